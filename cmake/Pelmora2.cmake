@@ -1,0 +1,74 @@
+# Shared build rules of the project.
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+add_link_options(-Wl,--as-needed)
+
+if(P2_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+
+# p2_core_library(<target> <dir> [LIBS ...])
+# A Qt-free static library of every .cpp directly in <dir>. Built hidden so the
+# plug-ins that link it export only their entry points.
+function(p2_core_library target dir)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${ex}$")
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# p2_ui_library(<target> <dir> [LIBS ...]): a Qt Widgets static library.
+function(p2_ui_library target dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  add_library(${target} STATIC ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC Qt6::Widgets ${ARG_LIBS})
+endfunction()
+
+# p2_plugin(<target> SOURCES ... EXPORTS ... LIBS ...)
+# A plug-in shared library named without the "lib" prefix that exports only
+# the listed C entry points (a version script hides everything else,
+# including standard library template instances).
+function(p2_plugin target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;EXPORTS;LIBS" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  list(JOIN ARG_EXPORTS "; " exported)
+  file(WRITE ${map} "{\n  global: ${exported};\n  local: *;\n};\n")
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${map})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# p2_test(<name> SOURCES ... LIBS ...): a GoogleTest program whose cases are
+# registered one by one with ctest.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+function(p2_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    P2_SOURCE_DIR="${PROJECT_SOURCE_DIR}" P2_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+// Whole-file reading and safe writing. Files the user owns are written to a
+// temporary file in the same folder and renamed over the old one, so a crash
+// or a full disk never leaves half a file.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace p2 {
+
+namespace fs = std::filesystem;
+
+inline const std::string kUtf8Bom = "\xEF\xBB\xBF";
+
+// Throws std::runtime_error naming the file when it cannot be read.
+std::string ReadFileBytes(const fs::path& file);
+// Throws std::runtime_error naming the file when it cannot be written.
+void WriteFileAtomic(const fs::path& file, std::string_view bytes);
+// UTF-8 with the signature bytes, CR LF after every line.
+void SaveLinesUtf8(const fs::path& file, const std::vector<std::string>& lines, bool withBom = true);
+
+// The path of a UTF-8 file name string, and back.
+inline fs::path PathFromUtf8(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
+inline std::string PathToUtf8(const fs::path& path) {
+  const std::u8string s = path.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+// True when `name` is one plain component: not empty, not "." or "..", no
+// separator. Names read from files must pass this before they are joined to a
+// folder for copying, overwriting or deleting.
+bool IsPlainFileName(std::string_view name);
+
+}  // namespace p2

@@ -1,0 +1,60 @@
+#include "foundation/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/NumberText.h"
+
+using namespace p2;
+
+TEST(StringUtils, Utf16RoundTripKeepsPairsAndReplacesLoneSurrogates) {
+  const std::string text = "a\xE3\x81\x82\xF0\x9F\x8E\xB5";  // a, あ, U+1F3B5
+  const std::u16string wide = Utf8ToUtf16(text);
+  ASSERT_EQ(wide.size(), 4u);
+  EXPECT_EQ(Utf16ToUtf8(wide), text);
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+  EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), std::u16string(u"\uFFFD\uFFFD\uFFFD"));  // maximal subparts
+}
+
+TEST(StringUtils, Cp932DecodesAndReplacesInvalidBytes) {
+  EXPECT_EQ(Cp932ToUtf8("\x82\xA0"), "\xE3\x81\x82");  // あ
+  EXPECT_EQ(Cp932ToUtf8("ab"), "ab");
+  EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\xEF\xBF\xBD");  // truncated pair
+  EXPECT_EQ(Utf8ToCp932("\xE3\x81\x82"), "\x82\xA0");
+}
+
+TEST(StringUtils, SplitLinesAcceptsAllThreeBreaks) {
+  const std::vector<std::string> expected{"a", "b", "", "c"};
+  EXPECT_EQ(SplitLines("a\r\nb\n\rc"), expected);
+  EXPECT_EQ(SplitLines("a\r\nb\n\nc\r\n"), expected);
+  EXPECT_TRUE(SplitLines("").empty());
+}
+
+TEST(StringUtils, TrimAndSameText) {
+  EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+  EXPECT_TRUE(SameText("Root", "rOOT"));
+  EXPECT_FALSE(SameText("Root", "Roots"));
+}
+
+TEST(NumberText, FloatsAreInvariantAndExact) {
+  for (double v : {0.1, 2.5, -1.0 / 3.0, 1e-7, 123456789.125}) {
+    EXPECT_EQ(ParseFloat(FormatFloat(v)).value(), v) << FormatFloat(v);
+  }
+  EXPECT_EQ(FormatFloat(0.1), "0.1");
+  EXPECT_EQ(FormatFixed(2.5, 2), "2.50");
+  EXPECT_EQ(FormatFixed(-0.001, 2), "0.00");
+  EXPECT_FALSE(ParseFloat("1,5"));
+  EXPECT_FALSE(ParseFloat("nan"));
+  EXPECT_FALSE(ParseFloat(""));
+  EXPECT_EQ(StrToIntDef("x", 7), 7);
+  EXPECT_EQ(StrToIntDef(" 42 ", 7), 42);
+}
+
+TEST(NumberText, DateTimesRoundTripThroughIso) {
+  TDateParts p{2026, 12, 13, 18, 38, 59, 123};
+  const double value = EncodeDateTime(p);
+  EXPECT_EQ(FormatDateTimeIso(value), "2026-12-13T18:38:59.123");
+  EXPECT_EQ(ParseDateTime("2026-12-13T18:38:59.123").value(), value);
+  EXPECT_EQ(ParseDateTime("12/13/2026 18:38:59").value(), EncodeDateTime({2026, 12, 13, 18, 38, 59, 0}));
+  EXPECT_EQ(EncodeDateTime({1899, 12, 30, 0, 0, 0, 0}), 0.0);
+  EXPECT_FALSE(ParseDateTime("2026-13-01"));
+}
