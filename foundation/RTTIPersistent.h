@@ -1,0 +1,158 @@
+#pragma once
+// Settings objects copied and saved property by property: one "Name=value"
+// line per published property in a UTF-8 file, whole objects escaped into one
+// value, and lists of objects as numbered blocks.
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/RTTI.h"
+
+namespace p2 {
+
+namespace fs = std::filesystem;
+using TStrings = std::vector<std::string>;
+
+// Tab, LF, CR, "&", "," and "=" become "&t", "&a", "&n", "&&", "&c", "&e".
+std::string EscapeValueString(std::string_view value);
+std::string UnescapeValueString(std::string_view value);
+
+// Reads a text file as UTF-8 and, when that fails, as CP932, reporting both on
+// the diagnostics output. False when the file does not exist.
+bool TryLoadText(TStrings& lines, const fs::path& file);
+
+bool TryParseFloatInvariant(std::string_view text, double& value);
+bool TryParseDateTimeFromString(std::string_view text, double& value);
+
+class TRTTIPersistent {
+ public:
+  virtual ~TRTTIPersistent() = default;
+  virtual const TClassInfo& GetClassInfo() const;
+  static void DefineProperties(TClassBuilder&) {}
+
+  // Copies every published, readable and writable property of this object's
+  // class from `source` (an object of this class or of a derived one). Nested
+  // objects are assigned, never shared.
+  virtual void Assign(const TRTTIPersistent& source);
+  virtual bool PropIsWritable(const TPropInfo& prop) const { return prop.IsWritable(); }
+
+  // The value of a property as it is saved, and setting it from such text
+  // (text that does not parse leaves the property unchanged).
+  std::string GetPropText(const TPropInfo& prop) const;
+  void SetPropText(const TPropInfo& prop, const std::string& text);
+  // Convenience lookups by name (ASCII case-insensitive).
+  const TPropInfo* FindProperty(std::string_view name) const { return GetClassInfo().Find(name); }
+};
+
+void CopyPropValue(TRTTIPersistent& dest, const TRTTIPersistent& source, const TPropInfo& prop);
+
+// Writes the settings lines of any persistent object, and reads them back.
+void SerializeObjectToStrings(const TRTTIPersistent& instance, TStrings& dest);
+void DeserializeObjectFromStrings(TRTTIPersistent& instance, const TStrings& src);
+std::string SerializeObjectToText(const TRTTIPersistent& instance);
+void DeserializeObjectFromText(TRTTIPersistent& instance, std::string_view text);
+
+class TRTTIPersistentIni : public TRTTIPersistent {
+ public:
+  P2_PUBLISHED(TRTTIPersistentIni, TRTTIPersistent)
+
+  std::string Filename;  // the file LoadFromFile and SaveToFile use
+
+  // False when the file does not exist; otherwise reads what it can and
+  // returns true (also when neither decoding worked).
+  virtual bool LoadFromFile();
+  // Throws std::runtime_error when the file cannot be written.
+  virtual bool SaveToFile();
+  virtual void SerializeToStrings(const TRTTIPersistent& instance, TStrings& dest) const;
+  virtual void DeserializeFromStrings(TRTTIPersistent& instance, const TStrings& src);
+  virtual std::string SerializeToText(const TRTTIPersistent& instance) const;
+  virtual void DeserializeFromText(TRTTIPersistent& instance, std::string_view text);
+};
+
+// An owning list of settings items, saved as a "[index]" line per item
+// followed by the item's settings lines.
+class TRTTIPersistentIniListBase {
+ public:
+  std::string Filename;
+  virtual ~TRTTIPersistentIniListBase() = default;
+  virtual int Count() const = 0;
+  virtual TRTTIPersistentIni* ItemAt(int index) const = 0;
+  virtual TRTTIPersistentIni* AddNewItem() = 0;
+  virtual void Clear() = 0;
+
+  void LoadFromFile();
+  // Throws std::runtime_error when the file cannot be written.
+  void SaveToFile() const;
+  void SaveToStrings(TStrings& dest) const;
+  void LoadFromStrings(const TStrings& src);
+  std::string SerializeToText() const;
+  void DeserializeFromText(std::string_view text);
+};
+
+template <class T>
+class TRTTIPersistentIniList : public TRTTIPersistentIniListBase {
+ public:
+  int Count() const override { return static_cast<int>(FItems.size()); }
+  T* operator[](int index) const { return FItems[static_cast<size_t>(index)].get(); }
+  T* Items(int index) const { return FItems[static_cast<size_t>(index)].get(); }
+  TRTTIPersistentIni* ItemAt(int index) const override { return Items(index); }
+  TRTTIPersistentIni* AddNewItem() override { return AddNew(); }
+  void Clear() override { FItems.clear(); }
+
+  virtual T* AddNew() {
+    FItems.push_back(std::make_unique<T>());
+    return FItems.back().get();
+  }
+  // Index is clamped to 0..Count.
+  virtual T* InsertNew(int index) {
+    index = std::clamp(index, 0, Count());
+    return FItems.insert(FItems.begin() + index, std::make_unique<T>())->get();
+  }
+  // Takes ownership; returns the item.
+  T* Add(std::unique_ptr<T> item) {
+    FItems.push_back(std::move(item));
+    return FItems.back().get();
+  }
+  void Assign(const TRTTIPersistentIniList<T>& source) {
+    if (&source == this) return;
+    Clear();
+    for (const auto& item : source.FItems) AddNew()->Assign(*item);
+  }
+  int IndexOf(const T* item) const {
+    for (int i = 0; i < Count(); ++i)
+      if (FItems[static_cast<size_t>(i)].get() == item) return i;
+    return -1;
+  }
+  void Delete(int index) {
+    if (index >= 0 && index < Count()) FItems.erase(FItems.begin() + index);
+  }
+  // Removes and frees `item`; nothing when it is not in the list.
+  void DeleteItem(const T* item) { Delete(IndexOf(item)); }
+  void Exchange(int index1, int index2) {
+    if (index1 == index2 || index1 < 0 || index2 < 0 || index1 >= Count() || index2 >= Count()) return;
+    std::swap(FItems[static_cast<size_t>(index1)], FItems[static_cast<size_t>(index2)]);
+  }
+  // Moves the item at `from` to `to` (both clamped into the list).
+  void Move(int from, int to) {
+    if (from < 0 || from >= Count()) return;
+    to = std::clamp(to, 0, Count() - 1);
+    auto item = std::move(FItems[static_cast<size_t>(from)]);
+    FItems.erase(FItems.begin() + from);
+    FItems.insert(FItems.begin() + to, std::move(item));
+  }
+  void Sort(const std::function<bool(const T&, const T&)>& less) {
+    std::stable_sort(FItems.begin(), FItems.end(), [&](const auto& a, const auto& b) { return less(*a, *b); });
+  }
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ protected:
+  std::vector<std::unique_ptr<T>> FItems;
+};
+
+}  // namespace p2
