@@ -33,11 +33,14 @@ class TRTTIPersistent {
  public:
   virtual ~TRTTIPersistent() = default;
   virtual const TClassInfo& GetClassInfo() const;
+  // True when `source` is an object of this class or of a derived one.
+  virtual bool IsAssignableFrom(const TRTTIPersistent& source) const { return true; }
   static void DefineProperties(TClassBuilder&) {}
 
   // Copies every published, readable and writable property of this object's
   // class from `source` (an object of this class or of a derived one). Nested
-  // objects are assigned, never shared.
+  // objects are assigned, never shared. Throws std::invalid_argument for a
+  // source of another class.
   virtual void Assign(const TRTTIPersistent& source);
   virtual bool PropIsWritable(const TPropInfo& prop) const { return prop.IsWritable(); }
 

@@ -1,0 +1,75 @@
+#include "foundation/TextEncodingUtils.h"
+
+#include "foundation/FileUtils.h"
+#include "foundation/StringUtils.h"
+
+namespace p2 {
+namespace {
+
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+    units += static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
+  }
+  return Utf16ToUtf8(units);
+}
+
+}  // namespace
+
+bool IsValidUtf8Bytes(std::string_view bytes, bool& hasMultiByte) {
+  hasMultiByte = false;
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char lead = at(i);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    int follow = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      follow = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      follow = 2;
+      if (lead == 0xE0) lo = 0xA0;
+      if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      follow = 3;
+      if (lead == 0xF0) lo = 0x90;
+      if (lead == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    hasMultiByte = true;
+    if (i + static_cast<size_t>(follow) >= bytes.size()) return false;  // runs past the end
+    if (at(i + 1) < lo || at(i + 1) > hi) return false;
+    for (int k = 2; k <= follow; ++k)
+      if (at(i + k) < 0x80 || at(i + k) > 0xBF) return false;
+    i += static_cast<size_t>(follow) + 1;
+  }
+  return true;
+}
+
+std::string DecodeTextAutoEncoding(std::string_view bytes) {
+  if (StartsWith(bytes, kUtf8Bom)) return Utf32ToUtf8(Utf8ToUtf32(bytes.substr(3)));
+  if (StartsWith(bytes, "\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
+  if (StartsWith(bytes, "\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
+  bool hasMultiByte = false;
+  if (IsValidUtf8Bytes(bytes, hasMultiByte) && hasMultiByte) return std::string(bytes);
+  return Cp932ToUtf8(bytes);
+}
+
+std::string LoadTextAutoEncoding(const fs::path& file) { return DecodeTextAutoEncoding(ReadFileBytes(file)); }
+
+std::optional<std::string> DecodeUtf8Strict(std::string_view bytes) {
+  if (StartsWith(bytes, kUtf8Bom)) bytes.remove_prefix(3);
+  bool hasMultiByte = false;
+  if (!IsValidUtf8Bytes(bytes, hasMultiByte)) return std::nullopt;
+  return std::string(bytes);
+}
+
+}  // namespace p2
