@@ -1,0 +1,108 @@
+#include "foundation/Bitmap.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace p2 {
+
+void CheckBitmapSize(int64_t width, int64_t height, const char* what) {
+  if (width < 0 || height < 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide ||
+      width * height > Bitmap::kMaxPixels) {
+    throw std::length_error(std::string(what) + ": picture size " + std::to_string(width) + " x " +
+                            std::to_string(height) + " is not supported");
+  }
+}
+
+void Bitmap::Resize(int width, int height) {
+  CheckBitmapSize(width, height, "Bitmap");
+  FWidth = width;
+  FHeight = height;
+  FPixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+}
+
+TColor32 Bitmap::Pixel(int x, int y) const {
+  const uint8_t* p = Scanline(y) + x * 4;
+  return TColor32{p[0]} | TColor32{p[1]} << 8 | TColor32{p[2]} << 16 | TColor32{p[3]} << 24;
+}
+
+void Bitmap::SetPixel(int x, int y, TColor32 color) {
+  uint8_t* p = Scanline(y) + x * 4;
+  p[0] = static_cast<uint8_t>(color);
+  p[1] = static_cast<uint8_t>(color >> 8);
+  p[2] = static_cast<uint8_t>(color >> 16);
+  p[3] = static_cast<uint8_t>(color >> 24);
+}
+
+void Bitmap::Fill(TColor32 color) {
+  for (int y = 0; y < FHeight; ++y)
+    for (int x = 0; x < FWidth; ++x) SetPixel(x, y, color);
+}
+
+namespace {
+
+// Averages source pixels [x0, x1) x [y0, y1), weighting colour by alpha so
+// transparent pixels lend no colour to their neighbours.
+void AverageBox(const Bitmap& source, int x0, int x1, int y0, int y1, uint8_t out[4]) {
+  uint64_t sumB = 0, sumG = 0, sumR = 0, sumA = 0, count = 0;
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* p = source.Scanline(y) + x0 * 4;
+    for (int x = x0; x < x1; ++x, p += 4) {
+      sumB += uint64_t{p[0]} * p[3];
+      sumG += uint64_t{p[1]} * p[3];
+      sumR += uint64_t{p[2]} * p[3];
+      sumA += p[3];
+      ++count;
+    }
+  }
+  if (sumA == 0) {
+    out[0] = out[1] = out[2] = out[3] = 0;
+    return;
+  }
+  out[0] = static_cast<uint8_t>((sumB + sumA / 2) / sumA);
+  out[1] = static_cast<uint8_t>((sumG + sumA / 2) / sumA);
+  out[2] = static_cast<uint8_t>((sumR + sumA / 2) / sumA);
+  out[3] = static_cast<uint8_t>((sumA + count / 2) / count);
+}
+
+// Straight-alpha "source over destination".
+void BlendOver(uint8_t* dest, const uint8_t src[4]) {
+  const uint32_t sa = src[3];
+  if (sa == 255) {
+    std::copy(src, src + 4, dest);
+    return;
+  }
+  if (sa == 0) return;
+  const uint32_t da = dest[3] * (255 - sa) / 255;
+  const uint32_t outA = sa + da;
+  for (int c = 0; c < 3; ++c) dest[c] = static_cast<uint8_t>((src[c] * sa + dest[c] * da + outA / 2) / outA);
+  dest[3] = static_cast<uint8_t>(outA);
+}
+
+}  // namespace
+
+void StretchBitmap(Bitmap& dest, int left, int top, int width, int height, const Bitmap& source, bool blend) {
+  if (width <= 0 || height <= 0 || source.Empty() || dest.Empty()) return;
+  const int sw = source.Width(), sh = source.Height();
+  const int xBegin = std::max(left, 0), xEnd = static_cast<int>(std::min<int64_t>(int64_t{left} + width, dest.Width()));
+  const int yBegin = std::max(top, 0), yEnd = static_cast<int>(std::min<int64_t>(int64_t{top} + height, dest.Height()));
+  for (int dy = yBegin; dy < yEnd; ++dy) {
+    const int64_t ry = dy - top;
+    const int y0 = static_cast<int>(ry * sh / height);
+    const int y1 = std::max(y0 + 1, static_cast<int>(((ry + 1) * sh + height - 1) / height));
+    uint8_t* row = dest.Scanline(dy);
+    for (int dx = xBegin; dx < xEnd; ++dx) {
+      const int64_t rx = dx - left;
+      const int x0 = static_cast<int>(rx * sw / width);
+      const int x1 = std::max(x0 + 1, static_cast<int>(((rx + 1) * sw + width - 1) / width));
+      uint8_t pixel[4];
+      AverageBox(source, x0, std::min(x1, sw), y0, std::min(y1, sh), pixel);
+      if (blend)
+        BlendOver(row + dx * 4, pixel);
+      else
+        std::copy(pixel, pixel + 4, row + dx * 4);
+    }
+  }
+}
+
+}  // namespace p2

@@ -1,0 +1,66 @@
+#pragma once
+// The picture type of the core: 32-bit pixels with straight (not
+// premultiplied) alpha, bytes blue, green, red, alpha, rows top-down with no
+// padding (stride = width * 4). This is the memory layout of
+// QImage::Format_ARGB32 on little-endian machines, so the UI wraps a Bitmap
+// without copying.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace p2 {
+
+// A colour as one number: 0xAARRGGBB.
+using TColor32 = uint32_t;
+
+class Bitmap {
+ public:
+  // Pictures larger than this are refused before any memory is taken.
+  static constexpr int kMaxSide = 65535;
+  static constexpr int64_t kMaxPixels = int64_t{1} << 28;
+
+  Bitmap() = default;
+  Bitmap(int width, int height) { Resize(width, height); }
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  bool Empty() const { return FWidth == 0 || FHeight == 0; }
+  int Stride() const { return FWidth * 4; }
+  size_t ByteCount() const { return FPixels.size(); }
+
+  uint8_t* Bits() { return FPixels.data(); }
+  const uint8_t* Bits() const { return FPixels.data(); }
+  uint8_t* Scanline(int y) { return FPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Stride()); }
+  const uint8_t* Scanline(int y) const {
+    return FPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Stride());
+  }
+
+  TColor32 Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor32 color);
+
+  // New size; every pixel becomes 0 (transparent black). Throws
+  // std::length_error for a negative or too large size.
+  void Resize(int width, int height);
+  void Fill(TColor32 color);
+
+  bool operator==(const Bitmap& other) const = default;
+
+ private:
+  int FWidth = 0;
+  int FHeight = 0;
+  std::vector<uint8_t> FPixels;
+};
+
+// Throws std::length_error naming `what` when width x height is not a size a
+// Bitmap accepts. Decoders call it before allocating.
+void CheckBitmapSize(int64_t width, int64_t height, const char* what);
+
+// Draws `source` scaled into the rectangle (left, top, width, height) of
+// `dest`; parts outside `dest` are cut off. Shrinking averages the source
+// pixels each destination pixel covers; enlarging repeats them. With `blend`
+// the source is laid over what `dest` holds (by its alpha); without it the
+// rectangle's pixels are replaced.
+void StretchBitmap(Bitmap& dest, int left, int top, int width, int height, const Bitmap& source, bool blend);
+
+}  // namespace p2

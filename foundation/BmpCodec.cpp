@@ -1,0 +1,174 @@
+#include "foundation/BmpCodec.h"
+
+#include <bit>
+#include <stdexcept>
+#include <vector>
+
+namespace p2 {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error("BMP: " + what); }
+
+uint32_t U16(std::string_view b, size_t at) {
+  return uint32_t{static_cast<uint8_t>(b[at])} | uint32_t{static_cast<uint8_t>(b[at + 1])} << 8;
+}
+uint32_t U32(std::string_view b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
+
+struct TBmpHeader {
+  uint64_t pixelOffset = 0;
+  int64_t width = 0, height = 0;  // height < 0: rows top-down
+  uint32_t bitCount = 0, compression = 0, colorsUsed = 0;
+  uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
+  size_t paletteOffset = 0, paletteEntrySize = 4;
+};
+
+enum : uint32_t { kRgb = 0, kBitFields = 3, kAlphaBitFields = 6 };
+
+TBmpHeader ReadHeader(std::string_view b) {
+  if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') Fail("not a BMP file");
+  TBmpHeader h;
+  h.pixelOffset = U32(b, 10);
+  const uint32_t infoSize = U32(b, 14);
+  if (infoSize == 12) {
+    h.width = U16(b, 18);
+    h.height = U16(b, 20);
+    h.bitCount = U16(b, 24);
+    h.paletteEntrySize = 3;
+  } else {
+    if (infoSize < 40 || infoSize > 1024 || b.size() < 14 + uint64_t{infoSize}) Fail("info header truncated");
+    h.width = static_cast<int32_t>(U32(b, 18));
+    h.height = static_cast<int32_t>(U32(b, 22));
+    h.bitCount = U16(b, 28);
+    h.compression = U32(b, 30);
+    h.colorsUsed = U32(b, 46);
+    if (infoSize >= 52) h.masks[0] = U32(b, 54), h.masks[1] = U32(b, 58), h.masks[2] = U32(b, 62);
+    if (infoSize >= 56) h.masks[3] = U32(b, 66);
+  }
+  h.paletteOffset = 14 + infoSize;
+  if ((h.compression == kBitFields || h.compression == kAlphaBitFields) && infoSize == 40) {
+    const size_t count = h.compression == kAlphaBitFields ? 4 : 3;
+    if (b.size() < h.paletteOffset + count * 4) Fail("bit-field masks truncated");
+    for (size_t i = 0; i < count; ++i) h.masks[i] = U32(b, h.paletteOffset + i * 4);
+    h.paletteOffset += count * 4;
+  }
+  return h;
+}
+
+// A masked channel scaled to 0..255.
+uint8_t Channel(uint32_t value, uint32_t mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const uint64_t max = mask >> shift;
+  return static_cast<uint8_t>(((value & mask) >> shift) * 255 / max);
+}
+
+std::vector<TColor32> ReadPalette(std::string_view b, const TBmpHeader& h) {
+  const uint32_t maxColors = 1u << h.bitCount;
+  const uint32_t count = h.colorsUsed == 0 || h.colorsUsed > maxColors ? maxColors : h.colorsUsed;
+  std::vector<TColor32> palette(maxColors, 0xFF000000u);
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t at = h.paletteOffset + i * h.paletteEntrySize;
+    if (at + 3 > b.size()) Fail("colour table truncated");
+    palette[i] = 0xFF000000u | TColor32{static_cast<uint8_t>(b[at + 2])} << 16 |
+                 TColor32{static_cast<uint8_t>(b[at + 1])} << 8 | static_cast<uint8_t>(b[at]);
+  }
+  return palette;
+}
+
+}  // namespace
+
+Bitmap DecodeBmp(std::string_view b) {
+  const TBmpHeader h = ReadHeader(b);
+  const uint32_t bits = h.bitCount;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    Fail("unsupported bits per pixel " + std::to_string(bits));
+  const bool masked = h.compression == kBitFields || h.compression == kAlphaBitFields;
+  if (h.compression != kRgb && !(masked && (bits == 16 || bits == 32)))
+    Fail("unsupported compression " + std::to_string(h.compression));
+  const int64_t height = h.height < 0 ? -h.height : h.height;
+  CheckBitmapSize(h.width, height, "BMP");
+  const uint64_t rowBytes = (static_cast<uint64_t>(h.width) * bits + 31) / 32 * 4;
+  if (h.pixelOffset > b.size() || rowBytes * static_cast<uint64_t>(height) > b.size() - h.pixelOffset)
+    Fail("pixel data truncated");
+  std::vector<TColor32> palette;
+  if (bits <= 8) palette = ReadPalette(b, h);
+
+  uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
+  if (!masked) {
+    if (bits == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F, masks[3] = 0;
+    if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0xFF000000;
+  }
+  Bitmap bitmap(static_cast<int>(h.width), static_cast<int>(height));
+  bool anyAlpha = false;
+  for (int64_t row = 0; row < height; ++row) {
+    const char* src = b.data() + h.pixelOffset + row * rowBytes;
+    const int y = static_cast<int>(h.height < 0 ? row : height - 1 - row);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      TColor32 color = 0;
+      if (bits <= 8) {
+        const uint32_t bitIndex = static_cast<uint32_t>(x) * bits;
+        const uint32_t byte = static_cast<uint8_t>(src[bitIndex / 8]);
+        color = palette[(byte >> (8 - bits - bitIndex % 8)) & ((1u << bits) - 1)];
+      } else if (bits == 24) {
+        const char* p = src + x * 3;
+        color = 0xFF000000u | TColor32{static_cast<uint8_t>(p[2])} << 16 | TColor32{static_cast<uint8_t>(p[1])} << 8 |
+                static_cast<uint8_t>(p[0]);
+      } else {
+        const uint32_t v = bits == 16 ? U16(std::string_view(src, rowBytes), static_cast<size_t>(x) * 2)
+                                      : U32(std::string_view(src, rowBytes), static_cast<size_t>(x) * 4);
+        const uint8_t alpha = masks[3] ? Channel(v, masks[3]) : 255;
+        anyAlpha = anyAlpha || alpha != 0;
+        color = TColor32{alpha} << 24 | TColor32{Channel(v, masks[0])} << 16 | TColor32{Channel(v, masks[1])} << 8 |
+                Channel(v, masks[2]);
+      }
+      bitmap.SetPixel(x, y, color);
+    }
+  }
+  // Many writers leave the fourth byte 0: such a picture is opaque, not invisible.
+  if (masks[3] && !anyAlpha) {
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) bitmap.Scanline(y)[x * 4 + 3] = 255;
+  }
+  return bitmap;
+}
+
+namespace {
+
+void Put16(std::string& out, uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void Put32(std::string& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+std::string EncodeBmp(const Bitmap& bitmap) {
+  if (bitmap.Empty()) throw std::runtime_error("BMP: cannot write an empty picture");
+  const uint32_t pixelBytes = static_cast<uint32_t>(bitmap.ByteCount());
+  std::string out;
+  out.reserve(54 + pixelBytes);
+  out += "BM";
+  Put32(out, 54 + pixelBytes);
+  Put32(out, 0);
+  Put32(out, 54);
+  Put32(out, 40);
+  Put32(out, static_cast<uint32_t>(bitmap.Width()));
+  Put32(out, static_cast<uint32_t>(bitmap.Height()));
+  Put16(out, 1);
+  Put16(out, 32);
+  Put32(out, kRgb);
+  Put32(out, pixelBytes);
+  Put32(out, 2835);  // 72 dpi
+  Put32(out, 2835);
+  Put32(out, 0);
+  Put32(out, 0);
+  for (int y = bitmap.Height() - 1; y >= 0; --y)
+    out.append(reinterpret_cast<const char*>(bitmap.Scanline(y)), static_cast<size_t>(bitmap.Stride()));
+  return out;
+}
+
+}  // namespace p2

@@ -1,0 +1,65 @@
+#include "foundation/SoundFileUtilsWave.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace p2 {
+
+namespace {
+
+uint32_t Le16(const unsigned char* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
+uint32_t Le32(const unsigned char* p) { return Le16(p) | Le16(p + 2) << 16; }
+
+struct TWaveFormat {
+  uint32_t formatTag = 0, channels = 0, sampleRate = 0, bitsPerSample = 0;
+};
+
+bool ReadExact(std::ifstream& in, unsigned char* buffer, std::streamsize count) {
+  in.read(reinterpret_cast<char*>(buffer), count);
+  return in.gcount() == count;
+}
+
+}  // namespace
+
+double GetWaveFileLength(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return 0;
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  if (end < 12) return 0;
+  const uint64_t fileSize = static_cast<uint64_t>(end);
+  in.seekg(0);
+  unsigned char riff[12];
+  if (!ReadExact(in, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
+
+  TWaveFormat format;
+  bool haveFormat = false, haveData = false;
+  uint64_t dataBytes = 0;
+  uint64_t position = 12;  // unsigned and only ever increased: the walk cannot loop
+  while (position + 8 <= fileSize && !(haveFormat && haveData)) {
+    in.seekg(static_cast<std::streamoff>(position));
+    unsigned char header[8];
+    if (!ReadExact(in, header, 8)) break;
+    const uint64_t size = Le32(header + 4);
+    const uint64_t body = position + 8;
+    if (std::memcmp(header, "fmt ", 4) == 0) {
+      unsigned char fmt[16];
+      if (size < 16 || !ReadExact(in, fmt, 16)) return 0;
+      format = {Le16(fmt), Le16(fmt + 2), Le32(fmt + 4), Le16(fmt + 14)};
+      haveFormat = true;
+    } else if (std::memcmp(header, "data", 4) == 0) {
+      dataBytes = std::min(size, fileSize - body);
+      haveData = true;
+    }
+    position = body + size + (size & 1);
+  }
+  if (!haveFormat || !haveData || format.formatTag != 1) return 0;
+  if (format.channels == 0 || format.bitsPerSample == 0 || format.sampleRate == 0) return 0;
+  const uint32_t frameBytes = format.channels * format.bitsPerSample / 8;
+  if (frameBytes == 0) return 0;
+  return static_cast<double>(dataBytes) / frameBytes / format.sampleRate;
+}
+
+}  // namespace p2

@@ -1,0 +1,352 @@
+#include "foundation/Bitmap.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "foundation/BitmapEx.h"
+#include "foundation/BmpCodec.h"
+#include "foundation/FileUtils.h"
+#include "foundation/GifCodec.h"
+#include "foundation/ImageLoader.h"
+#include "foundation/JpegCodec.h"
+#include "foundation/PngCodec.h"
+
+using namespace p2;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small picture with every alpha level class: opaque, half, clear.
+Bitmap MakeSample(int width = 7, int height = 5) {
+  Bitmap b(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const TColor32 alpha = (x + y) % 3 == 0 ? 255 : (x + y) % 3 == 1 ? 128 : 0;
+      b.SetPixel(x, y, alpha << 24 | TColor32(x * 30) << 16 | TColor32(y * 40) << 8 | TColor32(200 - x * 10));
+    }
+  return b;
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "p2bmpXXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+// Every pixel's transparent colour counts as one value: pictures compare by what they show.
+Bitmap Visible(Bitmap b) {
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if ((b.Pixel(x, y) >> 24) == 0) b.SetPixel(x, y, 0);
+  return b;
+}
+
+int MaxChannelDifference(const Bitmap& a, const Bitmap& b) {
+  int worst = 0;
+  for (size_t i = 0; i < a.ByteCount(); ++i) worst = std::max(worst, std::abs(a.Bits()[i] - b.Bits()[i]));
+  return worst;
+}
+
+}  // namespace
+
+TEST(Bitmap, LayoutIsBgraTopDown) {
+  Bitmap b(2, 2);
+  b.SetPixel(1, 0, 0x80112233);
+  const uint8_t* p = b.Scanline(0) + 4;
+  EXPECT_EQ(p[0], 0x33);
+  EXPECT_EQ(p[1], 0x22);
+  EXPECT_EQ(p[2], 0x11);
+  EXPECT_EQ(p[3], 0x80);
+  EXPECT_EQ(b.Stride(), 8);
+  EXPECT_EQ(b.Scanline(1) - b.Bits(), 8);
+  EXPECT_THROW(Bitmap(-1, 2), std::length_error);
+  EXPECT_THROW(Bitmap(70000, 1), std::length_error);
+  EXPECT_THROW(Bitmap(40000, 40000), std::length_error);
+}
+
+TEST(Bitmap, ShrinkingAveragesAndBlendingKeepsBackground) {
+  Bitmap src(2, 1);
+  src.SetPixel(0, 0, 0xFF000000);
+  src.SetPixel(1, 0, 0xFFFFFFFF);
+  Bitmap dest(1, 1);
+  StretchBitmap(dest, 0, 0, 1, 1, src, false);
+  EXPECT_EQ(dest.Pixel(0, 0), 0xFF808080u);
+
+  // Clear pixels lend no colour; a half-transparent one blends over the background.
+  Bitmap half(1, 1);
+  half.SetPixel(0, 0, 0x80FF0000);
+  Bitmap back(3, 1);
+  back.Fill(0xFF0000FF);
+  StretchBitmap(back, 1, 0, 1, 1, half, true);
+  EXPECT_EQ(back.Pixel(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(back.Pixel(1, 0), 0xFF80007Fu);
+  // Rectangles outside the destination are cut off, not written.
+  StretchBitmap(back, -5, -5, 100, 100, src, false);
+  StretchBitmap(back, 10, 0, 4, 4, src, false);
+}
+
+TEST(BitmapCodecs, RoundTripsKeepPixels) {
+  const Bitmap sample = MakeSample();
+  EXPECT_EQ(DecodePng(EncodePng(sample)), sample);
+  EXPECT_EQ(DecodeBmp(EncodeBmp(sample)), sample);
+  // GIF keeps up to 255 colours exactly and turns weak alpha into the transparent colour.
+  Bitmap gifSource = MakeSample();
+  for (int y = 0; y < gifSource.Height(); ++y)
+    for (int x = 0; x < gifSource.Width(); ++x)
+      gifSource.SetPixel(x, y, (gifSource.Pixel(x, y) >> 24) >= 128 ? gifSource.Pixel(x, y) | 0xFF000000 : 0);
+  EXPECT_EQ(Visible(DecodeGif(EncodeGif(MakeSample()))), gifSource);
+  // JPEG is lossy and opaque: a smooth picture comes back close.
+  Bitmap smooth(32, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) smooth.SetPixel(x, y, 0xFF000000 | TColor32(x * 8) << 16 | TColor32(y * 16) << 8 | 90);
+  const Bitmap jpeg = DecodeJpeg(EncodeJpeg(smooth, 95));
+  ASSERT_EQ(jpeg.Width(), 32);
+  ASSERT_EQ(jpeg.Height(), 16);
+  EXPECT_LE(MaxChannelDifference(jpeg, smooth), 12);
+}
+
+TEST(BitmapCodecs, GifWithManyColoursUsesFixedPalette) {
+  Bitmap many(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) many.SetPixel(x, y, 0xFF000000 | TColor32(x * 8) << 16 | TColor32(y * 8) << 8 | 77);
+  const Bitmap back = DecodeGif(EncodeGif(many));
+  ASSERT_EQ(back.Width(), 32);
+  EXPECT_LE(MaxChannelDifference(back, many), 30);
+}
+
+TEST(BitmapCodecs, BmpReadsPalettedAndTopDownFiles) {
+  // 3 x 2, 4 bits per pixel, two palette entries, top-down (negative height).
+  std::string b = "BM";
+  auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
+  auto put16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
+  put32(0); put32(0); put32(14 + 40 + 8);
+  put32(40); put32(3); put32(static_cast<uint32_t>(-2)); put16(1); put16(4); put32(0); put32(0);
+  put32(0); put32(0); put32(2); put32(0);
+  put32(0x00FF0000); put32(0x0000FF00);  // entry 0 red, entry 1 green (B, G, R, 0)
+  b += std::string("\x01\x10\x00\x00", 4);  // row 0: 0,1,1
+  b += std::string("\x10\x00\x00\x00", 4);  // row 1: 1,0,0
+  const Bitmap pic = DecodeBmp(b);
+  ASSERT_EQ(pic.Width(), 3);
+  ASSERT_EQ(pic.Height(), 2);
+  EXPECT_EQ(pic.Pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(pic.Pixel(1, 0), 0xFF00FF00u);
+  EXPECT_EQ(pic.Pixel(0, 1), 0xFF00FF00u);
+  EXPECT_EQ(pic.Pixel(2, 1), 0xFFFF0000u);
+}
+
+namespace {
+
+// A real PNG whose IHDR claims another size (CRC fixed up).
+std::string PngWithSize(uint32_t width, uint32_t height) {
+  std::string png = EncodePng(MakeSample());
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (8 * (3 - i)));
+    png[20 + i] = static_cast<char>(height >> (8 * (3 - i)));
+  }
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (8 * (3 - i)));
+  return png;
+}
+
+// Rewrites the frame size of a baseline JPEG's SOF0 segment.
+std::string JpegWithSize(std::string jpeg, uint16_t width, uint16_t height) {
+  const size_t sof = jpeg.find("\xFF\xC0");
+  if (sof == std::string::npos) throw std::runtime_error("no SOF0");
+  jpeg[sof + 5] = static_cast<char>(height >> 8);
+  jpeg[sof + 6] = static_cast<char>(height);
+  jpeg[sof + 7] = static_cast<char>(width >> 8);
+  jpeg[sof + 8] = static_cast<char>(width);
+  return jpeg;
+}
+
+}  // namespace
+
+TEST(BitmapCodecs, AbsurdSizesAreRefusedBeforeAllocating) {
+  EXPECT_THROW(DecodePng(PngWithSize(100000, 100000)), std::exception);
+  EXPECT_THROW(DecodePng(PngWithSize(60000, 60000)), std::length_error);
+  EXPECT_THROW(DecodeJpeg(JpegWithSize(EncodeJpeg(MakeSample()), 65000, 65000)), std::length_error);
+  std::string bmp = EncodeBmp(MakeSample());
+  bmp[18] = '\x00', bmp[19] = '\x00', bmp[20] = '\x00', bmp[21] = '\x40';  // width 2^30
+  EXPECT_THROW(DecodeBmp(bmp), std::length_error);
+  std::string gif = EncodeGif(MakeSample());
+  gif[6] = gif[7] = gif[8] = gif[9] = '\xFF';  // screen 65535 x 65535
+  EXPECT_THROW(DecodeGif(gif), std::length_error);
+}
+
+TEST(BitmapCodecs, DamagedFilesThrowOrDecodeButNeverCrash) {
+  const Bitmap sample = MakeSample(16, 12);
+  using Decoder = Bitmap (*)(std::string_view);
+  const std::pair<std::string, Decoder> cases[] = {
+      {EncodePng(sample), [](std::string_view b) { return DecodePng(b); }},
+      {EncodeJpeg(sample), DecodeJpeg},
+      {EncodeGif(sample), DecodeGif},
+      {EncodeBmp(sample), DecodeBmp},
+  };
+  for (const auto& [bytes, decode] : cases) {
+    for (size_t length = 0; length < bytes.size(); length += 7) {
+      try {
+        decode(std::string_view(bytes).substr(0, length));
+      } catch (const std::exception&) {
+      }
+    }
+    std::string flipped = bytes;
+    for (size_t i = 0; i < flipped.size(); i += 13) {
+      flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+      try {
+        decode(flipped);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  EXPECT_THROW(DecodeJpeg("not a jpeg"), std::runtime_error);
+  EXPECT_THROW(DecodePng(""), std::runtime_error);
+}
+
+TEST(BitmapEx, LoadAndSaveChooseTheCodecByExtension) {
+  TempDir dir;
+  TBitmapEx pic;
+  static_cast<Bitmap&>(pic) = MakeSample();
+  pic.SaveToFile(dir.path / "a.PNG");
+  pic.SaveToFile(dir.path / "a.bmp");
+  pic.SaveToFile(dir.path / "a.jpeg");
+  pic.SaveToFile(dir.path / "a.gif");
+  pic.SaveToFile(dir.path / "a.tif");
+  pic.SaveToFile(dir.path / "noext");
+  EXPECT_FALSE(fs::exists(dir.path / "a.tif"));
+  EXPECT_FALSE(fs::exists(dir.path / "noext"));
+
+  // Colour type 6 (RGBA), 8 bits per sample.
+  const std::string png = ReadFileBytes(dir.path / "a.PNG");
+  EXPECT_EQ(png[24], 8);
+  EXPECT_EQ(png[25], 6);
+
+  for (const char* name : {"a.PNG", "a.bmp", "a.jpeg", "a.gif"}) {
+    TBitmapEx loaded;
+    loaded.LoadFromFile(dir.path / name);
+    EXPECT_EQ(loaded.Width(), 7) << name;
+    EXPECT_EQ(loaded.Height(), 5) << name;
+  }
+  TBitmapEx loaded;
+  loaded.LoadFromFile(dir.path / "a.PNG");
+  EXPECT_EQ(static_cast<const Bitmap&>(loaded), MakeSample());
+  EXPECT_TRUE(loaded.Transparent);
+
+  TBitmapEx untouched;
+  untouched.LoadFromFile(dir.path / "noext");
+  untouched.LoadFromFile(dir.path / "missing.png");
+  EXPECT_TRUE(untouched.Empty());
+}
+
+TEST(BitmapEx, DrawInvertMirrorsByMode) {
+  Bitmap src(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) src.SetPixel(x, y, TColor32(y * 3 + x + 1));  // 1 2 3 / 4 5 6
+  const struct {
+    int mode;
+    TColor32 expected[6];
+  } cases[] = {{0, {1, 2, 3, 4, 5, 6}}, {1, {3, 2, 1, 6, 5, 4}}, {2, {4, 5, 6, 1, 2, 3}}, {3, {6, 5, 4, 3, 2, 1}}};
+  for (const auto& c : cases) {
+    TBitmapEx out;
+    out.DrawInvert(src, c.mode);
+    ASSERT_EQ(out.Width(), 3);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(out.Pixel(i % 3, i / 3), c.expected[i]) << "mode " << c.mode;
+  }
+  // Mirroring in place and 1-pixel pictures.
+  TBitmapEx self;
+  static_cast<Bitmap&>(self) = src;
+  self.DrawInvert(self, 3);
+  EXPECT_EQ(self.Pixel(0, 0), 6u);
+  Bitmap one(1, 1);
+  one.SetPixel(0, 0, 0x12345678);
+  for (int mode = 0; mode < 4; ++mode) {
+    TBitmapEx out;
+    out.DrawInvert(one, mode);
+    EXPECT_EQ(out.Pixel(0, 0), 0x12345678u);
+  }
+  TBitmapEx empty;
+  empty.DrawInvert(Bitmap(), 1);
+  EXPECT_TRUE(empty.Empty());
+}
+
+TEST(BitmapEx, StretchDrawNeverEnlargesAndCenterDrawFits) {
+  const struct {
+    int srcW, srcH, w, h, outW, outH;
+  } cases[] = {
+      {400, 200, 100, 100, 100, 50}, {50, 20, 100, 100, 50, 20}, {200, 400, 100, 100, 50, 100},
+      {400, 200, 0, 100, 400, 200},  {400, 200, 300, 60, 120, 60},
+  };
+  for (const auto& c : cases) {
+    Bitmap src(c.srcW, c.srcH);
+    src.Fill(0xFF102030);
+    TBitmapEx out;
+    out.StretchDraw(c.w, c.h, src);
+    EXPECT_EQ(out.Width(), c.outW) << c.srcW << "x" << c.srcH;
+    EXPECT_EQ(out.Height(), c.outH) << c.srcW << "x" << c.srcH;
+    EXPECT_EQ(out.Pixel(out.Width() - 1, out.Height() - 1), 0xFF102030u);
+  }
+  Bitmap wide(200, 100);
+  wide.Fill(0xFFFFFFFF);
+  TBitmapEx centred;
+  centred.CenterDraw(100, 100, wide);
+  EXPECT_EQ(centred.Pixel(50, 10), 0u);  // band above the picture is cleared
+  EXPECT_EQ(centred.Pixel(50, 50), 0xFFFFFFFFu);
+  EXPECT_EQ(centred.Pixel(50, 80), 0u);
+}
+
+TEST(ImageLoader, FitRectToAspect) {
+  const struct {
+    int rectW, rectH, w, h;
+    TRect expected;
+  } cases[] = {
+      {100, 100, 200, 100, {0, 25, 100, 75}},
+      {100, 100, 50, 50, {0, 0, 100, 100}},
+      {200, 100, 100, 100, {50, 0, 150, 100}},
+      {100, 100, 0, 50, {0, 0, 100, 100}},
+      {100, 50, 100, 300, {42, 0, 58, 50}},
+  };
+  for (const auto& c : cases) {
+    TRect r{0, 0, c.rectW, c.rectH};
+    FitRectToAspect(r, c.w, c.h);
+    EXPECT_EQ(r.Left, c.expected.Left);
+    EXPECT_EQ(r.Top, c.expected.Top);
+    EXPECT_EQ(r.Right, c.expected.Right);
+    EXPECT_EQ(r.Bottom, c.expected.Bottom);
+  }
+}
+
+TEST(ImageLoader, DrawsPicturesOverThePlaceholderAndIconsThroughTheDrawer) {
+  TempDir dir;
+  Bitmap wide(20, 10);
+  wide.Fill(0xFF00FF00);
+  WriteFileAtomic(dir.path / "w.png", EncodePng(wide));
+  WriteFileAtomic(dir.path / "notes.txt", "hello");
+
+  TImageLoader loader;
+  Bitmap dest(10, 10);
+  dest.Fill(0xFFFF0000);
+  EXPECT_FALSE(loader.LoadToBitmap(dir.path / "missing.png", dest));
+  EXPECT_EQ(dest.Pixel(5, 5), 0xFFFF0000u);
+
+  ASSERT_TRUE(loader.LoadToBitmap(dir.path / "W.png", dest) || loader.LoadToBitmap(dir.path / "w.png", dest));
+  EXPECT_EQ(dest.Pixel(5, 0), 0xFFFF0000u);  // placeholder stays around the picture
+  EXPECT_EQ(dest.Pixel(5, 5), 0xFF00FF00u);
+
+  TImageLoader::SetFileIconDrawer(nullptr);
+  EXPECT_FALSE(loader.LoadToBitmap(dir.path / "notes.txt", dest));
+  TImageLoader::SetFileIconDrawer([](const fs::path&, Bitmap& icon) {
+    icon.Resize(4, 4);
+    icon.Fill(0xFF0000FF);
+    return true;
+  });
+  EXPECT_TRUE(loader.LoadToBitmap(dir.path / "notes.txt", dest));
+  EXPECT_EQ(dest.Pixel(5, 5), 0xFF0000FFu);
+  TImageLoader::SetFileIconDrawer(nullptr);
+}
