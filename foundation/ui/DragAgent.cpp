@@ -1,0 +1,170 @@
+#include "foundation/ui/DragAgent.h"
+
+#include <QAbstractScrollArea>
+#include <QDrag>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+
+#include <exception>
+#include <filesystem>
+
+#include "foundation/Diagnostics.h"
+#include "foundation/ui/DragThreshold.h"
+
+namespace p2 {
+
+namespace {
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  TShiftState shift = ssNone;
+  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (modifiers & Qt::AltModifier) shift |= ssAlt;
+  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+  if (buttons & Qt::LeftButton) shift |= ssLeft;
+  if (buttons & Qt::RightButton) shift |= ssRight;
+  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+  return shift;
+}
+
+void DefaultDrag(QWidget* source, std::unique_ptr<QMimeData> data) {
+  auto* drag = new QDrag(source);
+  drag->setMimeData(data.release());
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+}  // namespace
+
+TDragAgent::TDragAgent(QObject* owner) : QObject(owner), FExecutor(DefaultDrag) {
+  FTimer.setInterval(1000);
+  connect(&FTimer, &QTimer::timeout, this, [this] { FMouseDBClicked = false; });
+}
+
+TDragAgent::~TDragAgent() { Detach(); }
+
+void TDragAgent::WatchedWidgets(QWidget* control, bool install) {
+  // Lists take their mouse input on the viewport; watching the list as well
+  // would see presses the viewport passes up a second time.
+  QWidget* widget = control;
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) widget = area->viewport();
+  if (install)
+    widget->installEventFilter(this);
+  else
+    widget->removeEventFilter(this);
+}
+
+void TDragAgent::Attach(QWidget* control) {
+  Detach();
+  if (!control) return;
+  FTarget = control;
+  WatchedWidgets(control, true);
+}
+
+void TDragAgent::Detach() {
+  if (FTarget) WatchedWidgets(FTarget, false);
+  FTarget = nullptr;
+}
+
+void TDragAgent::CtrlDragCancel(QObject*) {
+  FMouseDBClicked = true;
+  FTimer.start();
+  CreateDataObject(true);
+  FireDragCancel();
+}
+
+void TDragAgent::FireDragCancel() {
+  if (OnDragCancel) OnDragCancel(this);
+}
+
+bool TDragAgent::eventFilter(QObject* watched, QEvent* event) {
+  auto* source = qobject_cast<QWidget*>(watched);
+  if (!source) return false;
+  try {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        MouseDownAt(source, mouse->button(), mouse->modifiers(), mouse->position().toPoint());
+        break;
+      }
+      case QEvent::MouseMove:
+        MouseMoveAt(source, static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+      case QEvent::MouseButtonRelease:
+        MouseUp();
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& error) {
+    OutputDebug(std::string("drag: ") + error.what());
+  }
+  return false;
+}
+
+void TDragAgent::MouseDownAt(QWidget*, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos) {
+  if (button != Qt::LeftButton || FMouseDBClicked) return;
+  FMouseDown = true;
+  PrepareDrag();
+  if (OnDragTarget) OnDragTarget(this, button, ShiftStateOf(modifiers, Qt::LeftButton), pos.x(), pos.y());
+  FDragStartPos = pos;
+}
+
+void TDragAgent::MouseMoveAt(QWidget* source, const QPoint& pos) {
+  if (!FMouseDown) return;
+  if (!DragThresholdReached(FDragStartPos.x(), FDragStartPos.y(), pos.x(), pos.y())) return;
+  if (OnDragging) OnDragging(this);
+  if (!FMouseDown || FIsDragging || FMouseDBClicked) return;
+  RunDrag(source);
+}
+
+void TDragAgent::RunDrag(QWidget* source) {
+  CreateDataObject(false);
+  // Nothing named: no drag, and nothing left over from an earlier one.
+  if (!FDataObject) return;
+  FIsDragging = true;
+  QPointer<TDragAgent> alive(this);
+  FExecutor(source, std::move(FDataObject));
+  if (!alive) return;
+  // The drag loop swallowed the release: finish as a mouse-up would.
+  FMouseDown = false;
+  FIsDragging = false;
+  FireDragCancel();
+}
+
+void TDragAgent::MouseUp() {
+  FMouseDown = false;
+  FIsDragging = false;
+  FireDragCancel();
+}
+
+void TDragShellFile::PrepareDrag() {
+  std::vector<std::string> names;
+  if (OnDragRequest) OnDragRequest(this, names);
+  FDragFolder.clear();
+  FDragFiles.clear();
+  for (auto& name : names)
+    if (!name.empty()) FDragFiles.push_back(std::move(name));
+  if (FDragFiles.empty()) return;
+  std::string folder = std::filesystem::path(FDragFiles.front()).parent_path().string();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  FDragFolder = folder;
+}
+
+void TDragShellFile::CreateDataObject(bool clear) {
+  FDataObject.reset();
+  if (clear) {
+    FDragFiles.clear();
+    FDragFolder.clear();
+    return;
+  }
+  if (FDragFiles.empty()) return;
+  QList<QUrl> urls;
+  for (const auto& name : FDragFiles)
+    urls.append(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(name)).absoluteFilePath()));
+  FDataObject = std::make_unique<QMimeData>();
+  FDataObject->setUrls(urls);
+}
+
+}  // namespace p2

@@ -1,0 +1,36 @@
+#include "foundation/ui/ShortcutKeys.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace p2 {
+
+TShiftState ShiftStateOf(const QKeyEvent& event) {
+  TShiftState shift = ssNone;
+  const auto modifiers = event.modifiers();
+  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (modifiers & Qt::AltModifier) shift |= ssAlt;
+  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+  const auto buttons = QGuiApplication::mouseButtons();
+  if (buttons & Qt::LeftButton) shift |= ssLeft;
+  if (buttons & Qt::RightButton) shift |= ssRight;
+  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+  return shift;
+}
+
+bool DispatchShortcut(TShortcutAction& shortcuts, QKeyEvent& event) {
+  int key = event.key();
+  if (shortcuts.KeyDown(key, ShiftStateOf(event))) {
+    event.accept();
+    return true;
+  }
+  const QString text = event.text();
+  if (text.isEmpty()) return false;
+  const auto ucs4 = text.toUcs4();
+  char32_t ch = ucs4.isEmpty() ? 0 : static_cast<char32_t>(ucs4.front());
+  if (ch == 0 || !shortcuts.ProcessKeyPress(ch)) return false;
+  event.accept();
+  return true;
+}
+
+}  // namespace p2

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ui/DragAgent.h"
+#include "foundation/ui/DragThreshold.h"
+#include "foundation/ui/DropFile.h"
+
+namespace p2 {
+namespace {
+
+struct ThresholdCase {
+  int dx, dy;
+  bool drags;
+};
+
+TEST(DragThreshold, SixteenPixelsInOneDirectionStartADrag) {
+  const std::vector<ThresholdCase> cases = {
+      {15, 15, false}, {16, 0, true},  {0, 16, true}, {-16, 0, true},
+      {0, -15, false}, {-15, -15, false}, {0, 0, false}, {100, 3, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DragThresholdReached(40, 40, 40 + c.dx, 40 + c.dy), c.drags) << c.dx << "," << c.dy;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+class DragShellFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    list.resize(200, 200);
+    agent.Attach(&list);
+    agent.SetDragExecutor([this](QWidget*, std::unique_ptr<QMimeData> data) {
+      ++drags;
+      offered.clear();
+      for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
+      formats = data->formats();
+      draggingDuringDrag = agent.IsDragging();
+    });
+    agent.OnDragRequest = [this](TDragShellFile*, std::vector<std::string>& names) { names = files; };
+    agent.OnDragCancel = [this](TDragAgent*) { ++cancels; };
+    agent.OnDragging = [this](TDragAgent*) { ++draggingEvents; };
+  }
+  QWidget* viewport() { return list.viewport(); }
+  void Press(QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+    SendMouse(viewport(), QEvent::MouseButtonPress, pos, button, button);
+  }
+  void Move(QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton) {
+    SendMouse(viewport(), QEvent::MouseMove, pos, Qt::NoButton, buttons);
+  }
+  void Release(QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+    SendMouse(viewport(), QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+  }
+
+  QListWidget list;
+  TDragShellFile agent;
+  std::vector<std::string> files{"/data/a/one.png", "/data/b/two.wav"};
+  std::vector<std::string> offered;
+  QStringList formats;
+  int drags = 0, cancels = 0, draggingEvents = 0;
+  bool draggingDuringDrag = false;
+};
+
+TEST_F(DragShellFileTest, FifteenPixelsStartNoDragSixteenDo) {
+  Press({50, 50});
+  Move({65, 65});
+  EXPECT_EQ(drags, 0);
+  EXPECT_EQ(draggingEvents, 0);
+  Move({66, 50});
+  EXPECT_EQ(drags, 1);
+  EXPECT_EQ(draggingEvents, 1);
+  EXPECT_TRUE(draggingDuringDrag);
+  EXPECT_FALSE(agent.IsDragging());
+  EXPECT_FALSE(agent.MouseDown());
+}
+
+TEST_F(DragShellFileTest, EveryPathIsOfferedWholeAsAUriList) {
+  Press({10, 10});
+  EXPECT_EQ(agent.DragFolder(), "/data/a/");
+  Move({10, 40});
+  ASSERT_EQ(drags, 1);
+  EXPECT_EQ(offered, files);
+  EXPECT_TRUE(formats.contains(QStringLiteral("text/uri-list")));
+}
+
+TEST_F(DragShellFileTest, NoFilesStartsNothingEvenAfterAnEarlierDrag) {
+  Press({10, 10});
+  Move({40, 10});
+  ASSERT_EQ(drags, 1);
+  files.clear();
+  Press({10, 10});
+  Move({40, 10});
+  EXPECT_EQ(drags, 1);
+  EXPECT_TRUE(agent.DragFiles().empty());
+  files = {"", ""};
+  Press({10, 10});
+  Move({40, 10});
+  EXPECT_EQ(drags, 1);
+}
+
+TEST_F(DragShellFileTest, RightButtonNeverDrags) {
+  Press({10, 10}, Qt::RightButton);
+  Move({80, 80}, Qt::RightButton);
+  EXPECT_EQ(drags, 0);
+  EXPECT_FALSE(agent.MouseDown());
+}
+
+TEST_F(DragShellFileTest, ReleaseEndsTheGestureAndFiresCancel) {
+  Press({10, 10});
+  Release({12, 12});
+  EXPECT_EQ(cancels, 1);
+  Move({80, 80}, Qt::NoButton);
+  EXPECT_EQ(drags, 0);
+}
+
+TEST_F(DragShellFileTest, CtrlDragCancelBlocksDragsAndForgetsFiles) {
+  Press({10, 10});
+  agent.CtrlDragCancel();
+  EXPECT_TRUE(agent.DragsBlocked());
+  EXPECT_TRUE(agent.DragFiles().empty());
+  EXPECT_EQ(cancels, 1);
+  Move({80, 80});
+  EXPECT_EQ(drags, 0);
+  Press({10, 10});
+  Move({80, 80});
+  EXPECT_EQ(drags, 0);
+}
+
+TEST_F(DragShellFileTest, DetachedControlIsNotWatched) {
+  agent.Detach();
+  EXPECT_EQ(agent.Target(), nullptr);
+  Press({10, 10});
+  Move({80, 80});
+  EXPECT_EQ(drags, 0);
+}
+
+QMimeData* UriList(const QStringList& paths) {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  for (const auto& path : paths) urls.append(QUrl::fromLocalFile(path));
+  data->setUrls(urls);
+  return data;
+}
+
+// Enters, then drops, as the platform does.
+void DropOn(QWidget* widget, const QMimeData* data) {
+  QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &enter);
+  QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &drop);
+}
+
+class DropTarget : public QWidget {
+ public:
+  int drops = 0;
+
+ protected:
+  void dropEvent(QDropEvent*) override { ++drops; }
+};
+
+TEST(DropFile, ThreeFilesGiveOneCallInDropOrderAndTheControlSeesTheDrop) {
+  DropTarget target;
+  TDropFile dropper;
+  std::vector<std::vector<std::string>> calls;
+  QWidget* control = nullptr;
+  dropper.OnDropReceived = [&](QObject* sender, QWidget* c, const std::vector<std::string>& names) {
+    EXPECT_EQ(sender, nullptr);
+    control = c;
+    calls.push_back(names);
+  };
+  dropper.Attach(&target);
+  EXPECT_TRUE(target.acceptDrops());
+  std::unique_ptr<QMimeData> data(UriList({"/x/c.txt", "/x/a.txt", "/y/b.wav"}));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &drop);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"/x/c.txt", "/x/a.txt", "/y/b.wav"}));
+  EXPECT_EQ(control, &target);
+  EXPECT_EQ(target.drops, 1);
+}
+
+TEST(DropFile, HandlerInForceAtAttachIsTheOneCalled) {
+  DropTarget target;
+  TDropFile dropper;
+  int first = 0, second = 0;
+  dropper.OnDropReceived = [&](QObject*, QWidget*, const std::vector<std::string>&) { ++first; };
+  dropper.Attach(&target);
+  dropper.OnDropReceived = [&](QObject*, QWidget*, const std::vector<std::string>&) { ++second; };
+  dropper.Attach(&target);  // attached already: nothing changes
+  std::unique_ptr<QMimeData> data(UriList({"/x/a.txt"}));
+  DropOn(&target, data.get());
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+}
+
+TEST(DropFile, DetachRestoresTheControlAndTextDropsAreIgnored) {
+  DropTarget target;
+  int calls = 0;
+  {
+    TDropFile dropper;
+    dropper.OnDropReceived = [&](QObject*, QWidget*, const std::vector<std::string>&) { ++calls; };
+    dropper.Attach(&target);
+    QMimeData text;
+    text.setText(QStringLiteral("hello"));
+    DropOn(&target, &text);
+    EXPECT_EQ(calls, 0);
+    dropper.Detach(&target);
+    EXPECT_FALSE(target.acceptDrops());
+    EXPECT_FALSE(dropper.IsAttached(&target));
+    dropper.Attach(&target);
+  }
+  // Destroying the dropper detaches its controls.
+  EXPECT_FALSE(target.acceptDrops());
+  std::unique_ptr<QMimeData> data(UriList({"/x/a.txt"}));
+  DropOn(&target, data.get());
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(DropFile, ListControlsTakeDropsOnTheirViewport) {
+  QListWidget list;
+  TDropFile dropper;
+  std::vector<std::string> got;
+  dropper.OnDropReceived = [&](QObject*, QWidget* control, const std::vector<std::string>& names) {
+    EXPECT_EQ(control, &list);
+    got = names;
+  };
+  dropper.Attach(&list);
+  std::unique_ptr<QMimeData> data(UriList({"/x/a.txt"}));
+  DropOn(list.viewport(), data.get());
+  EXPECT_EQ(got, (std::vector<std::string>{"/x/a.txt"}));
+}
+
+}  // namespace
+}  // namespace p2
