@@ -1,0 +1,729 @@
+#include "foundation/ui/ListViewEx.h"
+
+#include <QAbstractTableModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTreeView>
+
+#include <algorithm>
+
+#include "foundation/Diagnostics.h"
+#include "foundation/ui/UiErrorBoundary.h"
+
+namespace p2 {
+
+// The rows and columns of a TListViewEx as seen by both views.
+class TListViewModel : public QAbstractTableModel {
+ public:
+  explicit TListViewModel(TListViewEx* owner) : QAbstractTableModel(owner), FOwner(owner) {}
+
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FOwner->FItems.Count(); }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : std::max(1, FOwner->ColumnCount());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    const int row = index.row(), column = index.column();
+    switch (role) {
+      case Qt::DisplayRole:
+        return QString::fromStdString(FOwner->FItems.CellText(column, row));
+      case Qt::DecorationRole: {
+        const int image = FOwner->FItems[row].ImageIndex;
+        if (column == 0 && FOwner->FImages.ValidIndex(image)) return FOwner->FImages.Image(image);
+        return {};
+      }
+      case Qt::SizeHintRole:
+        if (FOwner->FViewStyle == TViewStyle::vsReport) return QSize(FOwner->ColumnWidth(column), FOwner->RowHeight());
+        return {};
+      case Qt::TextAlignmentRole:
+        if (column < FOwner->ColumnCount())
+          return QVariant::fromValue(FOwner->FColumns[static_cast<size_t>(column)].Alignment | Qt::AlignVCenter);
+        return {};
+      default:
+        return {};
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || section < 0 || section >= FOwner->ColumnCount()) return {};
+    const TListColumn& column = FOwner->FColumns[static_cast<size_t>(section)];
+    if (role == Qt::DisplayRole) return QString::fromStdString(column.Caption);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(column.Alignment | Qt::AlignVCenter);
+    return {};
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  }
+
+  void BeginInsert(int first, int last) { beginInsertRows({}, first, last); }
+  void EndInsert() { endInsertRows(); }
+  void BeginRemove(int first, int last) { beginRemoveRows({}, first, last); }
+  void EndRemove() { endRemoveRows(); }
+  void BeginReset() { beginResetModel(); }
+  void EndReset() { endResetModel(); }
+  void RowsChanged(int first, int last) {
+    if (first > last || rowCount({}) == 0) return;
+    emit dataChanged(index(first, 0), index(last, columnCount({}) - 1));
+  }
+  void Relayout() {
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
+  }
+
+ private:
+  TListViewEx* FOwner;
+};
+
+namespace {
+
+// Both views forward their input to the list view so that one set of hooks
+// serves the report and the icon views.
+template <class Base>
+class TListViewPart : public Base {
+ public:
+  explicit TListViewPart(TListViewEx* owner) : Base(owner), FOwner(owner) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    bool consumed = false;
+    RunGuarded([&] { consumed = FOwner->ViewKeyPressHook(*event); });
+    if (consumed)
+      event->accept();
+    else
+      Base::keyPressEvent(event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    RunGuarded([&] { FOwner->ViewDoubleClickHook(event->position().toPoint()); });
+    Base::mouseDoubleClickEvent(event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    Base::mouseMoveEvent(event);
+    RunGuarded([&] { FOwner->ViewMouseMoveHook(event->position().toPoint()); });
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    bool handled = false;
+    RunGuarded([&] { handled = FOwner->ViewWheelHook(*event); });
+    if (handled) {
+      event->accept();
+      return;
+    }
+    Base::wheelEvent(event);
+    RunGuarded([&] {
+      const QPoint pos = this->viewport()->mapFromGlobal(QCursor::pos());
+      FOwner->ViewMouseMoveHook(pos);
+    });
+  }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    if (QMenu* menu = FOwner->PopupMenu()) {
+      menu->popup(event->globalPos());
+      event->accept();
+      return;
+    }
+    Base::contextMenuEvent(event);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    Base::resizeEvent(event);
+    RunGuarded([&] { FOwner->ViewResizedHook(); });
+  }
+
+  TListViewEx* FOwner;
+};
+
+class TReportView : public TListViewPart<QTreeView> {
+ public:
+  using TListViewPart::TListViewPart;
+
+ protected:
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!FOwner->OwnerDraw()) {
+      QTreeView::drawRow(painter, option, index);
+      return;
+    }
+    const int offset = horizontalOffset();
+    const int width = std::max(FOwner->ColumnRight(FOwner->ColumnCount() - 1), viewport()->width() + offset);
+    const QRect rowRect(-offset, option.rect.top(), width, option.rect.height());
+    RunGuarded([&] {
+      painter->save();
+      FOwner->PaintRow(*painter, rowRect, index.row());
+      painter->restore();
+    });
+  }
+};
+
+using TIconView = TListViewPart<QListView>;
+
+QColor ToQColor(TColor c) {
+  c = ResolveSystemColor(c);
+  return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
+}
+
+}  // namespace
+
+TListViewEx::TListViewEx(QWidget* parent) : QWidget(parent) {
+  FModel = new TListViewModel(this);
+  auto* report = new TReportView(this);
+  FReport = report;
+  FReport->setModel(FModel);
+  FReport->setRootIsDecorated(false);
+  FReport->setItemsExpandable(false);
+  FReport->setUniformRowHeights(true);
+  FReport->setAllColumnsShowFocus(true);
+  FReport->setIndentation(0);
+  FReport->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FReport->setSelectionMode(QAbstractItemView::SingleSelection);
+  FReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FReport->setFrameShape(QFrame::NoFrame);
+  FReport->setMouseTracking(true);
+  FReport->header()->setStretchLastSection(false);
+  FReport->header()->setSectionsMovable(false);
+  FReport->setTextElideMode(Qt::ElideNone);
+
+  auto* icons = new TIconView(this);
+  FIcons = icons;
+  FIcons->setModel(FModel);
+  FIcons->setSelectionModel(FReport->selectionModel());
+  FIcons->setSelectionMode(QAbstractItemView::SingleSelection);
+  FIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FIcons->setFrameShape(QFrame::NoFrame);
+  FIcons->setMouseTracking(true);
+  FIcons->setResizeMode(QListView::Adjust);
+  FIcons->setMovement(QListView::Static);
+  FIcons->setWordWrap(false);
+
+  auto* stack = new QStackedLayout(this);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->addWidget(FReport);
+  stack->addWidget(FIcons);
+  stack->setCurrentWidget(FReport);
+  setFocusProxy(FReport);
+
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReport), static_cast<QAbstractItemView*>(FIcons)}) {
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { RunGuarded([this] { ViewScrolled(); }); });
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { RunGuarded([this] { ViewScrolled(); }); });
+  }
+  connect(FReport->header(), &QHeaderView::sectionResized, this, [this] { ColumnsChangedFromHeader(); });
+
+  FCaptionEditor = new QLineEdit(FReport->viewport());
+  FCaptionEditor->hide();
+  FCaptionEditor->installEventFilter(this);
+}
+
+TListViewEx::~TListViewEx() {
+  FCaptionEditor->removeEventFilter(this);
+  // The views ask the model for rows while they go; they must go first.
+  delete FIcons;
+  delete FReport;
+}
+
+// ---- rows ----
+
+int TListViewEx::AddItem(const std::string& caption) {
+  const int index = FItems.Count();
+  FModel->BeginInsert(index, index);
+  FItems.Add().Caption = caption;
+  FModel->EndInsert();
+  return index;
+}
+
+void TListViewEx::DeleteItem(int index) {
+  if (!FItems.ValidIndex(index)) return;
+  FModel->BeginRemove(index, index);
+  FItems.Delete(index);
+  FModel->EndRemove();
+}
+
+void TListViewEx::UpdateItem(int index) {
+  if (FItems.ValidIndex(index)) FModel->RowsChanged(index, index);
+}
+
+void TListViewEx::UpdateItems() { FModel->RowsChanged(0, FItems.Count() - 1); }
+
+void TListViewEx::Clear() {
+  if (FCaptionEditing) FinishCaptionEdit(false);
+  FModel->BeginReset();
+  FItems.Clear();
+  FModel->EndReset();
+  FImages.Clear();
+  FLastIndex = -1;
+  FHotIndex = -1;
+}
+
+int TListViewEx::Insert(int index) {
+  const int count = FItems.Count();
+  FModel->BeginInsert(count, count);
+  const int at = FItems.Insert(index);
+  FModel->EndInsert();
+  FModel->RowsChanged(at, count);
+  return at;
+}
+
+void TListViewEx::Exchange(int index1, int index2) {
+  if (!FItems.Exchange(index1, index2)) return;
+  UpdateItem(index1);
+  UpdateItem(index2);
+}
+
+std::string TListViewEx::Cells(int column, int row) { return FItems.Cell(ColumnCount(), column, row); }
+
+void TListViewEx::SetCells(int column, int row, const std::string& text) {
+  if (FItems.SetCell(ColumnCount(), column, row, text)) UpdateItem(row);
+}
+
+// ---- columns ----
+
+void TListViewEx::AddColumn(const std::string& caption, int width, Qt::Alignment alignment) {
+  FModel->BeginReset();
+  FColumns.push_back({caption, width, alignment});
+  FModel->EndReset();
+  SyncHeader();
+}
+
+void TListViewEx::ClearColumns() {
+  if (FColumns.empty()) return;
+  FModel->BeginReset();
+  FColumns.clear();
+  FModel->EndReset();
+  SyncHeader();
+}
+
+int TListViewEx::ColumnWidth(int column) const {
+  if (column < 0 || column >= ColumnCount()) return 0;
+  return FColumns[static_cast<size_t>(column)].Width;
+}
+
+void TListViewEx::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= ColumnCount()) return;
+  FColumns[static_cast<size_t>(column)].Width = std::max(width, 0);
+  SyncHeader();
+  FReport->viewport()->update();
+}
+
+std::vector<int> TListViewEx::ColumnWidths() const {
+  std::vector<int> widths;
+  widths.reserve(FColumns.size());
+  for (const TListColumn& c : FColumns) widths.push_back(c.Width);
+  return widths;
+}
+
+void TListViewEx::SetColumnHeadersVisible(bool visible) { FReport->setHeaderHidden(!visible); }
+
+void TListViewEx::SyncHeader() {
+  FSyncingHeader = true;
+  QHeaderView* header = FReport->header();
+  for (int i = 0; i < ColumnCount() && i < header->count(); ++i) header->resizeSection(i, ColumnWidth(i));
+  FSyncingHeader = false;
+}
+
+void TListViewEx::ColumnsChangedFromHeader() {
+  if (FSyncingHeader) return;
+  QHeaderView* header = FReport->header();
+  for (int i = 0; i < ColumnCount() && i < header->count(); ++i)
+    FColumns[static_cast<size_t>(i)].Width = header->sectionSize(i);
+  FReport->viewport()->update();
+}
+
+int TListViewEx::UseHeaderWidth(int column) const {
+  const QFontMetrics header(FReport->header()->font());
+  int width = header.horizontalAdvance(QString::fromStdString(FColumns[static_cast<size_t>(column)].Caption)) + 16;
+  if (column == ColumnCount() - 1) {
+    const int rest = FitColumnWidth(ColumnWidths(), column, FReport->viewport()->width());
+    return std::max(width, rest);
+  }
+  const QFontMetrics cells(font());
+  for (int row = 0; row < FItems.Count(); ++row)
+    width = std::max(width, cells.horizontalAdvance(QString::fromStdString(FItems.CellText(column, row))) + 12);
+  return width;
+}
+
+void TListViewEx::AdjustColumnsToHeader() {
+  if (ColumnCount() > 0) SetColumnWidth(ColumnCount() - 1, UseHeaderWidth(ColumnCount() - 1));
+}
+
+void TListViewEx::ColumnAlign(int column) {
+  if (column >= 0 && column < ColumnCount()) SetColumnWidth(column, UseHeaderWidth(column));
+}
+
+void TListViewEx::AutoAdjustColumnWidth(int targetColumn) {
+  if (targetColumn < 0 || targetColumn >= ColumnCount()) return;
+  // Qt works in logical pixels, so the pixels-per-inch factor is 1.
+  const int width = FitColumnWidth(ColumnWidths(), targetColumn, FReport->viewport()->width());
+  SetColumnWidth(targetColumn, std::max(width, 0));
+}
+
+// ---- view style and pictures ----
+
+void TListViewEx::SetViewStyle(TViewStyle style) {
+  if (FCaptionEditing) FinishCaptionEdit(false);
+  FViewStyle = style;
+  auto* stack = static_cast<QStackedLayout*>(layout());
+  if (style == TViewStyle::vsReport) {
+    stack->setCurrentWidget(FReport);
+    setFocusProxy(FReport);
+  } else {
+    FIcons->setViewMode(style == TViewStyle::vsIcon ? QListView::IconMode : QListView::ListMode);
+    FIcons->setFlow(style == TViewStyle::vsList ? QListView::TopToBottom : QListView::LeftToRight);
+    FIcons->setWrapping(true);
+    FIcons->setIconSize(FImages.Size());
+    stack->setCurrentWidget(FIcons);
+    setFocusProxy(FIcons);
+  }
+  FModel->Relayout();
+}
+
+void TListViewEx::EnableIcons(TViewStyle style, int iconSize) {
+  SetViewStyle(style);
+  SetImageSize(iconSize);
+}
+
+void TListViewEx::DisableIcons() {
+  FIcons->setIconSize(QSize(0, 0));
+  FReport->setIconSize(QSize(0, 0));
+}
+
+void TListViewEx::SetImageSizeWH(int width, int height) {
+  FImages.SetSize(width, height);
+  FIcons->setWordWrap(false);
+  FIcons->setIconSize(FImages.Size());
+  FReport->setIconSize(FImages.Size());
+  FModel->Relayout();
+}
+
+int TListViewEx::RowHeight() const {
+  const int text = fontMetrics().height() + 8;
+  if (!FImages.Sized()) return text;
+  return std::max(FImages.Height(), fontMetrics().height() + 4);
+}
+
+int TListViewEx::ItemHeight() const {
+  if (FItems.Count() > 0) {
+    const QRect r = FReport->visualRect(FModel->index(0, 0));
+    if (r.isValid() && r.height() > 0) return r.height();
+  }
+  return fontMetrics().height() + 8;
+}
+
+void TListViewEx::SetItemHeight(int height) {
+  FItemHeight = height;
+  SetImageSizeWH(1, height);
+}
+
+int TListViewEx::GetViewHeight() const {
+  const int headerHeight = FReport->isHeaderHidden() ? 20 : FReport->header()->sizeHint().height();
+  int rowHeight = fontMetrics().height() + 6;
+  if (FItems.Count() > 0) {
+    const QRect r = FReport->visualRect(FModel->index(0, 0));
+    if (r.isValid() && r.height() > 0) rowHeight = r.height();
+  }
+  return ViewHeight(headerHeight, rowHeight, FItems.Count());
+}
+
+// ---- selection and scrolling ----
+
+void TListViewEx::SetMultiSelect(bool on) {
+  FMultiSelect = on;
+  const auto mode = on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+  FReport->setSelectionMode(mode);
+  FIcons->setSelectionMode(mode);
+}
+
+void TListViewEx::SelectAll() {
+  if (FMultiSelect) FReport->selectAll();
+}
+
+void TListViewEx::SelectClear() { FReport->selectionModel()->clearSelection(); }
+
+bool TListViewEx::Selected(int index) const {
+  return FItems.ValidIndex(index) && FReport->selectionModel()->isRowSelected(index, {});
+}
+
+void TListViewEx::SetSelected(int index, bool selected) {
+  if (!FItems.ValidIndex(index)) return;
+  const auto flags = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
+  FReport->selectionModel()->select(FModel->index(index, 0), flags);
+}
+
+int TListViewEx::ItemIndex() const {
+  const QItemSelectionModel* selection = FReport->selectionModel();
+  const QModelIndex current = selection->currentIndex();
+  if (current.isValid() && selection->isRowSelected(current.row(), {})) return current.row();
+  const QModelIndexList rows = selection->selectedRows();
+  int first = -1;
+  for (const QModelIndex& r : rows)
+    if (first < 0 || r.row() < first) first = r.row();
+  return first;
+}
+
+void TListViewEx::SetItemIndex(int index) {
+  QItemSelectionModel* selection = FReport->selectionModel();
+  if (!FItems.ValidIndex(index)) {
+    selection->clearSelection();
+    selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    return;
+  }
+  selection->setCurrentIndex(FModel->index(index, 0),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int TListViewEx::TopIndex() const {
+  if (FViewStyle == TViewStyle::vsReport) return FReport->indexAt(QPoint(1, 1)).row();
+  return FIcons->indexAt(QPoint(FIcons->spacing() + 1, FIcons->spacing() + 1)).row();
+}
+
+void TListViewEx::SetTopIndex(int index) {
+  if (!FItems.ValidIndex(index)) return;
+  const QModelIndex target = FModel->index(index, 0);
+  FReport->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+  if (FViewStyle == TViewStyle::vsReport)
+    FReport->scrollTo(target, QAbstractItemView::EnsureVisible);
+  else
+    FIcons->scrollTo(target, QAbstractItemView::EnsureVisible);
+}
+
+void TListViewEx::SetHorzScrollBarVisible(bool visible) {
+  FReport->setHorizontalScrollBarPolicy(visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TListViewEx::SetVertScrollBarVisible(bool visible) {
+  FReport->setVerticalScrollBarPolicy(visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int TListViewEx::HorizontalScroll() const { return FReport->horizontalScrollBar()->value(); }
+
+void TListViewEx::ScrollHorizontally(int delta) {
+  QScrollBar* bar = FReport->horizontalScrollBar();
+  bar->setValue(bar->value() + delta);
+}
+
+// ---- drawing ----
+
+void TListViewEx::SetRowColorStriped(bool striped) {
+  FRowColorStriped = striped;
+  SetOwnerDraw(striped);
+}
+
+void TListViewEx::SetOwnerDraw(bool on) {
+  FOwnerDraw = on;
+  FReport->viewport()->update();
+}
+
+TItemDrawState TListViewEx::DrawState(int index) const {
+  TItemDrawState state;
+  state.Selected = Selected(index);
+  state.Focused = FReport->selectionModel()->currentIndex().row() == index;
+  state.Hot = FHotTrack && FHotIndex == index;
+  return state;
+}
+
+void TListViewEx::PaintRow(QPainter& canvas, const QRect& rowRect, int index) const {
+  if (!FItems.ValidIndex(index)) return;
+  const_cast<TListViewEx*>(this)->DrawItem(canvas, rowRect, index, DrawState(index));
+}
+
+void TListViewEx::DrawItem(QPainter& canvas, const QRect& rowRect, int index, const TItemDrawState& state) {
+  const TRowColors colors = StripedRowColors(index, state.Selected, state.Hot);
+  canvas.fillRect(rowRect, ToQColor(colors.Brush));
+  canvas.setPen(ToQColor(colors.Font));
+  const int scroll = HorizontalScroll();
+  const int count = std::max(1, ColumnCount());
+  for (int column = 0; column < count; ++column) {
+    const int left = ColumnLeft(column) - scroll;
+    const int width = ColumnCount() > 0 ? ColumnWidth(column) : rowRect.width();
+    // Each text stays inside its own cell.
+    const QRect cell(left, rowRect.top(), width, rowRect.height());
+    canvas.save();
+    canvas.setClipRect(cell);
+    canvas.drawText(QRect(left + 5, rowRect.top() + 2, std::max(width - 5, 0), rowRect.height() - 2),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    QString::fromStdString(FItems.CellText(column, index)));
+    canvas.restore();
+  }
+}
+
+// ---- hints, wheel, caption editing ----
+
+void TListViewEx::DoGetHint(int index, std::string& hint) {
+  if (OnGetHint) OnGetHint(this, index, hint);
+}
+
+void TListViewEx::UpdateHint(int x, int y) {
+  const int index = ItemAt(QPoint(x, y));
+  if (index < 0) return;
+  std::string hint;
+  DoGetHint(index, hint);
+  if (index != FLastIndex || hint != FLastHintText) {
+    FLastIndex = index;
+    FLastHintText = hint;
+  }
+}
+
+void TListViewEx::DoWheelScrollRequest(int wheelDelta, Qt::KeyboardModifiers shift, bool& handled) {
+  if (OnWheelScrollRequest) OnWheelScrollRequest(this, wheelDelta, shift, handled);
+}
+
+void TListViewEx::DoCaptionEditBegin(int item, bool& allowEdit) {
+  if (!FHeldMenu) {
+    FHeldMenu = FMenu;
+    FMenu = nullptr;
+  }
+  FCaptionEditing = true;
+  if (OnCaptionEditBegin) OnCaptionEditBegin(this, item, allowEdit);
+}
+
+void TListViewEx::DoCaptionEdited(int item, const std::string& newCaption, bool& accept) {
+  if (FHeldMenu) {
+    FMenu = FHeldMenu;
+    FHeldMenu = nullptr;
+  }
+  FCaptionEditing = false;
+  if (OnCaptionEdited) OnCaptionEdited(this, item, newCaption, accept);
+}
+
+void TListViewEx::BeginEdit(int index) {
+  if (!FItems.ValidIndex(index) || FReadOnly || FViewStyle != TViewStyle::vsReport || FCaptionEditing) return;
+  SetItemIndex(index);
+  FReport->setFocus();
+  bool allow = true;
+  DoCaptionEditBegin(index, allow);
+  if (!allow) {
+    // A refused edit never started: the menu comes back at once.
+    if (FHeldMenu) {
+      FMenu = FHeldMenu;
+      FHeldMenu = nullptr;
+    }
+    FCaptionEditing = false;
+    return;
+  }
+  FCaptionRow = index;
+  FReport->scrollTo(FModel->index(index, 0));
+  QRect r = FReport->visualRect(FModel->index(index, 0));
+  FCaptionEditor->setGeometry(r);
+  FCaptionEditor->setText(QString::fromStdString(FItems[index].Caption));
+  FCaptionEditor->selectAll();
+  FCaptionEditor->show();
+  FCaptionEditor->setFocus(Qt::OtherFocusReason);
+}
+
+void TListViewEx::FinishCaptionEdit(bool accept) {
+  if (!FCaptionEditing || FCaptionRow < 0) return;
+  const int row = FCaptionRow;
+  FCaptionRow = -1;
+  // Escape hands the old caption back; nothing is renamed to an empty text.
+  const std::string text = accept ? FCaptionEditor->text().toStdString()
+                                  : (FItems.ValidIndex(row) ? FItems[row].Caption : std::string());
+  OutputDebug(accept ? "New Caption = " + text : std::string("キャプション編集: キャンセル"));
+  bool accepted = accept;
+  DoCaptionEdited(row, text, accepted);
+  if (accepted && FItems.ValidIndex(row)) {
+    FItems[row].Caption = text;
+    UpdateItem(row);
+  }
+  const bool hadFocus = FCaptionEditor->hasFocus();
+  FCaptionEditor->hide();
+  if (hadFocus) FReport->setFocus();
+}
+
+// ---- input routed from the views ----
+
+bool TListViewEx::ViewKeyPressHook(QKeyEvent& event) { return ViewKeyPress(event); }
+void TListViewEx::ViewDoubleClickHook(const QPoint& pos) { ViewDoubleClick(pos); }
+void TListViewEx::ViewMouseMoveHook(const QPoint& pos) { ViewMouseMove(pos); }
+void TListViewEx::ViewResizedHook() { ViewResized(); }
+
+bool TListViewEx::ViewWheelHook(QWheelEvent& event) {
+  bool handled = false;
+  const Qt::KeyboardModifiers shift = QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  DoWheelScrollRequest(event.angleDelta().y(), shift | (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)),
+                       handled);
+  return handled;
+}
+
+bool TListViewEx::ViewKeyPress(QKeyEvent& event) {
+  if (event.key() == Qt::Key_F2 && event.modifiers() == Qt::NoModifier) {
+    BeginEdit(ItemIndex());
+    return true;
+  }
+  return false;
+}
+
+void TListViewEx::ViewDoubleClick(const QPoint&) {}
+
+void TListViewEx::ViewMouseMove(const QPoint& pos) {
+  if (FHotTrack) {
+    const int hot = ItemAt(pos);
+    if (hot != FHotIndex) {
+      const int old = FHotIndex;
+      FHotIndex = hot;
+      UpdateItem(old);
+      UpdateItem(hot);
+    }
+  }
+  UpdateHint(pos.x(), pos.y());
+}
+
+void TListViewEx::ViewScrolled() {}
+
+void TListViewEx::ViewResized() {
+  QueueFitColumns();
+  SetHorzScrollBarVisible(false);
+}
+
+void TListViewEx::QueueFitColumns() {
+  if (FFitQueued) return;
+  FFitQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FFitQueued = false;
+        RunGuarded([this] { FitColumns(); });
+      },
+      Qt::QueuedConnection);
+}
+
+void TListViewEx::FitColumns() { AutoAdjustColumnWidth(1); }
+
+bool TListViewEx::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != FCaptionEditor) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+      RunGuarded([&] { FinishCaptionEdit(key != Qt::Key_Escape); });
+      return true;
+    }
+  } else if (event->type() == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    // A context menu or another window taking the focus does not end the edit.
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+      RunGuarded([&] { FinishCaptionEdit(true); });
+  }
+  return false;
+}
+
+// ---- geometry ----
+
+QWidget* TListViewEx::Viewport() const {
+  return FViewStyle == TViewStyle::vsReport ? FReport->viewport() : FIcons->viewport();
+}
+
+int TListViewEx::ItemAt(const QPoint& viewportPos) const {
+  const QModelIndex index =
+      FViewStyle == TViewStyle::vsReport ? FReport->indexAt(viewportPos) : FIcons->indexAt(viewportPos);
+  return index.isValid() ? index.row() : -1;
+}
+
+QRect TListViewEx::ItemRect(int index) const {
+  if (!FItems.ValidIndex(index)) return {};
+  if (FViewStyle != TViewStyle::vsReport) return FIcons->visualRect(FModel->index(index, 0));
+  const QRect first = FReport->visualRect(FModel->index(index, 0));
+  if (!first.isValid()) return {};
+  const int scroll = HorizontalScroll();
+  return QRect(-scroll, first.top(), std::max(ColumnRight(ColumnCount() - 1), 1), first.height());
+}
+
+}  // namespace p2

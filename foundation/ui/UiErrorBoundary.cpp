@@ -1,0 +1,90 @@
+#include "foundation/ui/UiErrorBoundary.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include <mutex>
+
+#include "foundation/Diagnostics.h"
+
+namespace p2 {
+namespace {
+
+std::mutex gReporterLock;
+TUiErrorReporter gReporter;
+bool gMessageBoxOpen = false;
+
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "不明な例外";
+  }
+}
+
+// The message box opens from the event loop, never from inside the handler
+// that failed (which may be a paint), and only one at a time.
+void ShowMessageBoxLater(const std::string& message) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || gMessageBoxOpen) return;
+  gMessageBoxOpen = true;
+  QMetaObject::invokeMethod(
+      app,
+      [text = QString::fromStdString(message)] {
+        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("エラー"), text);
+        gMessageBoxOpen = false;
+      },
+      Qt::QueuedConnection);
+}
+
+void ShowToUser(const std::string& message) {
+  TUiErrorReporter reporter;
+  {
+    std::lock_guard guard(gReporterLock);
+    reporter = gReporter;
+  }
+  if (reporter)
+    reporter(message);
+  else
+    ShowMessageBoxLater(message);
+}
+
+}  // namespace
+
+void SetUiErrorReporter(TUiErrorReporter reporter) {
+  std::lock_guard guard(gReporterLock);
+  gReporter = std::move(reporter);
+}
+
+void ReportCurrentUiException() noexcept {
+  try {
+    const std::string message = "エラーが発生しました: " + CurrentExceptionText();
+    OutputDebug(message);
+    ShowToUser(message);
+  } catch (...) {
+    OutputDebug("エラーの表示に失敗しました");
+  }
+}
+
+bool RunGuarded(const std::function<void()>& fn) noexcept {
+  try {
+    fn();
+    return true;
+  } catch (...) {
+    ReportCurrentUiException();
+    return false;
+  }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportCurrentUiException();
+    return false;
+  }
+}
+
+}  // namespace p2
