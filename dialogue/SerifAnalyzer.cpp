@@ -1,0 +1,301 @@
+#include "dialogue/SerifAnalyzer.h"
+
+#include <cstdio>
+
+#include "foundation/FileUtils.h"
+#include "foundation/SoundFileUtilsWave.h"
+#include "foundation/StringUtils.h"
+#include "foundation/TextEncodingUtils.h"
+#include "foundation/TimeStamp.h"
+
+namespace p2 {
+namespace {
+
+const std::string kFullWidthGreater = "\xEF\xBC\x9E";  // ＞
+
+std::string WithoutExtension(const std::string& path) {
+  const fs::path p = PathFromUtf8(path);
+  return PathToUtf8(p.parent_path() / p.stem());
+}
+
+std::string Extension(const std::string& path) { return LowerAscii(PathToUtf8(PathFromUtf8(path).extension())); }
+
+std::string BaseName(const std::string& path) { return PathToUtf8(PathFromUtf8(path).stem()); }
+
+std::string WithoutTrailingCrLf(std::string text) {
+  if (EndsWith(text, "\r\n")) text.resize(text.size() - 2);
+  return text;
+}
+
+// The non-negative whole number after the last "-", or -1.
+int64_t NumberAfterLastDash(const std::string& fileName) {
+  const std::string stem = BaseName(fileName);
+  const size_t dash = stem.rfind('-');
+  if (dash == std::string::npos) return -1;
+  const std::string digits = stem.substr(dash + 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return ParseInt64(digits).value_or(-1);
+}
+
+// The exchange sort of the received order: equal keys never swap.
+template <class T, class Key>
+void ExchangeSort(std::vector<T>& items, Key key) {
+  for (size_t i = 0; i + 1 < items.size(); ++i)
+    for (size_t j = i + 1; j < items.size(); ++j)
+      if (key(items[j]) < key(items[i])) std::swap(items[i], items[j]);
+}
+
+std::string StampText(const TDateParts& t) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04d%02d%02d_%02d%02d%02d_%03d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                t.Second, t.Millisecond);
+  return buffer;
+}
+
+bool SameContents(const fs::path& a, const fs::path& b) {
+  try {
+    return ReadFileBytes(a) == ReadFileBytes(b);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Copies without ever replacing a file; false on any failure or a copy that
+// does not match its source.
+bool CopyChecked(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  if (!fs::copy_file(from, to, fs::copy_options::none, error) || error) return false;
+  return SameContents(from, to);
+}
+
+bool ReadSpeakerText(const std::string& text, TSerifSceneMsgItem& msg) {
+  const size_t mark = text.find(kFullWidthGreater);
+  if (mark == std::string::npos) return false;
+  const std::string part = text.substr(0, mark);
+  std::string name, emotion;
+  if (SplitSpeakerEmotion(part, name, emotion)) {
+    msg.Chara = name;
+    msg.Emotion = emotion;
+  } else {
+    msg.Chara = Trim(part);
+    msg.Emotion.clear();
+  }
+  msg.Voice = WithoutTrailingCrLf(text.substr(mark + kFullWidthGreater.size()));
+  return true;
+}
+
+// Output files named "number_speaker（emotion）_rest".
+bool ReadFileNameSpeaker(const std::string& textOrg, const std::string& text, TSerifSceneMsgItem& msg) {
+  const std::string name = BaseName(textOrg);
+  const size_t first = name.find('_');
+  if (first == std::string::npos) return false;
+  const std::string number = name.substr(0, first);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  const auto index = ParseInt32(number);
+  if (!index) return false;
+  const size_t second = name.find('_', first + 1);
+  if (second == std::string::npos) return false;
+  const std::string middle = name.substr(first + 1, second - first - 1);
+  std::string speaker = Trim(middle), emotion;
+  const size_t open = middle.find("\xEF\xBC\x88");  // （
+  if (open != std::string::npos) {
+    const size_t close = middle.find("\xEF\xBC\x89", open);  // ）
+    if (close != std::string::npos) {
+      speaker = Trim(middle.substr(0, open));
+      emotion = Trim(middle.substr(open + 3, close - open - 3));
+    }
+  }
+  if (speaker.empty()) return false;
+  msg.Index = *index;
+  msg.Chara = speaker;
+  msg.Emotion = emotion;
+  msg.Voice = text;
+  return true;
+}
+
+}  // namespace
+
+bool SplitSpeakerEmotion(const std::string& part, std::string& name, std::string& emotion) {
+  static const std::u32string kOpen = U"（({[｛［";
+  static const std::u32string kClose = U"）)}]｝］";
+  const std::u32string text = Utf8ToUtf32(part);
+  const size_t open = text.find_first_of(kOpen);
+  if (open == std::u32string::npos) return false;
+  const size_t close = text.find(kClose[kOpen.find(text[open])], open + 1);
+  if (close == std::u32string::npos) return false;
+  name = Trim(Utf32ToUtf8(text.substr(0, open)));
+  emotion = Trim(Utf32ToUtf8(text.substr(open + 1, close - open - 1)));
+  return true;
+}
+
+// --- TSerifAnalyzerFileList ---
+
+int TSerifAnalyzerFileList::IndexOfTxt(const std::string& fileName) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[static_cast<size_t>(i)].Txt == fileName) return i;
+  return -1;
+}
+
+int TSerifAnalyzerFileList::IndexOfWav(const std::string& fileName) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[static_cast<size_t>(i)].Wav == fileName) return i;
+  return -1;
+}
+
+int TSerifAnalyzerFileList::IndexOfTxtWav(const std::string& fileName) const {
+  const std::string base = WithoutExtension(fileName);
+  for (int i = 0; i < Count(); ++i) {
+    const auto& item = FItems[static_cast<size_t>(i)];
+    if ((!item.Txt.empty() && WithoutExtension(item.Txt) == base) ||
+        (!item.Wav.empty() && WithoutExtension(item.Wav) == base))
+      return i;
+  }
+  return -1;
+}
+
+// --- TSerifAnalyzer ---
+
+TSerifAnalyzer::TSerifAnalyzer(TClock clock) : FClock(clock ? std::move(clock) : TClock(NowLocal)) {}
+
+int TSerifAnalyzer::PairFiles(const std::vector<std::string>& fileNames) {
+  for (const std::string& name : fileNames) {
+    const std::string ext = Extension(name);
+    // Other files of the same base name (label files, say) are not ours to move.
+    if (ext != ".txt" && ext != ".wav") continue;
+    int index = FileNames.IndexOfTxtWav(name);
+    if (index < 0) {
+      FileNames.Items().emplace_back();
+      index = FileNames.Count() - 1;
+    }
+    auto& entry = FileNames.GetWatchers(index);
+    (ext == ".txt" ? entry.Txt : entry.Wav) = name;
+  }
+  int incomplete = -1;
+  for (int i = FileNames.Count() - 1; i >= 0; --i) {
+    auto& entry = FileNames.GetWatchers(i);
+    entry.FileName = BaseName(entry.Txt);
+    if (!entry.Enabled() && incomplete < 0) incomplete = i;
+  }
+  return incomplete;
+}
+
+bool TSerifAnalyzer::CopyPairs() {
+  std::error_code error;
+  fs::create_directories(PathFromUtf8(SendFolder), error);
+  if (!fs::is_directory(PathFromUtf8(SendFolder), error)) {
+    LastError = "プロジェクトフォルダを作成できません: " + SendFolder;
+    return false;
+  }
+  const std::string stamp = StampText(FClock());
+  int number = 0;
+  for (auto& entry : FileNames.Items()) {
+    // A clash with files already in the project takes the next free number.
+    std::string base;
+    do {
+      char suffix[32];
+      std::snprintf(suffix, sizeof suffix, "_%.3d", number++);
+      base = stamp + suffix;
+    } while (fs::exists(PathFromUtf8(SendFolder + base + ".txt"), error) ||
+             fs::exists(PathFromUtf8(SendFolder + base + ".wav"), error));
+    if (!CopyChecked(PathFromUtf8(entry.Txt), PathFromUtf8(SendFolder + base + ".txt")) ||
+        !CopyChecked(PathFromUtf8(entry.Wav), PathFromUtf8(SendFolder + base + ".wav"))) {
+      LastError = "ファイルをコピーできません: " + entry.Txt;
+      return false;
+    }
+    entry.TextOrg = entry.Txt;
+    entry.WavOrg = entry.Wav;
+    entry.Txt = base + ".txt";
+    entry.Wav = base + ".wav";
+  }
+  return true;
+}
+
+void TSerifAnalyzer::ReadMessageText(const TSerifAnalyzerFileItem& entry, TSerifSceneMsgItem& msg) const {
+  std::string text;
+  try {
+    text = WithoutTrailingCrLf(LoadTextAutoEncoding(PathFromUtf8(SendFolder + entry.Txt)));
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!ReadSpeakerText(text, msg)) ReadFileNameSpeaker(entry.TextOrg, text, msg);
+}
+
+void TSerifAnalyzer::AddNewSpeakers(const TSerifSceneMsgList& msgs, TSerifCharaList& charas) const {
+  for (const auto& msg : msgs) {
+    if (charas.indexOfKeyword(msg->Chara) >= 0) continue;
+    TSerifCharaItem* member = charas.AddChara(msg->Chara);
+    member->Emotion = msg->Emotion;
+    member->ColorBack = ColorCharas.GetCharaColor(msg->Chara);
+  }
+}
+
+bool TSerifAnalyzer::DeleteSources() {
+  bool ok = true;
+  for (const auto& entry : FileNames.Items()) {
+    for (const auto& [source, copy] : {std::pair{entry.TextOrg, entry.Txt}, std::pair{entry.WavOrg, entry.Wav}}) {
+      // A source rewritten since it was copied holds a newer take: keep it.
+      if (!SameContents(PathFromUtf8(source), PathFromUtf8(SendFolder + copy))) {
+        LastError = "コピー後に変更されたため削除しません: " + source;
+        ok = false;
+        continue;
+      }
+      std::error_code error;
+      if (!fs::remove(PathFromUtf8(source), error) || error) {
+        LastError = "ファイルを削除できません: " + source;
+        ok = false;
+      }
+    }
+  }
+  return ok;
+}
+
+bool TSerifAnalyzer::Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, const std::string& sendFolder,
+                             const std::vector<std::string>& fileNames, const TSerifConfigItem& config,
+                             int& errLine, const TCommit& commit) {
+  SendFolder = sendFolder.empty() || sendFolder.back() == '/' ? sendFolder : sendFolder + "/";
+  FileNames.Clear();
+  msgs.Clear();
+  LastError.clear();
+
+  const int incomplete = PairFiles(fileNames);
+  if (FileNames.Count() == 0) {
+    errLine = -1;  // nothing to do and nothing to retry
+    return false;
+  }
+  if (incomplete >= 0) {
+    if (errLine != incomplete) {
+      errLine = incomplete;
+      return false;
+    }
+    // Second try of the same batch: take the pairs, leave the unpaired files.
+    std::erase_if(FileNames.Items(), [](const TSerifAnalyzerFileItem& e) { return !e.Enabled(); });
+    if (FileNames.Count() == 0) return false;
+  }
+
+  auto& entries = FileNames.Items();
+  if (std::all_of(entries.begin(), entries.end(), [](auto& e) { return NumberAfterLastDash(e.FileName) >= 0; }))
+    ExchangeSort(entries, [](const TSerifAnalyzerFileItem& e) { return NumberAfterLastDash(e.FileName); });
+
+  if (!CopyPairs()) return false;
+
+  for (const auto& entry : entries) {
+    TSerifSceneMsgItem* msg = msgs.AddNew();
+    msg->FileNameWave = entry.Wav;
+    msg->FileNameText = entry.Txt;
+    ReadMessageText(entry, *msg);
+  }
+  bool anyIndex = false;
+  for (const auto& msg : msgs) anyIndex = anyIndex || msg->Index != 0;
+  if (msgs.Count() > 1 && anyIndex) msgs.SortByIndex();
+  for (const auto& msg : msgs) msg->WaveLength = GetWaveFileLength(PathFromUtf8(SendFolder + msg->FileNameWave));
+  msgs.SetLinePosition(config.EnterPos);
+  AddNewSpeakers(msgs, charas);
+
+  if (commit && !commit()) {
+    LastError = "プロジェクトを保存できないため、受信ファイルを残しました。";
+    return false;
+  }
+  return DeleteSources();
+}
+
+}  // namespace p2

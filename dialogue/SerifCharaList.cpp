@@ -1,0 +1,53 @@
+#include "dialogue/SerifCharaList.h"
+
+#include <stdexcept>
+
+#include "foundation/StringUtils.h"
+
+namespace p2 {
+
+std::string NormalizeSpeakerName(const std::string& text) {
+  return LowerAscii(ReplaceAll(ReplaceAll(text, " ", ""), "\xE3\x80\x80", ""));
+}
+
+void TSerifCharaItem::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.String("Name", &TSerifCharaItem::Name);
+  b.String("Keyword", &TSerifCharaItem::Keyword);
+  b.String("Emotion", &TSerifCharaItem::Emotion);
+  b.Integer("LayerSerif", &TSerifCharaItem::LayerSerif);
+  b.Integer("LayerWave", &TSerifCharaItem::LayerWave);
+  b.Integer("ColorFont", &TSerifCharaItem::ColorFont);
+  b.Integer("ColorBack", &TSerifCharaItem::ColorBack);
+  b.Float("Volume", &TSerifCharaItem::Volume);
+  b.Float("Pan", &TSerifCharaItem::Pan);
+}
+
+bool TSerifCharaItem::IsMatch(const std::string& s) const { return NormalizeSpeakerName(Name) == NormalizeSpeakerName(s); }
+
+TSerifCharaItem* TSerifCharaList::GetCharas(int index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return Items(index);
+}
+
+TSerifCharaItem* TSerifCharaList::AddChara(const std::string& chara) {
+  TSerifCharaItem* item = AddNew();
+  item->Name = chara;
+  item->Keyword = chara;
+  return item;
+}
+
+int TSerifCharaList::indexOfKeyword(const std::string& keyword) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->IsMatch(keyword)) return i;
+  return -1;
+}
+
+void TSerifConfigItem::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.Float("SecStart", &TSerifConfigItem::SecStart);
+  b.Float("SecEnd", &TSerifConfigItem::SecEnd);
+  b.Integer("EnterPos", &TSerifConfigItem::EnterPos);
+}
+
+}  // namespace p2

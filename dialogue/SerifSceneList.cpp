@@ -1,0 +1,174 @@
+#include "dialogue/SerifSceneList.h"
+
+#include <stdexcept>
+
+#include "foundation/FileUtils.h"
+#include "foundation/SectionFileManager.h"
+#include "foundation/StringUtils.h"
+
+namespace p2 {
+namespace {
+
+const std::string kFullWidthGreater = "\xEF\xBC\x9E";  // ＞
+
+std::string WithoutTrailingCrLf(std::string text) {
+  if (EndsWith(text, "\r\n")) text.resize(text.size() - 2);
+  return text;
+}
+
+// Removes every CR LF pair, looking again at the same place after a removal.
+std::u32string RemoveCrLfPairs(std::u32string text) {
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
+      text.erase(i, 2);
+    else
+      ++i;
+  }
+  return text;
+}
+
+template <class T>
+T* Checked(const TRTTIPersistentIniList<T>& list, int index) {
+  if (index < 0 || index >= list.Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return list[index];
+}
+
+}  // namespace
+
+// --- TSerifSceneMsgItem ---
+
+void TSerifSceneMsgItem::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.String("FileNameWave", &TSerifSceneMsgItem::FileNameWave);
+  b.String("FileNameText", &TSerifSceneMsgItem::FileNameText);
+  b.String("Chara", &TSerifSceneMsgItem::Chara);
+  b.String("Voice", &TSerifSceneMsgItem::Voice);
+  b.Integer("Index", &TSerifSceneMsgItem::Index);
+  b.String("Emotion", &TSerifSceneMsgItem::Emotion);
+  b.Float("WaveLength", &TSerifSceneMsgItem::WaveLength);
+  b.Boolean("IsOutput", &TSerifSceneMsgItem::IsOutput);
+  b.Integer("Layer", &TSerifSceneMsgItem::Layer);
+  b.Integer("FrameStart", &TSerifSceneMsgItem::FrameStart);
+}
+
+void TSerifSceneMsgItem::SetText(const std::string& value) {
+  FText = value;
+  const size_t mark = value.find(kFullWidthGreater);
+  if (mark == std::string::npos) {
+    Voice = WithoutTrailingCrLf(value);
+    return;
+  }
+  Chara = value.substr(0, mark);
+  Voice = WithoutTrailingCrLf(value.substr(mark + kFullWidthGreater.size()));
+}
+
+void TSerifSceneMsgItem::SetLinePosition(int lineIndex) {
+  if (Voice.empty()) return;
+  std::u32string text = RemoveCrLfPairs(Utf8ToUtf32(Voice));
+  if (lineIndex > 0) {
+    const size_t n = std::min(static_cast<size_t>(lineIndex), text.size());
+    if (n < text.size()) text.insert(n, U"\r\n");
+  }
+  Voice = Utf32ToUtf8(text);
+}
+
+void TSerifSceneMsgItem::DeleteItemFile(const std::string& projectFolder) const {
+  for (const std::string& name : {FileNameWave, FileNameText}) {
+    if (!IsPlainFileName(name)) continue;  // names come from a file anyone can edit
+    std::error_code error;
+    fs::remove(PathFromUtf8(projectFolder) / PathFromUtf8(name), error);
+  }
+}
+
+// --- lists ---
+
+TSerifSceneMsgItem* TSerifSceneMsgList::GetMsgs(int index) const { return Checked(*this, index); }
+
+void TSerifSceneMsgList::SetLinePosition(int lineIndex) {
+  for (const auto& msg : FItems) msg->SetLinePosition(lineIndex);
+}
+
+void TSerifSceneMsgList::SortByIndex() {
+  for (size_t i = 0; i + 1 < FItems.size(); ++i)
+    for (size_t j = i + 1; j < FItems.size(); ++j)
+      if (FItems[j]->Index < FItems[i]->Index) std::swap(FItems[i], FItems[j]);
+}
+
+TSerifSceneMsgItem* TSerifSceneMsgListEx::GetMsgs(int index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return FItems[static_cast<size_t>(index)];
+}
+
+// --- TSerifSceneItem ---
+
+void TSerifSceneItem::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.String("Name", &TSerifSceneItem::Name);
+  b.StringProperty("MsgsStr", &TSerifSceneItem::GetMsgsStr, &TSerifSceneItem::SetMsgsStr);
+}
+
+std::string TSerifSceneItem::GetMsgsStr() const { return Version == 0 ? FMsgs.SerializeToText() : std::string(); }
+
+void TSerifSceneItem::SetMsgsStr(const std::string& text) {
+  if (Version == 0) FMsgs.DeserializeFromText(text);
+}
+
+// --- TSerifSceneList ---
+
+TSerifSceneItem* TSerifSceneList::GetScenes(int index) const { return Checked(*this, index); }
+
+void TSerifSceneList::LoadFromFile() {
+  Clear();
+  std::error_code error;
+  if (!fs::exists(PathFromUtf8(Filename), error)) return;
+  TSectionFileManager outer;
+  outer.LoadFromFile(PathFromUtf8(Filename));
+  if (!outer.FindSection("Root")) {
+    Version = 0;
+    TRTTIPersistentIniListBase::LoadFromFile();
+    return;
+  }
+  Version = 1;
+  for (int i = 0; i < kMaxSections; ++i) {
+    const TSectionItem* section = outer.FindSection(std::to_string(i));
+    if (!section) break;
+    TSectionFileManager inner;
+    inner.SetBrackets("{", "}");
+    inner.LoadFromStrings(section->FStrings);
+    TSerifSceneItem* scene = AddNew();
+    scene->Version = Version;
+    if (const TSectionItem* root = inner.FindSection("Root")) scene->DeserializeFromStrings(*scene, root->FStrings);
+    for (int j = 0; j < kMaxSections; ++j) {
+      const TSectionItem* msgSection = inner.FindSection(std::to_string(j));
+      if (!msgSection) break;
+      TSerifSceneMsgItem* msg = scene->Msgs().AddNew();
+      msg->DeserializeFromStrings(*msg, msgSection->FStrings);
+    }
+  }
+}
+
+void TSerifSceneList::SaveToFile() const {
+  TSectionFileManager outer;
+  outer.AddSection("Root", {});
+  for (int i = 0; i < Count(); ++i) {
+    const TSerifSceneItem* scene = FItems[static_cast<size_t>(i)].get();
+    TSectionFileManager inner;
+    inner.SetBrackets("{", "}");
+    TStrings lines;
+    scene->SerializeToStrings(*scene, lines);
+    inner.AddSection("Root", lines);
+    for (int j = 0; j < scene->Msgs().Count(); ++j) {
+      lines.clear();
+      const TSerifSceneMsgItem* msg = scene->Msgs()[j];
+      msg->SerializeToStrings(*msg, lines);
+      // Sections are appended, never merged: message numbers are unique.
+      inner.AddSection(std::to_string(j), lines);
+    }
+    lines.clear();
+    inner.SaveToStrings(lines);
+    outer.AddSection(std::to_string(i), lines);
+  }
+  outer.SaveToFile(PathFromUtf8(Filename));
+}
+
+}  // namespace p2

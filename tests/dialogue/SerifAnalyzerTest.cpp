@@ -1,0 +1,223 @@
+#include "dialogue/SerifAnalyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/TempDir.h"
+#include "foundation/FileUtils.h"
+
+using namespace p2;
+using p2test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A mono 16-bit PCM file of `seconds` at 8000 Hz.
+std::string Wave(double seconds) {
+  const uint32_t data = static_cast<uint32_t>(seconds * 8000) * 2;
+  std::string w = "RIFF";
+  const auto u32 = [&](uint32_t v) { w.append(reinterpret_cast<const char*>(&v), 4); };
+  const auto u16 = [&](uint16_t v) { w.append(reinterpret_cast<const char*>(&v), 2); };
+  u32(36 + data);
+  w += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  w += "data";
+  u32(data);
+  w.append(data, '\0');
+  return w;
+}
+
+struct Fixture {
+  TempDir dir;
+  fs::path watched = dir / "watched";
+  fs::path project = dir / "project";
+  TSerifSceneMsgList msgs;
+  TSerifCharaList cast;
+  TSerifConfigItem config;
+  TDateParts now{2026, 12, 13, 18, 38, 59, 7};
+  TSerifAnalyzer analyzer{[this] { return now; }};
+
+  Fixture() { fs::create_directories(watched); }
+
+  std::string Put(const std::string& name, const std::string& bytes) {
+    WriteFileAtomic(watched / name, bytes);
+    return (watched / name).string();
+  }
+  std::vector<std::string> Pair(const std::string& base, const std::string& text, double seconds = 1.0) {
+    return {Put(base + ".txt", text), Put(base + ".wav", Wave(seconds))};
+  }
+  bool Run(const std::vector<std::string>& names, int& errLine, const TSerifAnalyzer::TCommit& commit = nullptr) {
+    return analyzer.Execute(msgs, cast, project.string(), names, config, errLine, commit);
+  }
+  bool Run(const std::vector<std::string>& names) {
+    int errLine = static_cast<int>(names.size());
+    return Run(names, errLine);
+  }
+};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+TEST(SerifAnalyzer, PairsAreOrderedByTheNumberAfterTheLastDashAndCopied) {
+  Fixture f;
+  const auto names = Join(f.Pair("voice-5", "甲＞五"), f.Pair("voice-3", "乙＞三", 0.5));
+  ASSERT_TRUE(f.Run(names));
+  ASSERT_EQ(f.msgs.Count(), 2);
+  EXPECT_EQ(f.msgs[0]->Voice, "三");
+  EXPECT_EQ(f.msgs[0]->FileNameText, "20261213_183859_007_000.txt");
+  EXPECT_EQ(f.msgs[1]->FileNameWave, "20261213_183859_007_001.wav");
+  EXPECT_DOUBLE_EQ(f.msgs[0]->WaveLength, 0.5);
+  EXPECT_TRUE(fs::exists(f.project / "20261213_183859_007_001.wav"));
+  for (const auto& name : names) EXPECT_FALSE(fs::exists(name)) << name;
+}
+
+TEST(SerifAnalyzer, IncompleteBatchesChangeNothing) {
+  Fixture f;
+  int errLine = 1;
+  const std::string lone = f.Put("only.txt", "x");
+  EXPECT_FALSE(f.Run({lone}, errLine));
+  EXPECT_EQ(errLine, 0);
+
+  const auto names = Join(Join(f.Pair("a", "甲＞a"), f.Pair("b", "甲＞b")), {f.Put("c.wav", Wave(1))});
+  errLine = static_cast<int>(names.size());
+  EXPECT_FALSE(f.Run(names, errLine));
+  EXPECT_EQ(errLine, 2);
+  EXPECT_FALSE(fs::exists(f.project));
+  for (const auto& name : names) EXPECT_TRUE(fs::exists(name));
+
+  // Handed the same index again, the pairs go in and the unpaired file stays.
+  EXPECT_TRUE(f.Run(names, errLine));
+  EXPECT_EQ(f.msgs.Count(), 2);
+  EXPECT_TRUE(fs::exists(f.watched / "c.wav"));
+  EXPECT_FALSE(fs::exists(f.watched / "a.txt"));
+}
+
+TEST(SerifAnalyzer, EmptyBatchIsANeutralFailure) {
+  Fixture f;
+  f.cast.AddChara("甲");
+  int errLine = 0;
+  EXPECT_FALSE(f.Run({}, errLine));
+  EXPECT_EQ(errLine, -1);
+  EXPECT_EQ(f.cast.Count(), 1);
+  EXPECT_EQ(f.msgs.Count(), 0);
+}
+
+TEST(SerifAnalyzer, ExtensionsIgnoreCaseButBaseNamesDoNot) {
+  Fixture f;
+  const std::vector<std::string> mixed{f.Put("Line.TXT", "甲＞x"), f.Put("Line.Wav", Wave(1))};
+  EXPECT_TRUE(f.Run(mixed));
+  const std::vector<std::string> split{f.Put("Two.txt", "甲＞x"), f.Put("two.wav", Wave(1))};
+  int errLine = 2;
+  EXPECT_FALSE(f.Run(split, errLine));
+  EXPECT_EQ(errLine, 1);
+}
+
+TEST(SerifAnalyzer, LabelFileBesideAPairIsLeftAlone) {
+  Fixture f;
+  const std::string label = f.Put("x.lab", "0 1 a");
+  const auto names = Join({label}, f.Pair("x", "甲＞x"));
+  EXPECT_TRUE(f.Run(names));
+  EXPECT_EQ(f.msgs.Count(), 1);
+  EXPECT_TRUE(fs::exists(label));
+}
+
+TEST(SerifAnalyzer, SpeakerTextsTable) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* chara;
+    const char* emotion;
+    const char* voice;
+    int index;
+  } cases[] = {
+      {"a", " 甲 （ 怒り ）＞行\r\n", "甲", "怒り", "行", 0},
+      {"b", "甲(怒り＞行", "甲(怒り", "", "行", 0},
+      {"c", "甲［普通］余り＞行", "甲", "普通", "行", 0},
+      {"12_乙（喜び）_rest", "そのまま", "乙", "喜び", "そのまま", 12},
+      {"x_乙_rest", "そのまま", "", "", "", 0},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    ASSERT_TRUE(f.Run(f.Pair(c.file, c.text))) << c.file;
+    const TSerifSceneMsgItem* msg = f.msgs[0];
+    EXPECT_EQ(msg->Chara, c.chara) << c.file;
+    EXPECT_EQ(msg->Emotion, c.emotion) << c.file;
+    EXPECT_EQ(msg->Voice, c.voice) << c.file;
+    EXPECT_EQ(msg->Index, c.index) << c.file;
+  }
+}
+
+TEST(SerifAnalyzer, MessagesSortByIndexOnlyWhenNumbered) {
+  Fixture f;
+  auto names = Join(f.Pair("2_甲_a", "x"), f.Pair("1_乙_b", "y"));
+  ASSERT_TRUE(f.Run(names));
+  EXPECT_EQ(f.msgs[0]->Chara, "乙");
+
+  names = Join(f.Pair("z", "丙＞first"), f.Pair("y", "丁＞second"));
+  ASSERT_TRUE(f.Run(names));
+  EXPECT_EQ(f.msgs[0]->Voice, "first");
+}
+
+TEST(SerifAnalyzer, NewSpeakersJoinTheCastOnceWithTableColours) {
+  Fixture f;
+  f.cast.AddChara("既存");
+  const auto names = Join(Join(f.Pair("a-1", "新人A（笑）＞x"), f.Pair("a-2", "新人A（泣）＞y")),
+                          Join(f.Pair("a-3", "既 存＞z"), f.Pair("a-4", "誰でもない＞w")));
+  ASSERT_TRUE(f.Run(names));
+  ASSERT_EQ(f.cast.Count(), 3);
+  EXPECT_EQ(f.cast.GetCharas(1)->Name, "新人A");
+  EXPECT_EQ(f.cast.GetCharas(1)->Emotion, "笑");
+  EXPECT_EQ(f.cast.GetCharas(1)->ColorBack, f.analyzer.ColorCharas.GetCharaColor("新人"));
+  EXPECT_NE(f.cast.GetCharas(1)->ColorBack, 0xFFFFFF);
+  EXPECT_EQ(f.cast.GetCharas(2)->ColorBack, 0xFFFFFF);
+}
+
+TEST(SerifAnalyzer, SourcesStayWhenTheProjectCannotStoreTheResult) {
+  Fixture f;
+  const auto names = f.Pair("a", "甲＞x");
+  int errLine = 2;
+  EXPECT_FALSE(f.Run(names, errLine, [] { return false; }));
+  for (const auto& name : names) EXPECT_TRUE(fs::exists(name));
+}
+
+TEST(SerifAnalyzer, SourceRewrittenAfterItsCopyIsKept) {
+  Fixture f;
+  const auto names = f.Pair("a", "甲＞x");
+  int errLine = 2;
+  EXPECT_FALSE(f.Run(names, errLine, [&] {
+    f.Put("a.txt", "甲＞newer take");
+    return true;
+  }));
+  EXPECT_TRUE(fs::exists(f.watched / "a.txt"));
+  EXPECT_FALSE(fs::exists(f.watched / "a.wav"));
+  EXPECT_FALSE(f.analyzer.LastError.empty());
+}
+
+TEST(SerifAnalyzer, RepeatedTimeStampTakesTheNextFreeNumber) {
+  Fixture f;
+  ASSERT_TRUE(f.Run(f.Pair("a", "甲＞1")));
+  ASSERT_TRUE(f.Run(f.Pair("b", "甲＞2")));
+  EXPECT_EQ(f.msgs[0]->FileNameText, "20261213_183859_007_001.txt");
+  EXPECT_EQ(ReadFileBytes(f.project / "20261213_183859_007_000.txt"), "甲＞1");
+}
+
+TEST(SerifAnalyzer, ColourTableRowsAndMatching) {
+  TSerifAnalyzerCharaList table;
+  EXPECT_EQ(table.Count(), 108);
+  EXPECT_EQ(table.GetCharas(75).Name, "女性1（やさしい）");
+  EXPECT_EQ(table.GetCharas(75).Color, 0xFFF5E8);
+  EXPECT_EQ(table.GetCharas(105).Name, "罵りオノマトペ");
+  EXPECT_EQ(table.IndexOfChara("叫び オノマトペ の声"), 104);
+  EXPECT_EQ(table.GetCharaColor("no such speaker"), 0xFFFFFF);
+}
