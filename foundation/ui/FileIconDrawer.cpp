@@ -1,0 +1,81 @@
+#include "foundation/ui/FileIconDrawer.h"
+
+#include <QApplication>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+#include "foundation/FileUtils.h"
+#include "foundation/ImageLoader.h"
+#include "foundation/ui/BitmapQt.h"
+
+namespace p2 {
+
+namespace {
+
+constexpr int kIconSize = 256;
+
+// Drawn when neither the icon theme nor the style offers an icon.
+QImage BundledIcon(bool folder) {
+  QImage image(kIconSize, kIconSize, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(90, 90, 90), 6));
+  if (folder) {
+    painter.setBrush(QColor(240, 200, 90));
+    QPainterPath path;
+    path.moveTo(24, 64);
+    path.lineTo(104, 64);
+    path.lineTo(124, 84);
+    path.lineTo(232, 84);
+    path.lineTo(232, 212);
+    path.lineTo(24, 212);
+    path.closeSubpath();
+    painter.drawPath(path);
+  } else {
+    painter.setBrush(QColor(250, 250, 250));
+    QPainterPath path;
+    path.moveTo(56, 20);
+    path.lineTo(160, 20);
+    path.lineTo(204, 64);
+    path.lineTo(204, 236);
+    path.lineTo(56, 236);
+    path.closeSubpath();
+    painter.drawPath(path);
+    painter.drawLine(160, 20, 160, 64);
+    painter.drawLine(160, 64, 204, 64);
+  }
+  return image;
+}
+
+QImage IconImage(const QIcon& icon) {
+  if (icon.isNull()) return QImage();
+  return icon.pixmap(kIconSize, kIconSize).toImage();
+}
+
+}  // namespace
+
+bool DrawFileIcon(const std::filesystem::path& file, Bitmap& icon) {
+  const QString path = QString::fromStdString(PathToUtf8(file));
+  const QFileInfo info(path);
+  const bool folder = file.filename() == ".." || info.isDir();
+  QImage image;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QFileIconProvider provider;
+    image = IconImage(info.exists() ? provider.icon(info)
+                                    : provider.icon(folder ? QAbstractFileIconProvider::Folder
+                                                           : QAbstractFileIconProvider::File));
+    if (image.isNull() && QApplication::style())
+      image = IconImage(QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+  }
+  if (image.isNull()) image = BundledIcon(folder);
+  icon = BitmapFromQImage(image);
+  return !icon.Empty();
+}
+
+void InstallFileIconDrawer() { TImageLoader::SetFileIconDrawer(DrawFileIcon); }
+
+}  // namespace p2

@@ -1,0 +1,16 @@
+#pragma once
+// File-type icons for the picture loader: the desktop's icon for the file's
+// type, or a bundled page or folder drawing when the desktop has none.
+
+#include <filesystem>
+
+#include "foundation/Bitmap.h"
+
+namespace p2 {
+
+// The icon of `file` at up to 256 x 256 pixels. User-interface thread only.
+bool DrawFileIcon(const std::filesystem::path& file, Bitmap& icon);
+// Makes TImageLoader draw non-picture files with DrawFileIcon.
+void InstallFileIconDrawer();
+
+}  // namespace p2

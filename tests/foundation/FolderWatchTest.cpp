@@ -1,0 +1,314 @@
+#include "foundation/FolderWatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+using namespace p2;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "p2watchXXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path); }
+  std::string Name(const std::string& file) const { return (path / file).string(); }
+};
+
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// Marks a file as last written long ago, so its next change is reported at once.
+void MakeOld(const fs::path& file) { fs::last_write_time(file, fs::file_time_type::clock::now() - 30s); }
+
+// Everything the events reported, in order.
+struct Recorder {
+  std::vector<std::string> calls;  // "change", "add", "delete", "update"
+  int changes = 0;
+  std::multiset<std::string> added, deleted, updated;
+
+  void Attach(TFolderWatch& watch) {
+    watch.OnFileChange = [this](TFolderWatch&, const TStringList&, const TStringList&, const TStringList&) {
+      calls.push_back("change");
+      ++changes;
+    };
+    watch.OnFileAdd = [this](TFolderWatch&, const TStringList& names) {
+      calls.push_back("add");
+      added.insert(names.begin(), names.end());
+    };
+    watch.OnFileDelete = [this](TFolderWatch&, const TStringList& names) {
+      calls.push_back("delete");
+      deleted.insert(names.begin(), names.end());
+    };
+    watch.OnFileUpdate = [this](TFolderWatch&, const TStringList& names) {
+      calls.push_back("update");
+      updated.insert(names.begin(), names.end());
+    };
+  }
+};
+
+// Delivers batches on this thread until `done` holds; generous bound for loaded machines.
+template <class Pred>
+bool PumpUntil(TFolderWatch& watch, Pred done, std::chrono::seconds limit = 30s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    watch.DeliverPending();
+    if (done()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  watch.DeliverPending();
+  return done();
+}
+
+// Waits without delivering anything.
+bool WaitForPending(const TFolderWatch& watch) {
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (!watch.HasPending() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+  return watch.HasPending();
+}
+
+// Delivers for a while, for checks that something did not happen.
+void PumpFor(TFolderWatch& watch, std::chrono::milliseconds duration) {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < end) {
+    watch.DeliverPending();
+    std::this_thread::sleep_for(10ms);
+  }
+  watch.DeliverPending();
+}
+
+}  // namespace
+
+TEST(FolderWatch, FirstScanDoneReportsOneEmptyBatch) {
+  TempDir dir;
+  WriteText(dir.path / "a.txt", "a");
+  TFolderWatch watch;
+  Recorder rec;
+  rec.Attach(watch);
+  watch.SetFolderPath(dir.path.string());
+  watch.SetFirstScanDone(true);
+  watch.Start();
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+  PumpFor(watch, 1500ms);
+  EXPECT_EQ(rec.calls, std::vector<std::string>{"change"});
+}
+
+TEST(FolderWatch, FilesPresentAtStartArriveInOneAdd) {
+  TempDir dir;
+  for (const char* name : {"a.txt", "b.wav", "c", "skip.part", "skip.TMP"}) WriteText(dir.path / name, "x");
+  fs::create_directory(dir.path / "sub");
+  WriteText(dir.path / "sub" / "inner.txt", "x");
+  TFolderWatch watch;
+  Recorder rec;
+  rec.Attach(watch);
+  watch.SetFolderPath(dir.path.string() + "/");
+  watch.SetIncludeSubFolders(true);
+  watch.Start();
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"change", "add"}));
+  EXPECT_EQ(rec.added, (std::multiset<std::string>{dir.Name("a.txt"), dir.Name("b.wav"), dir.Name("c")}));
+
+  // Sub-folder files are never reported, also with sub-folders watched.
+  WriteText(dir.path / "sub" / "inner2.txt", "x");
+  WriteText(dir.path / "d.txt", "x");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("d.txt")) == 1; }));
+  EXPECT_EQ(rec.added.size(), 4u);
+}
+
+TEST(FolderWatch, AddDeleteUpdateAndRenames) {
+  TempDir dir;
+  WriteText(dir.path / "old.txt", "1");
+  MakeOld(dir.path / "old.txt");
+  WriteText(dir.path / "gone.txt", "1");
+  TFolderWatch watch;
+  Recorder rec;
+  rec.Attach(watch);
+  watch.SetFolderPath(dir.path.string());
+  watch.SetFirstScanDone(true);
+  watch.Start();
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+
+  WriteText(dir.path / "new.txt", "n");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("new.txt")) == 1; }));
+  fs::remove(dir.path / "gone.txt");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.deleted.count(dir.Name("gone.txt")) == 1; }));
+  WriteText(dir.path / "old.txt", "22");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.updated.count(dir.Name("old.txt")) == 1; }));
+
+  // A download finishing: the ".part" file is never reported, its new name is added.
+  WriteText(dir.path / "song.wav.part", "partial");
+  fs::rename(dir.path / "song.wav.part", dir.path / "song.wav");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("song.wav")) == 1; }));
+
+  // A rename reports the old name deleted and the new one added in one batch.
+  rec.calls.clear();
+  fs::rename(dir.path / "new.txt", dir.path / "renamed.txt");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("renamed.txt")) == 1; }));
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.deleted.count(dir.Name("new.txt")) == 1; }));
+  const auto add = std::find(rec.calls.begin(), rec.calls.end(), "add");
+  const auto del = std::find(rec.calls.begin(), rec.calls.end(), "delete");
+  ASSERT_NE(add, rec.calls.end());
+  ASSERT_NE(del, rec.calls.end());
+  EXPECT_EQ(del - add, 1);
+  EXPECT_EQ(*(add - 1), "change");
+  for (const auto& name : rec.added) EXPECT_EQ(name.find(".part"), std::string::npos);
+}
+
+TEST(FolderWatch, ChangeHeldBackByTheOneSecondRuleIsReportedLater) {
+  TempDir dir;
+  TFolderWatch watch;
+  Recorder rec;
+  rec.Attach(watch);
+  watch.SetFolderPath(dir.path.string());
+  watch.SetFirstScanDone(true);
+  watch.Start();
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+  const fs::path file = dir.path / "busy.txt";
+  WriteText(file, "1");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(file.string()) == 1; }));
+  // Rewritten twice right after being added: one update, reported without any further change.
+  WriteText(file, "22");
+  WriteText(file, "333");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.updated.count(file.string()) >= 1; }));
+}
+
+TEST(FolderWatch, SnapshotComparisonAndTheOneSecondRule) {
+  using Clock = fs::file_time_type::clock;
+  const auto now = Clock::now();
+  const TFolderWatchThread::TSnapshot last{
+      {"/d/same", now - 10s}, {"/d/old", now - 10s}, {"/d/recent", now - 500ms}, {"/d/future", now + 60s},
+      {"/d/gone", now - 10s}};
+  TFolderWatchThread::TSnapshot current{
+      {"/d/same", now - 10s}, {"/d/old", now}, {"/d/recent", now}, {"/d/future", now}, {"/d/new", now}};
+  TFolderWatchBatch batch;
+  EXPECT_TRUE(TFolderWatchThread::CompareSnapshots(last, current, now, batch));
+  EXPECT_EQ(batch.Added, TStringList{"/d/new"});
+  EXPECT_EQ(batch.Deleted, TStringList{"/d/gone"});
+  EXPECT_EQ(batch.Updated, (TStringList{"/d/future", "/d/old"}));
+  // The held-back file keeps its old time, so the next comparison a second later reports it once.
+  EXPECT_EQ(current["/d/recent"], now - 500ms);
+  TFolderWatchBatch later;
+  const TFolderWatchThread::TSnapshot held{{"/d/recent", now - 500ms}};
+  TFolderWatchThread::TSnapshot again{{"/d/recent", now}};
+  EXPECT_FALSE(TFolderWatchThread::CompareSnapshots(held, again, now + 1s, later));
+  EXPECT_EQ(later.Updated, TStringList{"/d/recent"});
+  TFolderWatchBatch quiet;
+  TFolderWatchThread::TSnapshot unchanged = again;
+  EXPECT_FALSE(TFolderWatchThread::CompareSnapshots(again, unchanged, now + 5s, quiet));
+  EXPECT_TRUE(quiet.Added.empty() && quiet.Deleted.empty() && quiet.Updated.empty());
+}
+
+TEST(FolderWatch, StopRestartAndStaleBatches) {
+  TempDir dir;
+  TFolderWatch watch;
+  Recorder rec;
+  rec.Attach(watch);
+  watch.Stop();  // nothing to stop
+  watch.SetFolderPath(dir.path.string());
+  watch.SetFirstScanDone(true);
+  watch.Start();
+  watch.Start();  // one worker
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+
+  // A batch queued but not yet delivered is dropped by Stop.
+  WriteText(dir.path / "a.txt", "a");
+  ASSERT_TRUE(WaitForPending(watch));
+  watch.Stop();
+  EXPECT_FALSE(watch.HasWorker());
+  const size_t before = rec.added.size();
+  watch.DeliverPending();
+  EXPECT_EQ(rec.added.size(), before);
+
+  // Files added while stopped: reported on restart with the first scan off, not with it on.
+  WriteText(dir.path / "b.txt", "b");
+  watch.SetFirstScanDone(false);
+  watch.Start();
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("b.txt")) == 1; }));
+  watch.Stop();
+  WriteText(dir.path / "c.txt", "c");
+  watch.SetFirstScanDone(true);
+  const int changes = rec.changes;
+  watch.Start();
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes > changes; }));
+  EXPECT_EQ(rec.added.count(dir.Name("c.txt")), 0u);
+  WriteText(dir.path / "d.txt", "d");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("d.txt")) == 1; }));
+}
+
+TEST(FolderWatch, BatchesOfAnOldFolderAreNotDelivered) {
+  TempDir first, second;
+  WriteText(first.path / "one.txt", "1");
+  WriteText(second.path / "two.txt", "2");
+  TFolderWatch watch;
+  Recorder rec;
+  rec.Attach(watch);
+  watch.SetFolderPath(first.path.string());
+  watch.Start();
+  ASSERT_TRUE(WaitForPending(watch));
+  watch.SetFolderPath(second.path.string());
+  EXPECT_TRUE(watch.Running());
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(second.Name("two.txt")) == 1; }));
+  EXPECT_EQ(rec.added.count(first.Name("one.txt")), 0u);
+}
+
+TEST(FolderWatch, MissingFolderEndsTheWorkerWithoutReports) {
+  TempDir dir;
+  TFolderWatch watch;
+  Recorder rec;
+  rec.Attach(watch);
+  watch.SetFolderPath((dir.path / "missing").string());
+  watch.Start();
+  ASSERT_TRUE(PumpUntil(watch, [&] { return !watch.Running(); }));
+  EXPECT_TRUE(watch.HasWorker());  // stays until Stop
+  watch.Start();                   // does not replace it
+  EXPECT_FALSE(watch.Running());
+  EXPECT_EQ(rec.changes, 0);
+  watch.Stop();
+  fs::create_directory(dir.path / "missing");
+  watch.Start();
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes == 1; }));
+}
+
+TEST(FolderWatch, ManyFilesAtOnceAreAllReportedOnce) {
+  TempDir dir;
+  TFolderWatch watch;
+  Recorder rec;
+  rec.Attach(watch);
+  watch.SetFolderPath(dir.path.string());
+  watch.SetFirstScanDone(true);
+  watch.Start();
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+  std::multiset<std::string> expected;
+  for (int i = 0; i < 600; ++i) {
+    const fs::path file = dir.path / ("f" + std::to_string(i) + ".txt");
+    WriteText(file, "x");
+    expected.insert(file.string());
+  }
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.size() >= expected.size(); }, 60s));
+  PumpFor(watch, 1200ms);
+  EXPECT_EQ(rec.added, expected);
+  EXPECT_TRUE(rec.deleted.empty());
+}
+
+TEST(FolderWatch, DeliveryRequestIsCalledForEachBatch) {
+  TempDir dir;
+  TFolderWatch watch;
+  std::atomic<int> requests{0};
+  watch.SetDeliveryRequest([&] { ++requests; });
+  watch.SetFolderPath(dir.path.string());
+  watch.Start();
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (requests == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+  EXPECT_GE(requests.load(), 1);
+  watch.Stop();
+}
