@@ -1,0 +1,88 @@
+#include "foundation/ProjectManager.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "foundation/FileUtils.h"
+#include "foundation/TimeStamp.h"
+
+namespace p2 {
+
+namespace fs = std::filesystem;
+
+void TProjectInfo::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.String("ProjectName", &TProjectInfo::ProjectName);
+  b.String("FolderName", &TProjectInfo::FolderName);
+}
+
+namespace {
+
+TDateParts LocalPartsOf(int64_t msSinceEpoch) {
+  const std::time_t seconds = static_cast<std::time_t>(msSinceEpoch / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min,         local.tm_sec,     static_cast<int>(msSinceEpoch % 1000)};
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// A real folder, not a link to one.
+bool IsRealFolder(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(fs::symlink_status(path, error));
+}
+
+}  // namespace
+
+std::string MakeProjectFolderName() { return FormatTimeStamp(LocalPartsOf(NowMs())); }
+
+std::string CreateProjectFolder(const std::string& projectFolder) {
+  std::error_code error;
+  fs::create_directories(PathFromUtf8(projectFolder), error);
+  const int64_t start = NowMs();
+  int lastError = 0;
+  // mkdir fails on an existing folder, so two projects never share one.
+  for (int64_t step = 0; step < 10000; ++step) {
+    const std::string name = FormatTimeStamp(LocalPartsOf(start + step));
+    const std::string path = PathToUtf8(PathFromUtf8(projectFolder) / name);
+    if (::mkdir(path.c_str(), 0755) == 0) return name;
+    lastError = errno;
+    if (lastError != EEXIST) break;
+  }
+  throw std::runtime_error("Cannot create a project folder in " + projectFolder + ": " + std::strerror(lastError));
+}
+
+bool ProjectFolderExists(const std::string& projectFolder, const std::string& folderName) {
+  return IsPlainFileName(folderName) && IsRealFolder(PathFromUtf8(projectFolder) / PathFromUtf8(folderName));
+}
+
+void DeleteProjectFolder(const std::string& projectFolder, const std::string& folderName) {
+  if (!ProjectFolderExists(projectFolder, folderName)) return;
+  fs::remove_all(PathFromUtf8(projectFolder) / PathFromUtf8(folderName));
+}
+
+std::vector<std::string> ListProjectFolders(const std::string& projectFolder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(PathFromUtf8(projectFolder), error)) {
+    std::error_code entryError;
+    if (entry.is_symlink(entryError) || !entry.is_directory(entryError)) continue;
+    const std::string name = PathToUtf8(entry.path().filename());
+    if (!name.empty()) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace p2

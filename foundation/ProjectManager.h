@@ -1,0 +1,114 @@
+#pragma once
+// Project lists: each project is a folder of its own under one projects
+// folder, named by the moment it was created ("yyyymmddhhnnsszzz"); one
+// item-list file in the projects folder keeps the user's order and names.
+// None of the operations saves that file: callers call SaveToFile after each
+// change.
+
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "foundation/RTTIPersistent.h"
+
+namespace p2 {
+
+class TProjectInfo : public TRTTIPersistentIni {
+ public:
+  P2_PUBLISHED(TProjectInfo, TRTTIPersistentIni)
+  std::string ProjectName;
+  std::string FolderName;  // one plain name inside the projects folder
+};
+
+// The local time to the millisecond, 17 digits.
+std::string MakeProjectFolderName();
+// Creates a new project folder in `projectFolder` (ending in "/") and returns
+// its name: the current time, or the next free millisecond when that folder
+// exists already. Throws std::runtime_error when no folder can be created.
+std::string CreateProjectFolder(const std::string& projectFolder);
+// Deletes the project folder `folderName` with its contents, but only when it
+// is a plain name of a real folder (not a link) strictly inside
+// `projectFolder`; otherwise nothing is touched. File-system errors throw.
+void DeleteProjectFolder(const std::string& projectFolder, const std::string& folderName);
+// Whether `folderName` names an existing real folder inside `projectFolder`.
+bool ProjectFolderExists(const std::string& projectFolder, const std::string& folderName);
+// Names of the real sub-folders of `projectFolder`, sorted.
+std::vector<std::string> ListProjectFolders(const std::string& projectFolder);
+
+template <class T>
+class TProjectManager : public TRTTIPersistentIniList<T> {
+  static_assert(std::is_base_of_v<TProjectInfo, T>);
+  using TList = TRTTIPersistentIniList<T>;
+
+ public:
+  TProjectManager(const std::string& projectFolder, const std::string& projectFile)
+      : FProjectFolder(projectFolder), FProjectFile(projectFile) {
+    if (FProjectFolder.empty() || FProjectFolder.back() != '/') FProjectFolder += '/';
+    this->Filename = FProjectFolder + FProjectFile;
+    this->LoadFromFile();
+  }
+  virtual ~TProjectManager() = default;
+
+  const std::string& ProjectFolder() const { return FProjectFolder; }
+  const std::string& ProjectFile() const { return FProjectFile; }
+
+  // Index of the first entry whose folder name equals `folder` exactly; -1 when none.
+  int IndexOfFolder(const std::string& folder) const {
+    for (int i = 0; i < this->Count(); ++i)
+      if (this->Items(i)->FolderName == folder) return i;
+    return -1;
+  }
+
+  // Creates a project folder and appends an entry for it.
+  T* ProjectAdd() {
+    const std::string name = CreateProjectFolder(FProjectFolder);
+    T* item = this->AddNew();
+    item->FolderName = name;
+    return item;
+  }
+  // The same, inserting the entry at `index`.
+  T* ProjectInsert(int index) {
+    const std::string name = CreateProjectFolder(FProjectFolder);
+    T* item = this->InsertNew(index);
+    item->FolderName = name;
+    return item;
+  }
+  // False for an index out of range; otherwise deletes the project's folder
+  // (see DeleteProjectFolder) and the entry.
+  bool ProjectDelete(int index) {
+    if (index < 0 || index >= this->Count()) return false;
+    DeleteProjectFolder(FProjectFolder, this->Items(index)->FolderName);
+    this->Delete(index);
+    return true;
+  }
+  // Copies what a project keeps from one project to another; lists with
+  // project files override it.
+  virtual bool ProjectCopy(int indexTo, int indexFrom) { return true; }
+
+  // Drops entries without an existing folder, then appends an entry (named
+  // after the folder) for each folder that has none.
+  void SyncProjectFolders() {
+    for (int i = this->Count() - 1; i >= 0; --i)
+      if (!ProjectFolderExists(FProjectFolder, this->Items(i)->FolderName)) this->Delete(i);
+    for (const std::string& name : ListProjectFolders(FProjectFolder)) {
+      if (IndexOfFolder(name) >= 0) continue;
+      T* item = this->AddNew();
+      item->FolderName = name;
+      item->ProjectName = name;
+    }
+  }
+
+  // The project's folder without a trailing separator. Throws std::out_of_range.
+  std::string GetAbsoluteFolderByIndex(int index) const { return FProjectFolder + GetProjects(index)->FolderName; }
+  T* GetProjects(int index) const {
+    if (index < 0 || index >= this->Count())
+      throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return this->Items(index);
+  }
+
+ private:
+  std::string FProjectFolder;
+  std::string FProjectFile;
+};
+
+}  // namespace p2

@@ -1,0 +1,126 @@
+#include "foundation/ProjectManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "foundation/FileUtils.h"
+
+using namespace p2;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "p2projXXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+using TList = TProjectManager<TProjectInfo>;
+
+bool IsTimeName(const std::string& name) {
+  return name.size() == 17 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+TEST(ProjectManager, CreateJoinsFolderAndFile) {
+  TempDir dir;
+  TList plain(dir.path.string(), "Projects.Ini");
+  EXPECT_EQ(plain.ProjectFolder(), dir.path.string() + "/");
+  EXPECT_EQ(plain.Filename, dir.path.string() + "/Projects.Ini");
+  TList slashed(dir.path.string() + "/", "Projects.Ini");
+  EXPECT_EQ(slashed.Filename, dir.path.string() + "/Projects.Ini");
+  EXPECT_EQ(slashed.Count(), 0);
+}
+
+TEST(ProjectManager, AddInsertSaveAndLoad) {
+  TempDir dir;
+  const fs::path projects = dir.path / "Serif";
+  TList list(projects.string(), "SerifProject.Ini");
+  TProjectInfo* first = list.ProjectAdd();
+  EXPECT_TRUE(IsTimeName(first->FolderName)) << first->FolderName;
+  EXPECT_EQ(first->ProjectName, "");
+  EXPECT_TRUE(fs::is_directory(projects / first->FolderName));
+  // Many in a row: each gets a folder of its own.
+  for (int i = 0; i < 5; ++i) list.ProjectAdd();
+  TProjectInfo* inserted = list.ProjectInsert(0);
+  inserted->ProjectName = "最初";
+  std::set<std::string> names;
+  for (const auto& item : list) names.insert(item->FolderName);
+  EXPECT_EQ(names.size(), 7u);
+  EXPECT_EQ(list.GetProjects(0), inserted);
+  EXPECT_EQ(list.GetAbsoluteFolderByIndex(0), projects.string() + "/" + inserted->FolderName);
+  EXPECT_THROW(list.GetProjects(7), std::out_of_range);
+  EXPECT_THROW(list.GetAbsoluteFolderByIndex(-1), std::out_of_range);
+  EXPECT_TRUE(list.ProjectCopy(1, 0));
+
+  list.SaveToFile();
+  TList loaded(projects.string(), "SerifProject.Ini");
+  ASSERT_EQ(loaded.Count(), 7);
+  EXPECT_EQ(loaded[0]->ProjectName, "最初");
+  EXPECT_EQ(loaded.IndexOfFolder(inserted->FolderName), 0);
+}
+
+TEST(ProjectManager, UncreatableFolderIsReported) {
+  TempDir dir;
+  std::ofstream(dir.path / "file") << "x";
+  TList list((dir.path / "file").string(), "P.Ini");
+  EXPECT_THROW(list.ProjectAdd(), std::runtime_error);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ProjectManager, SyncDropsMissingAndAddsFoundFolders) {
+  TempDir dir;
+  TList list(dir.path.string(), "P.Ini");
+  TProjectInfo* kept = list.ProjectAdd();
+  TProjectInfo* removedByHand = list.ProjectAdd();
+  fs::remove_all(dir.path / removedByHand->FolderName);
+  list.AddNew()->ProjectName = "no folder";
+  list.AddNew()->FolderName = "..";
+  fs::create_directory(dir.path / "copied");
+  fs::create_directory(dir.path / "COPIED-case");
+  std::ofstream(dir.path / "P.Ini") << "";
+  const std::string keptName = kept->FolderName;
+  list.AddNew()->FolderName = "copied-case";  // differs only in letter case: not the same folder
+
+  list.SyncProjectFolders();
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list[0]->FolderName, keptName);
+  EXPECT_EQ(list[1]->FolderName, "COPIED-case");
+  EXPECT_EQ(list[1]->ProjectName, "COPIED-case");
+  EXPECT_EQ(list[2]->FolderName, "copied");
+  EXPECT_EQ(list.IndexOfFolder("Copied"), -1);
+}
+
+TEST(ProjectManager, DeleteRemovesOnlyPlainProjectFolders) {
+  TempDir dir;
+  const fs::path projects = dir.path / "projects";
+  fs::create_directory(projects);
+  fs::create_directory(dir.path / "outside");
+  std::ofstream(dir.path / "outside" / "keep.txt") << "x";
+  fs::create_directory_symlink(dir.path / "outside", projects / "link");
+
+  TList list(projects.string(), "P.Ini");
+  TProjectInfo* real = list.ProjectAdd();
+  std::ofstream(projects / real->FolderName / "Scene.ini") << "x";
+  const std::string realName = real->FolderName;
+  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../outside", (dir.path / "outside").string(), "link", "a/../.."})
+    list.AddNew()->FolderName = bad;
+
+  EXPECT_FALSE(list.ProjectDelete(-1));
+  EXPECT_FALSE(list.ProjectDelete(list.Count()));
+  EXPECT_TRUE(list.ProjectDelete(0));
+  EXPECT_FALSE(fs::exists(projects / realName));
+  while (list.Count() > 0) EXPECT_TRUE(list.ProjectDelete(0));
+  EXPECT_TRUE(fs::exists(dir.path / "outside" / "keep.txt"));
+  EXPECT_TRUE(fs::is_symlink(projects / "link"));
+  EXPECT_TRUE(fs::is_directory(projects));
+}
