@@ -1,0 +1,144 @@
+#include "dialogue/SerifWatcherList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "foundation/FileUtils.h"
+#include "foundation/StringUtils.h"
+
+namespace p2 {
+namespace {
+
+bool IsInside(const fs::path& folder, const fs::path& parent) {
+  std::error_code error;
+  std::string inner = PathToUtf8(fs::weakly_canonical(folder, error));
+  std::string outer = PathToUtf8(fs::weakly_canonical(parent, error));
+  while (outer.size() > 1 && outer.back() == '/') outer.pop_back();
+  while (inner.size() > 1 && inner.back() == '/') inner.pop_back();
+  return inner == outer || inner.rfind(outer + "/", 0) == 0;
+}
+
+}  // namespace
+
+// --- TSerifWatchQueue ---
+
+bool TSerifWatchQueue::Report(const TStringList& added, const TStringList& deleted, const TStringList& updated) {
+  bool queued = false;
+  for (const auto* list : {&added, &updated}) {
+    for (const auto& name : *list) {
+      std::erase(FQueue, name);  // a rewritten file moves to its last change
+      FQueue.push_back(name);
+      queued = true;
+    }
+  }
+  return queued;
+}
+
+bool TSerifWatchQueue::Settle(const std::function<bool(const std::string&)>& exists,
+                              const TSerifVoiceWatcherEvent& handOver) {
+  std::vector<std::string> files;
+  for (const auto& name : FQueue)
+    if (exists(name)) files.push_back(name);
+  const int count = static_cast<int>(files.size());
+  int errLine = FRetryLine >= 0 ? FRetryLine : count;
+  if (handOver) handOver(files, errLine);
+
+  const bool unpaired = errLine >= 0 && errLine < count;
+  if (unpaired && FRetryLine < 0) {
+    FRetryLine = errLine;  // wait one more quiet period for the missing partner
+    return true;
+  }
+  FRetryLine = -2;
+  if (unpaired) {
+    // Unpaired files stay in the folder and in the queue: the next change
+    // report hands them over again with whatever arrived since.
+    std::erase_if(FQueue, [&](const std::string& name) { return !exists(name); });
+  } else {
+    FQueue.clear();
+  }
+  return false;
+}
+
+// --- TSerifWatcherItem ---
+
+void TSerifWatcherItem::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.String("Name", &TSerifWatcherItem::Name);
+  b.String("Folder", &TSerifWatcherItem::Folder);
+  b.Float("DelaySec", &TSerifWatcherItem::DelaySec);
+}
+
+int TSerifWatcherItem::IntervalMilliseconds() const {
+  const double seconds = std::isfinite(DelaySec) ? std::clamp(DelaySec, kMinDelaySec, 3600.0) : 0.5;
+  return static_cast<int>(std::nearbyint(seconds * 1000));
+}
+
+bool TSerifWatcherItem::Start(const std::string& dataFolder, std::string* error) {
+  if (!dataFolder.empty() && !Folder.empty() && IsInside(PathFromUtf8(Folder), PathFromUtf8(dataFolder))) {
+    if (error) *error = "データフォルダ内のフォルダは監視できません: " + Folder;
+    return false;
+  }
+  FWatch.OnFileChange = [this](TFolderWatch&, const TStringList& added, const TStringList& deleted,
+                               const TStringList& updated) { FolderChanged(added, deleted, updated); };
+  FWatch.SetFolderPath(Folder);
+  FWatch.SetFirstScanDone(true);
+  FWatch.Start();
+  FWatching = true;
+  return true;
+}
+
+void TSerifWatcherItem::Stop() {
+  FWatch.Stop();
+  if (Timer.Stop) Timer.Stop();
+  FWatching = false;
+}
+
+void TSerifWatcherItem::FolderChanged(const TStringList& added, const TStringList& deleted,
+                                      const TStringList& updated) {
+  if (Timer.Restart) Timer.Restart(IntervalMilliseconds());
+  if (FQueue.Report(added, deleted, updated) && OnWaitFiles) OnWaitFiles();
+}
+
+void TSerifWatcherItem::TimerFired() {
+  if (Timer.Stop) Timer.Stop();
+  const bool retry = FQueue.Settle(
+      [](const std::string& name) {
+        std::error_code error;
+        return fs::is_regular_file(PathFromUtf8(name), error);
+      },
+      OnDetectedFiles);
+  if (retry && Timer.Restart) Timer.Restart(IntervalMilliseconds());
+}
+
+// --- TSerifWatcherList ---
+
+TSerifWatcherItem* TSerifWatcherList::GetWatchers(int index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return Items(index);
+}
+
+std::vector<std::string> TSerifWatcherList::Start(const std::string& dataFolder) {
+  FStarted = true;
+  std::vector<std::string> refused;
+  for (const auto& watcher : FItems) {
+    watcher->OnDetectedFiles = [this](const std::vector<std::string>& files, int& errLine) {
+      if (OnDetectedFiles) OnDetectedFiles(files, errLine);
+    };
+    watcher->OnWaitFiles = [this] {
+      if (OnWaitFiles) OnWaitFiles();
+    };
+    if (MakeTimer) watcher->Timer = MakeTimer(*watcher);
+    if (AttachDelivery) AttachDelivery(watcher->Watch());
+    std::string error;
+    if (!watcher->Start(dataFolder, &error)) refused.push_back(error);
+  }
+  return refused;
+}
+
+void TSerifWatcherList::Stop() {
+  FStarted = false;
+  for (const auto& watcher : FItems) watcher->Stop();
+}
+
+}  // namespace p2
