@@ -210,3 +210,28 @@ TEST(SerifFiles, CastAndConfigDefaultsAndRoundTrip) {
   EXPECT_EQ(loaded.EnterPos, 12);
   EXPECT_EQ(loaded.SecEnd, 0.05);
 }
+
+#include "dialogue/SerifProject.h"
+
+TEST(SerifProjects, CopyTakesTheSetUpFilesButNotTheScenes) {
+  TempDir dir;
+  TSerifProjectList projects((dir / "Serif").string(), kSerifProjectFile);
+  TSerifProjectItem* from = projects.ProjectAdd();
+  from->ProjectName = "元";
+  const std::string fromFolder = projects.GetAbsoluteFolderByIndex(0) + "/";
+  for (const char* file : {kSerifCharasFile, kSerifConfigFile, kSerifSceneFile, "x.wav"})
+    WriteFileAtomic(fromFolder + file, file);
+  TSerifProjectItem* to = projects.InsertNew(1);
+  to->FolderName = from->FolderName + "1";
+  EXPECT_TRUE(projects.ProjectCopy(1, 0));
+  const std::string toFolder = projects.GetAbsoluteFolderByIndex(1) + "/";
+  EXPECT_EQ(ReadFileBytes(toFolder + kSerifCharasFile), kSerifCharasFile);
+  EXPECT_TRUE(std::filesystem::exists(toFolder + kSerifConfigFile));
+  EXPECT_FALSE(std::filesystem::exists(toFolder + kSerifWatchersFile));
+  EXPECT_FALSE(std::filesystem::exists(toFolder + kSerifSceneFile));
+  EXPECT_FALSE(std::filesystem::exists(toFolder + "x.wav"));
+
+  to->FolderName = "../escape";
+  EXPECT_TRUE(projects.ProjectCopy(1, 0));
+  EXPECT_FALSE(std::filesystem::exists(dir / "escape"));
+}
