@@ -1,0 +1,88 @@
+#include "host/FilterDriver.h"
+
+#include "foundation/Diagnostics.h"
+#include "foundation/StringUtils.h"
+
+namespace p2 {
+namespace {
+
+constexpr size_t kMaxItems = 256;
+
+std::string Text16(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string(); }
+
+}  // namespace
+
+bool TFilterDriver::Load(const std::string& path, std::string* error) {
+  Unload();
+  auto fail = [&](const std::string& message) {
+    if (error) *error = message;
+    OutputDebug("host: " + message);
+    FTable = nullptr;
+    FLibrary.Close();
+    return false;
+  };
+  if (!FLibrary.Open(path)) return fail(FLibrary.Error());
+  auto getTable = FLibrary.Entry<TGetFilterPluginTableFunc>(P2_EXPORT_GET_FILTER_PLUGIN_TABLE);
+  if (getTable == nullptr) return fail(FLibrary.Error());
+  FTable = getTable();
+  if (FTable == nullptr) return fail(path + ": GetFilterPluginTable gave no table");
+  if (FTable->name == nullptr) return fail(path + ": the filter table has no name");
+  if (FTable->func_proc_video == nullptr) return fail(path + ": the filter table has no video callback");
+  if (FTable->items != nullptr) {
+    size_t count = 0;
+    while (FTable->items[count] != nullptr) {
+      if (++count > kMaxItems) return fail(path + ": the item list is not ended by a null pointer");
+    }
+  }
+  return true;
+}
+
+void TFilterDriver::Unload() {
+  FTable = nullptr;
+  FLibrary.Close();
+}
+
+std::string TFilterDriver::Name() const { return FTable ? Text16(FTable->name) : std::string(); }
+std::string TFilterDriver::Label() const { return FTable ? Text16(FTable->label) : std::string(); }
+std::string TFilterDriver::Information() const { return FTable ? Text16(FTable->information) : std::string(); }
+
+std::vector<TFilterTrackItem*> TFilterDriver::Items() const {
+  std::vector<TFilterTrackItem*> items;
+  if (FTable == nullptr || FTable->items == nullptr) return items;
+  for (TFilterTrackItem** item = FTable->items; *item != nullptr; ++item) items.push_back(*item);
+  return items;
+}
+
+std::vector<std::string> TFilterDriver::ItemNames() const {
+  std::vector<std::string> names;
+  for (const TFilterTrackItem* item : Items()) names.push_back(Text16(item->name));
+  return names;
+}
+
+TFilterTrackItem* TFilterDriver::FindItem(const std::string& name) const {
+  for (TFilterTrackItem* item : Items()) {
+    if (Text16(item->name) == name) return item;
+  }
+  return nullptr;
+}
+
+std::optional<double> TFilterDriver::ItemValue(const std::string& name) const {
+  const TFilterTrackItem* item = FindItem(name);
+  if (item == nullptr) return std::nullopt;
+  return item->value;
+}
+
+bool TFilterDriver::SetItemValue(const std::string& name, double value) {
+  TFilterTrackItem* item = FindItem(name);
+  if (item == nullptr) return false;
+  item->value = value;
+  return true;
+}
+
+bool TFilterDriver::ProcessVideo(int32_t frame, int32_t layer) {
+  if (FTable == nullptr) return false;
+  TFilterProcVideo video{frame, layer};
+  return FTable->func_proc_video(&video);
+}
+
+}  // namespace p2

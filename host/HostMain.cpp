@@ -1,0 +1,310 @@
+// pelmora2-host: loads the plug-in libraries as the editor does and drives
+// them step by step. Steps run in order in one process, so shared areas
+// written by one step are still there for the next.
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/FileUtils.h"
+#include "foundation/NumberText.h"
+#include "foundation/PngCodec.h"
+#include "foundation/StringUtils.h"
+#include "host/FilterDriver.h"
+#include "host/FramePlayer.h"
+#include "host/Host.h"
+#include "host/InputDriver.h"
+#include "host/ScriptModuleDriver.h"
+#include "module/SharedMemoryManager.h"
+
+namespace p2 {
+namespace {
+
+constexpr const char* kUsage = R"(usage: pelmora2-host STEP...
+Steps run in order in one process:
+  --module FILE          load a script module (InitializePlugin, GetScriptModuleTable)
+  --call FUNC [ARG]...   call a function of the module and print what it pushed; ARG is
+                         an integer, a text, nil (absent) or s:TEXT (always a text)
+  --area NAME            print the count and the non-empty slots of an area (SharedSerif, ...)
+  --fps RATE[/SCALE]     frame rate of the timeline (30/1 by default)
+  --alias FILE [LAYER]   put the objects of an alias file on the timeline (lowest on LAYER)
+  --timeline             print the timeline as alias text
+  --play FIRST[:LAST]    play frames of the timeline through the module and the filters
+  --filter FILE          load a filter plug-in; played effects of its name run it
+  --item NAME=VALUE      set an item of the last filter
+  --run-filter FRAME     call the last filter's video callback
+  --input FILE           load an input plug-in
+  --open FILE            open a file with the input plug-in and print its information
+  --frame N OUT.png      read frame N of the open file into a PNG
+  --plugin FILE          load a generic plug-in and print what it registered
+  --menu NAME            use a menu entry a generic plug-in registered
+Exit status: 0 when every step worked and no unused host entry was called.
+)";
+
+class TCommandLine {
+ public:
+  explicit TCommandLine(std::vector<std::string> args) : args_(std::move(args)) {}
+
+  int Run() {
+    if (args_.empty()) return Usage("");
+    while (pos_ < args_.size()) {
+      const std::string step = args_[pos_++];
+      if (!Step(step)) return 1;
+    }
+    for (const std::string& problem : module_.Problems()) std::cerr << "module problem: " << problem << "\n";
+    if (!host_.UnexpectedCalls().empty() || !module_.Problems().empty()) return 1;
+    return 0;
+  }
+
+ private:
+  int Usage(const std::string& message) {
+    if (!message.empty()) std::cerr << "pelmora2-host: " << message << "\n";
+    std::cerr << kUsage;
+    return 2;
+  }
+
+  bool Fail(const std::string& message) {
+    std::cerr << "pelmora2-host: " << message << "\n";
+    return false;
+  }
+
+  bool Next(std::string& value, const char* what) {
+    if (pos_ >= args_.size()) return Fail(std::string("missing ") + what);
+    value = args_[pos_++];
+    return true;
+  }
+
+  bool NextInt(int32_t& value, const char* what) {
+    std::string text;
+    if (!Next(text, what)) return false;
+    const auto number = ParseInt32(text);
+    if (!number) return Fail(std::string(what) + " is not a number: " + text);
+    value = *number;
+    return true;
+  }
+
+  bool Step(const std::string& step) {
+    if (step == "--module") return LoadModule();
+    if (step == "--call") return CallFunction();
+    if (step == "--area") return PrintArea();
+    if (step == "--fps") return SetFps();
+    if (step == "--alias") return AddAlias();
+    if (step == "--timeline") return std::cout << host_.Timeline().AliasText(), true;
+    if (step == "--play") return Play();
+    if (step == "--filter") return LoadFilter();
+    if (step == "--item") return SetItem();
+    if (step == "--run-filter") return RunFilter();
+    if (step == "--input") return LoadInput();
+    if (step == "--open") return OpenInput();
+    if (step == "--frame") return ReadFrame();
+    if (step == "--plugin") return LoadPlugin();
+    if (step == "--menu") return UseMenu();
+    if (step == "--help" || step == "-h") return Usage(""), false;
+    return Usage("unknown step " + step), false;
+  }
+
+  bool LoadModule() {
+    std::string path, error;
+    if (!Next(path, "module file")) return false;
+    if (!module_.Load(path, &error)) return Fail(error);
+    std::cout << "module: " << module_.Information() << "\n";
+    return true;
+  }
+
+  static TScriptArg ParseArg(const std::string& text) {
+    if (text == "nil") return TScriptNil{};
+    if (StartsWith(text, "s:")) return text.substr(2);
+    if (const auto number = ParseInt32(text)) return *number;
+    return text;
+  }
+
+  bool CallFunction() {
+    std::string name;
+    if (!Next(name, "function name")) return false;
+    std::vector<TScriptArg> args;
+    while (pos_ < args_.size() && !StartsWith(args_[pos_], "--")) args.push_back(ParseArg(args_[pos_++]));
+    if (!module_.IsLoaded()) return Fail("--call needs a --module first");
+    const auto results = module_.Call(name, args);
+    if (!results) return Fail("the module has no function " + name);
+    std::cout << name << " ->";
+    if (results->empty()) std::cout << " (nothing)";
+    for (size_t i = 0; i < results->size(); ++i) std::cout << (i ? ", " : " ") << FormatScriptValue((*results)[i]);
+    std::cout << "\n";
+    return true;
+  }
+
+  bool PrintArea() {
+    std::string name;
+    if (!Next(name, "area name")) return false;
+    if (!StartsWith(name, "Local\\")) name = "Local\\" + name;
+    try {
+      TSharedMemoryStringList area(name, kSharedAreaLines, kSharedAreaLineLength);
+      std::cout << name << " count=" << area.GetCount() << "\n";
+      for (int32_t i = 0; i < area.MaxLines(); ++i) {
+        const std::u16string text = area.GetString(i);
+        if (!text.empty()) std::cout << i << ": " << Utf16ToUtf8(text) << "\n";
+      }
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+    return true;
+  }
+
+  bool SetFps() {
+    std::string text;
+    if (!Next(text, "frame rate")) return false;
+    const std::vector<std::string> parts = Split(text, '/');
+    const auto rate = ParseInt32(parts[0]);
+    const auto scale = parts.size() > 1 ? ParseInt32(parts[1]) : std::optional<int32_t>(1);
+    if (!rate || !scale || *rate <= 0 || *scale <= 0 || parts.size() > 2) return Fail("bad frame rate " + text);
+    host_.Timeline().Rate = *rate;
+    host_.Timeline().Scale = *scale;
+    return true;
+  }
+
+  bool AddAlias() {
+    std::string path;
+    if (!Next(path, "alias file")) return false;
+    std::string text;
+    try {
+      text = ReadFileBytes(PathFromUtf8(path));
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+    std::string error;
+    const auto parsed = ParseAliasText(text, &error);
+    if (!parsed) return Fail(path + ": " + error);
+    int32_t layer = parsed->empty() ? 0 : parsed->front().Layer;
+    for (const TTimelineObject& object : *parsed) layer = std::min(layer, object.Layer);
+    if (pos_ < args_.size() && ParseInt32(args_[pos_])) layer = *ParseInt32(args_[pos_++]);
+    if (host_.Timeline().CreateFromAlias(text, layer, 0, 0, &error) == nullptr) return Fail(path + ": " + error);
+    return true;
+  }
+
+  bool Play() {
+    std::string range;
+    if (!Next(range, "frames")) return false;
+    const std::vector<std::string> parts = Split(range, ':');
+    const auto first = ParseInt32(parts[0]);
+    const auto last = parts.size() > 1 ? ParseInt32(parts[1]) : first;
+    if (!first || !last || *last < *first || parts.size() > 2) return Fail("bad frames " + range);
+    TFramePlayer player(host_.Timeline(), &module_);
+    for (const auto& filter : filters_) player.AddFilter(filter.get());
+    for (int32_t frame = *first; frame <= *last; ++frame) {
+      for (const TFramePlayer::TEvent& event : player.PlayFrame(frame)) {
+        std::cout << "frame " << frame << " layer " << event.Layer << ": " << event.Call;
+        for (size_t i = 0; i < event.Results.size(); ++i) {
+          std::cout << (i ? ", " : " -> ") << FormatScriptValue(event.Results[i]);
+        }
+        std::cout << "\n";
+      }
+    }
+    return true;
+  }
+
+  bool LoadFilter() {
+    std::string path, error;
+    if (!Next(path, "filter file")) return false;
+    auto filter = std::make_unique<TFilterDriver>();
+    if (!filter->Load(path, &error)) return Fail(error);
+    std::cout << "filter: " << filter->Name() << " (" << filter->Information() << ")\n";
+    for (const TFilterTrackItem* item : filter->Items()) {
+      std::cout << "  " << Utf16ToUtf8(item->name ? item->name : u"") << " = " << FormatFloat(item->value) << "\n";
+    }
+    filters_.push_back(std::move(filter));
+    return true;
+  }
+
+  bool SetItem() {
+    std::string text;
+    if (!Next(text, "NAME=VALUE")) return false;
+    if (filters_.empty()) return Fail("--item needs a --filter first");
+    const size_t eq = text.rfind('=');
+    const auto value = eq == std::string::npos ? std::nullopt : ParseFloat(text.substr(eq + 1));
+    if (!value) return Fail("bad item " + text);
+    if (!filters_.back()->SetItemValue(text.substr(0, eq), *value)) return Fail("the filter has no item " + text.substr(0, eq));
+    return true;
+  }
+
+  bool RunFilter() {
+    int32_t frame = 0;
+    if (!NextInt(frame, "frame")) return false;
+    if (filters_.empty()) return Fail("--run-filter needs a --filter first");
+    std::cout << "filter -> " << (filters_.back()->ProcessVideo(frame, 0) ? "true" : "false") << "\n";
+    return true;
+  }
+
+  bool LoadInput() {
+    std::string path, error;
+    if (!Next(path, "input plug-in file")) return false;
+    if (!input_.Load(path, &error)) return Fail(error);
+    std::cout << "input: " << input_.Name() << " (" << input_.Information() << ")\n";
+    return true;
+  }
+
+  bool OpenInput() {
+    std::string path, error;
+    if (!Next(path, "file")) return false;
+    if (!input_.Open(path, &error)) return Fail(error);
+    TInputPluginInfo info{};
+    if (!input_.Info(info, &error)) return Fail(error);
+    std::cout << "frames=" << info.n << " rate=" << info.rate << "/" << info.scale << " size=" << info.format->biWidth
+              << "x" << info.format->biHeight << " bits=" << info.format->biBitCount << "\n";
+    return true;
+  }
+
+  bool ReadFrame() {
+    int32_t frame = 0;
+    std::string out, error;
+    if (!NextInt(frame, "frame") || !Next(out, "PNG file")) return false;
+    Bitmap bitmap;
+    const int32_t bytes = input_.ReadFrame(frame, bitmap, &error);
+    if (bytes == 0) return Fail(error);
+    try {
+      WriteFileAtomic(PathFromUtf8(out), EncodePng(bitmap));
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+    std::cout << "frame " << frame << ": " << bytes << " bytes -> " << out << "\n";
+    return true;
+  }
+
+  bool LoadPlugin() {
+    std::string path, error;
+    if (!Next(path, "plug-in file")) return false;
+    if (!host_.LoadGenericPlugin(path, &error)) return Fail(error);
+    std::cout << "plug-in: " << host_.PluginInformation() << "\n";
+    for (const auto& window : host_.ClientWindows()) std::cout << "  window: " << window.Name << "\n";
+    for (const auto& menu : host_.Menus()) std::cout << "  menu: " << menu.Name << "\n";
+    std::cout << "  edit handle requests: " << host_.EditHandleRequests() << "\n";
+    return true;
+  }
+
+  bool UseMenu() {
+    std::string name;
+    if (!Next(name, "menu name")) return false;
+    if (!host_.InvokeMenu(name)) return Fail("no menu entry " + name);
+    return true;
+  }
+
+  std::vector<std::string> args_;
+  size_t pos_ = 0;
+  THost host_;
+  TScriptModuleDriver module_;
+  std::vector<std::unique_ptr<TFilterDriver>> filters_;
+  TInputDriver input_;
+};
+
+}  // namespace
+}  // namespace p2
+
+int main(int argc, char** argv) {
+  try {
+    return p2::TCommandLine(std::vector<std::string>(argv + 1, argv + argc)).Run();
+  } catch (const std::exception& e) {
+    std::cerr << "pelmora2-host: " << e.what() << "\n";
+    return 1;
+  }
+}

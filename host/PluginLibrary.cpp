@@ -1,0 +1,37 @@
+#include "host/PluginLibrary.h"
+
+#include <dlfcn.h>
+
+namespace p2 {
+
+bool TPluginLibrary::Open(const std::string& path) {
+  Close();
+  FPath = path;
+  FError.clear();
+  dlerror();
+  FHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (FHandle == nullptr) {
+    const char* message = dlerror();
+    FError = "cannot load " + path + ": " + (message ? message : "unknown error");
+    return false;
+  }
+  return true;
+}
+
+void TPluginLibrary::Close() {
+  if (FHandle != nullptr) dlclose(FHandle);
+  FHandle = nullptr;
+}
+
+void* TPluginLibrary::Symbol(const char* name) {
+  if (FHandle == nullptr) {
+    FError = std::string("no library loaded to look up ") + name;
+    return nullptr;
+  }
+  dlerror();
+  void* symbol = dlsym(FHandle, name);
+  if (symbol == nullptr) FError = FPath + " does not export " + name;
+  return symbol;
+}
+
+}  // namespace p2

@@ -1,0 +1,36 @@
+#pragma once
+// A plug-in library opened as the editor opens it: dlopen with its own
+// symbols kept local, entry points looked up by name.
+
+#include <string>
+
+namespace p2 {
+
+class TPluginLibrary {
+ public:
+  TPluginLibrary() = default;
+  ~TPluginLibrary() { Close(); }
+  TPluginLibrary(const TPluginLibrary&) = delete;
+  TPluginLibrary& operator=(const TPluginLibrary&) = delete;
+
+  // False with Error() set when the file cannot be loaded.
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return FHandle != nullptr; }
+  const std::string& Path() const { return FPath; }
+  const std::string& Error() const { return FError; }
+
+  // The export, or null with Error() naming the missing export.
+  void* Symbol(const char* name);
+  template <typename F>
+  F Entry(const char* name) {
+    return reinterpret_cast<F>(Symbol(name));
+  }
+
+ private:
+  void* FHandle = nullptr;
+  std::string FPath;
+  std::string FError;
+};
+
+}  // namespace p2

@@ -1,0 +1,109 @@
+#include "host/Timeline.h"
+
+#include <gtest/gtest.h>
+
+namespace p2 {
+namespace {
+
+std::string Object(int layer, int start, int end, const std::string& effects = "") {
+  return "[0]\r\nlayer=" + std::to_string(layer) + "\r\nframe=" + std::to_string(start) + "," + std::to_string(end) +
+         "\r\n" + effects;
+}
+
+const std::string kSerif = "[0.0]\r\neffect.name=セリフ入力@Pelmora2_Script\r\nセリフ=こんにちは\r\n";
+
+TEST(Timeline, CreatedObjectGivesBackItsAliasText) {
+  TTimeline timeline;
+  const std::string alias = Object(3, 10, 40, kSerif);
+  TTimelineObject* object = timeline.CreateFromAlias(alias, 3, 10, 30);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(FormatAliasText(*object), alias);
+  EXPECT_EQ(timeline.AliasText(), alias);
+}
+
+TEST(Timeline, LayersMoveTogetherSoTheLowestLandsOnTheLayerAsked) {
+  TTimeline timeline;
+  const std::string alias = Object(0, 5, 9) + "[1]\r\nlayer=2\r\nframe=7,30\r\n";
+  ASSERT_NE(timeline.CreateFromAlias(alias, 4, 0, 0), nullptr);
+  EXPECT_NE(timeline.Find(4, 5), nullptr);
+  EXPECT_NE(timeline.Find(6, 30), nullptr);
+  EXPECT_EQ(timeline.Find(6, 31), nullptr);
+  EXPECT_EQ(timeline.Count(), 2u);
+}
+
+TEST(Timeline, RefusedCreationsCreateNothing) {
+  TTimeline timeline;
+  ASSERT_NE(timeline.CreateFromAlias(Object(1, 0, 10), 1, 0, 0), nullptr);
+  const struct {
+    std::string alias;
+    int32_t layer;
+    const char* error;
+  } cases[] = {
+      {"", 1, "the alias text holds no object"},
+      {"garbage", 1, "line 1: not a key=value line"},
+      {Object(1, 10, 20), 1, "layer 1 is taken at frames 10..20"},
+      {Object(0, 30, 40) + "[1]\r\nlayer=0\r\nframe=35,50\r\n", 5, "layer 5 is taken at frames 35..50"},
+      {Object(0, 0, 5), -1, "layer -1 is not a layer"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(timeline.CreateFromAlias(c.alias, c.layer, 0, 0, &error), nullptr) << c.alias;
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(timeline.Count(), 1u);
+}
+
+TEST(Timeline, FramesAreInclusive) {
+  TTimeline timeline;
+  ASSERT_NE(timeline.CreateFromAlias(Object(0, 10, 20), 0, 0, 0), nullptr);
+  ASSERT_NE(timeline.CreateFromAlias(Object(0, 21, 30), 0, 0, 0), nullptr);
+  const struct {
+    int32_t layer, frame;
+    int32_t start;  // -1: none
+  } cases[] = {{0, 9, -1}, {0, 10, 10}, {0, 20, 10}, {0, 21, 21}, {0, 30, 21}, {0, 31, -1}, {1, 15, -1}};
+  for (const auto& c : cases) {
+    const TTimelineObject* found = timeline.Find(c.layer, c.frame);
+    EXPECT_EQ(found ? found->FrameStart : -1, c.start) << c.layer << "/" << c.frame;
+  }
+}
+
+TEST(Timeline, ItemValuesOfExistingItemsOnly) {
+  TTimeline timeline;
+  TTimelineObject* object = timeline.CreateFromAlias(Object(0, 0, 10, kSerif), 0, 0, 0);
+  EXPECT_EQ(timeline.GetItemValue(object, "セリフ入力@Pelmora2_Script", "セリフ"), "こんにちは");
+  EXPECT_TRUE(timeline.SetItemValue(object, "セリフ入力@Pelmora2_Script", "セリフ", "さようなら"));
+  EXPECT_EQ(timeline.GetItemValue(object, "セリフ入力@Pelmora2_Script", "セリフ"), "さようなら");
+  EXPECT_FALSE(timeline.GetItemValue(object, "セリフ入力@Pelmora2_Script", "無い"));
+  EXPECT_FALSE(timeline.GetItemValue(object, "無い", "セリフ"));
+  EXPECT_FALSE(timeline.SetItemValue(object, "セリフ入力@Pelmora2_Script", "無い", "x"));
+  int notAnObject = 0;
+  EXPECT_FALSE(timeline.GetItemValue(&notAnObject, "セリフ入力@Pelmora2_Script", "セリフ"));
+  EXPECT_FALSE(timeline.GetItemValue(nullptr, "セリフ入力@Pelmora2_Script", "セリフ"));
+}
+
+TEST(Timeline, DeleteForgetsTheHandleAndTheFocus) {
+  TTimeline timeline;
+  TTimelineObject* object = timeline.CreateFromAlias(Object(0, 0, 10), 0, 0, 0);
+  timeline.SetFocus(object);
+  EXPECT_EQ(timeline.Focus(), object);
+  EXPECT_TRUE(timeline.Delete(object));
+  EXPECT_EQ(timeline.Focus(), nullptr);
+  EXPECT_FALSE(timeline.Contains(object));
+  EXPECT_FALSE(timeline.Delete(object));
+  EXPECT_EQ(timeline.Find(0, 5), nullptr);
+}
+
+TEST(Timeline, FramesPerSecondRoundsTheRate) {
+  TTimeline timeline;
+  const struct {
+    int32_t rate, scale, fps;
+  } cases[] = {{30, 1, 30}, {30000, 1001, 30}, {60, 1, 60}, {0, 1, 0}, {30, 0, 0}};
+  for (const auto& c : cases) {
+    timeline.Rate = c.rate;
+    timeline.Scale = c.scale;
+    EXPECT_EQ(timeline.FramesPerSecond(), c.fps);
+  }
+}
+
+}  // namespace
+}  // namespace p2
