@@ -51,7 +51,8 @@ class TCommandLine {
     if (args_.empty()) return Usage("");
     while (pos_ < args_.size()) {
       const std::string step = args_[pos_++];
-      if (!Step(step)) return 1;
+      if (step == "--help" || step == "-h") return std::cout << kUsage, 0;
+      if (!Step(step)) return usageError_ ? 2 : 1;
     }
     for (const std::string& problem : module_.Problems()) std::cerr << "module problem: " << problem << "\n";
     if (!host_.UnexpectedCalls().empty() || !module_.Problems().empty()) return 1;
@@ -101,7 +102,7 @@ class TCommandLine {
     if (step == "--frame") return ReadFrame();
     if (step == "--plugin") return LoadPlugin();
     if (step == "--menu") return UseMenu();
-    if (step == "--help" || step == "-h") return Usage(""), false;
+    usageError_ = true;
     return Usage("unknown step " + step), false;
   }
 
@@ -291,6 +292,7 @@ class TCommandLine {
 
   std::vector<std::string> args_;
   size_t pos_ = 0;
+  bool usageError_ = false;
   THost host_;
   TScriptModuleDriver module_;
   std::vector<std::unique_ptr<TFilterDriver>> filters_;

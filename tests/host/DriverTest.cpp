@@ -1,0 +1,102 @@
+// The filter and input drivers against small test plug-ins.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/FilterDriver.h"
+#include "host/FramePlayer.h"
+#include "host/InputDriver.h"
+
+namespace p2 {
+namespace {
+
+const std::string kFilter = P2_BINARY_DIR "/tests/host/TestFilterPlugin.so";
+const std::string kInput = P2_BINARY_DIR "/tests/host/TestInputPlugin.so";
+const std::string kModule = P2_BINARY_DIR "/module/Pelmora2_Module.so";
+
+template <typename F>
+F TestEntry(const std::string& library, const char* name) {
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  void* symbol = handle ? dlsym(handle, name) : nullptr;
+  if (handle) dlclose(handle);
+  return reinterpret_cast<F>(symbol);
+}
+
+TEST(FilterDriver, ItemsAreWrittenBeforeTheVideoCallback) {
+  TFilterDriver filter;
+  std::string error;
+  ASSERT_TRUE(filter.Load(kFilter, &error)) << error;
+  EXPECT_EQ(filter.Name(), "テストフィルタ");
+  EXPECT_EQ(filter.Label(), "テスト");
+  EXPECT_EQ(filter.ItemNames(), (std::vector<std::string>{"値", "参照レイヤー"}));
+  EXPECT_TRUE(filter.SetItemValue("値", 42));
+  EXPECT_FALSE(filter.SetItemValue("無い", 1));
+  EXPECT_EQ(filter.ItemValue("値"), 42.0);
+  EXPECT_TRUE(filter.ProcessVideo(17, 1));
+  EXPECT_EQ(TestEntry<double (*)()>(kFilter, "TestSeenValue")(), 42.0);
+  EXPECT_EQ(TestEntry<int (*)()>(kFilter, "TestSeenFrame")(), 17);
+}
+
+TEST(FilterDriver, PlayedFramesRunFiltersNamedByEffects) {
+  TFilterDriver filter;
+  ASSERT_TRUE(filter.Load(kFilter));
+  TTimeline timeline;
+  ASSERT_NE(timeline.CreateFromAlias("[0]\r\nlayer=0\r\nframe=0,9\r\n[0.0]\r\neffect.name=テストフィルタ\r\n"
+                                     "値=7,0,瞬間移動,0\r\n",
+                                     0, 0, 0),
+            nullptr);
+  TFramePlayer player(timeline, nullptr);
+  player.AddFilter(&filter);
+  const auto events = player.PlayFrame(3);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Results, std::vector<TScriptValue>{true});
+  EXPECT_EQ(TestEntry<double (*)()>(kFilter, "TestSeenValue")(), 7.0);
+  EXPECT_TRUE(player.PlayFrame(10).empty());
+}
+
+TEST(FilterDriver, LibraryWithoutFilterTableIsNamed) {
+  TFilterDriver filter;
+  std::string error;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(filter.Load(kModule, &error));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(error, kModule + " does not export GetFilterPluginTable");
+}
+
+TEST(InputDriver, FramesAreReadTopDown) {
+  TInputDriver input;
+  std::string error;
+  ASSERT_TRUE(input.Load(kInput, &error)) << error;
+  EXPECT_EQ(input.Name(), "TestInput");
+  EXPECT_EQ(input.FileFilter(), (std::vector<std::string>{"テスト (*.tst)", "*.tst"}));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(input.Open("/nonexistent/file.tst", &error));
+  testing::internal::GetCapturedStderr();
+
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "p2-input-test.tst";
+  std::ofstream(file) << "x";
+  ASSERT_TRUE(input.Open(file.string(), &error)) << error;
+  TInputPluginInfo info{};
+  ASSERT_TRUE(input.Info(info, &error)) << error;
+  EXPECT_EQ(info.n, 3);
+  EXPECT_EQ(info.rate, 30);
+
+  Bitmap frame;
+  ASSERT_EQ(input.ReadFrame(2, frame, &error), 32) << error;
+  ASSERT_EQ(frame.Width(), 4);
+  ASSERT_EQ(frame.Height(), 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(frame.Pixel(x, y), 0xFF000000u | (2u << 16) | (static_cast<uint32_t>(y) << 8) | x) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(input.Close());
+  EXPECT_FALSE(input.Close());
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace p2
