@@ -8,11 +8,10 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <exception>
 #include <filesystem>
 
-#include "foundation/Diagnostics.h"
 #include "foundation/ui/DragThreshold.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
@@ -81,7 +80,7 @@ void TDragAgent::FireDragCancel() {
 bool TDragAgent::eventFilter(QObject* watched, QEvent* event) {
   auto* source = qobject_cast<QWidget*>(watched);
   if (!source) return false;
-  try {
+  RunGuarded([&] {
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -97,9 +96,7 @@ bool TDragAgent::eventFilter(QObject* watched, QEvent* event) {
       default:
         break;
     }
-  } catch (const std::exception& error) {
-    OutputDebug(std::string("drag: ") + error.what());
-  }
+  });
   return false;
 }
 

@@ -7,9 +7,8 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <exception>
 
-#include "foundation/Diagnostics.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
@@ -84,11 +83,7 @@ bool TDropFile::eventFilter(QObject* watched, QEvent* event) {
   const TDropFileEvent callback = info->FCallback;
   QPointer<QWidget> control = info->Control;
   QPointer<QWidget> dropWidget = info->DropWidget;
-  try {
-    if (callback) callback(nullptr, control, paths);
-  } catch (const std::exception& error) {
-    OutputDebug(std::string("drop: ") + error.what());
-  }
+  if (callback) RunGuarded([&] { callback(nullptr, control, paths); });
   // The control sees the drop too, unless the handler removed it.
   return dropWidget.isNull();
 }

@@ -1,0 +1,29 @@
+#include "foundation/ui/StripedRows.h"
+
+#include <QPainter>
+#include <QString>
+
+namespace p2 {
+
+QColor ColorFromBgr(uint32_t bgr) {
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+QColor StripedRowBrush(int index, bool selected) {
+  if (selected) return ColorFromBgr(clRowSelected);
+  return ColorFromBgr(index % 2 != 0 ? clRowOdd : clRowEven);
+}
+
+QColor StripedRowText(bool selected) { return ColorFromBgr(selected ? clRowSelectedText : clRowText); }
+
+void PaintStripedRow(QPainter& canvas, const QRect& rect, int index, bool selected, const QString& text) {
+  canvas.save();
+  canvas.fillRect(rect, StripedRowBrush(index, selected));
+  canvas.setPen(StripedRowText(selected));
+  canvas.setClipRect(rect);
+  const QRect textRect = rect.adjusted(5, 3, 0, 0);
+  canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  canvas.restore();
+}
+
+}  // namespace p2
