@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -175,6 +177,23 @@ TEST_F(SharedMemoryTest, ProcessesShareTheAreaWhileEitherHoldsIt) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+TEST_F(SharedMemoryTest, NoRoomForTheAreaIsAnErrorNotACrash) {
+  // A file-size limit makes reserving the area's memory fail as a full /dev/shm would.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string error = CreateError("Local\\Full", 100, 4000);
+    const bool removed = shm_open(TSharedMemoryBase::PosixName("Local\\Full").c_str(), O_RDONLY, 0) < 0;
+    _exit(error == "Failed to create file mapping (File too large)." && removed ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(SharedMemoryTest, LayersOutsideTheRangeReadEmptyAndAreNotWritten) {
