@@ -1,0 +1,188 @@
+#include "music/MusicLyricTelop.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "foundation/Diagnostics.h"
+#include "foundation/FileUtils.h"
+#include "foundation/SectionFileManager.h"
+#include "foundation/StringUtils.h"
+#include "foundation/TextEncodingUtils.h"
+#include "music/MusicLyricTelopSections.h"
+
+namespace p2 {
+namespace {
+
+// Caption documents are a song's lines; anything larger is not one.
+constexpr uintmax_t kMaxDocumentBytes = uintmax_t{64} << 20;
+
+template <class List>
+void LoadNumbered(List& list, const TLyricTelopSectionIndex& index, const std::string& prefix) {
+  for (int i = 0; i < kLyricTelopMaxSections; ++i) {
+    const TStrings* lines = index.Find(prefix + std::to_string(i));
+    if (!lines) break;
+    auto* item = list.AddNew();
+    ReadLyricTelopProps(*item, *lines);
+    item->Sanitize();
+  }
+}
+
+}  // namespace
+
+void TMusicLyricTelopBase::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.String("Lyric", &TMusicLyricTelopBase::Lyric);
+}
+
+void TMusicLyricTelop::DefineProperties(TClassBuilder& b) { inherited::DefineProperties(b); }
+
+void TMusicLyricTelop::Clear() {
+  Rows.Clear();
+  Syncs.Clear();
+  Lines.Clear();
+  FLyricWorks.Clear();
+  Styles.Clear();
+}
+
+bool TMusicLyricTelop::LoadFromFile() {
+  Clear();
+  const fs::path file = PathFromUtf8(Filename);
+  std::error_code error;
+  if (Filename.empty() || !fs::is_regular_file(file, error)) return false;
+  const uintmax_t size = fs::file_size(file, error);
+  if (error || size > kMaxDocumentBytes) {
+    OutputDebug("Caption document not read: " + Filename);
+    return false;
+  }
+  try {
+    LoadFromStrings(SplitLines(LoadTextAutoEncoding(file)));
+  } catch (const std::exception& e) {
+    OutputDebug("Caption document not read: " + Filename + ": " + e.what());
+    Clear();
+    return false;
+  }
+  return true;
+}
+
+bool TMusicLyricTelop::SaveToFile() {
+  TStrings lines;
+  SaveToStrings(lines);
+  SaveLinesUtf8(PathFromUtf8(Filename), lines);
+  return true;
+}
+
+void TMusicLyricTelop::LoadFromStrings(const TStrings& src) {
+  Clear();
+  TSectionFileManager sections;
+  LoadLyricTelopSections(sections, "[", "]", src);
+  const TLyricTelopSectionIndex index(sections);
+  if (const TStrings* base = index.Find("Base")) ReadLyricTelopProps(Base, *base);
+  for (int i = 0; i < kLyricTelopMaxSections; ++i) {
+    const TStrings* lines = index.Find(std::to_string(i));
+    if (!lines) break;
+    Lines.AddNew()->LoadFromStrings(*lines);
+  }
+  LoadNumbered(Styles, index, "Style_");
+  LoadNumbered(Rows, index, "Row_");
+  EnsureStyle();
+  EnsureRow();
+}
+
+void TMusicLyricTelop::SaveToStrings(TStrings& dest) const {
+  dest.push_back("[Base]");
+  WriteLyricTelopProps(Base, dest);
+  for (int i = 0; i < Lines.Count(); ++i) {
+    dest.push_back("[" + std::to_string(i) + "]");
+    Lines[i]->SaveToStrings(dest);
+  }
+  for (int i = 0; i < Styles.Count(); ++i) {
+    dest.push_back("[Style_" + std::to_string(i) + "]");
+    WriteLyricTelopProps(*Styles[i], dest);
+  }
+  for (int i = 0; i < Rows.Count(); ++i) {
+    dest.push_back("[Row_" + std::to_string(i) + "]");
+    WriteLyricTelopProps(*Rows[i], dest);
+  }
+}
+
+void TMusicLyricTelop::UpdateFromLyrics(const TStrings& lyrics) {
+  FLyricWorks.SetLyrics(lyrics);
+  Lines.BuildLyricOccur();
+  FLyricWorks.BuildLyricOccur();
+  AlignLinesToWorks();
+  TrimLines();
+  ReanalyseLines();
+  CollectGroups();
+}
+
+void TMusicLyricTelop::AlignLinesToWorks() {
+  for (int i = 0; i < FLyricWorks.Count(); ++i) {
+    const TMusicLyricTelopItem& work = *FLyricWorks[i];
+    if (i < Lines.Count() && Lines[i]->Lyric == work.Lyric && Lines[i]->Occur == work.Occur) {
+      Lines[i]->LyricUpdate = false;
+      continue;
+    }
+    const int j = Lines.IndexOfLyricOccur(work.Lyric, work.Occur);
+    if (j >= 0) {
+      Lines.Exchange(i, j);
+      Lines[i]->LyricUpdate = false;
+    } else {
+      TMusicLyricTelopItem* line = Lines.InsertNew(i);
+      line->Lyric = work.Lyric;
+      line->Occur = work.Occur;
+      line->LyricUpdate = true;
+    }
+  }
+}
+
+void TMusicLyricTelop::TrimLines() {
+  while (Lines.Count() > FLyricWorks.Count()) Lines.Delete(Lines.Count() - 1);
+}
+
+void TMusicLyricTelop::ReanalyseLines() {
+  for (const auto& line : Lines)
+    if (line->LyricUpdate || line->Groups.Count() == 0) line->AnalyzeLyricLine();
+}
+
+void TMusicLyricTelop::CollectGroups() {
+  Syncs.Clear();
+  for (const auto& line : Lines)
+    for (const auto& group : line->Groups) Syncs.Add(group.get());
+}
+
+void TMusicLyricTelop::UpdateTime() {
+  for (int i = 0; i < Syncs.Count(); ++i) Syncs.GetGroups(i)->UpdateTime();
+}
+
+void TMusicLyricTelop::MakeLyricBitmap(int width, int height) {
+  for (const auto& line : Lines) {
+    line->LayoutAndRender(Styles, Rows);
+    EnsureRow();
+    const TMusicLyricTelopConfigRow& row = *Rows.RowOrFirst(line->RowIndex);
+    const int64_t baseY = int64_t{height / 2} - int64_t{line->Row} * row.RowHeight;
+    line->LayoutWords(0, static_cast<int>(std::clamp<int64_t>(baseY, -kLyricTelopMaxCoord, kLyricTelopMaxCoord)),
+                      width, height, mlaCenter);
+  }
+}
+
+void TMusicLyricTelop::LayoutAndRender() {
+  for (const auto& line : Lines) line->LayoutAndRender(Styles, Rows);
+}
+
+double TMusicLyricTelop::MaxSec() const {
+  double result = 0.0;
+  for (const auto& line : Lines)
+    for (const auto& group : line->Groups) result = std::max(result, group->EndSec);
+  if (Rows.Count() > 0) result += Rows[0]->EndOffset;
+  return result;
+}
+
+void TMusicLyricTelop::EnsureStyle() {
+  if (Styles.Count() == 0) Styles.AddNew();
+}
+
+void TMusicLyricTelop::EnsureRow() {
+  if (Rows.Count() == 0) Rows.AddNew();
+}
+
+}  // namespace p2

@@ -1,0 +1,25 @@
+#include "music/MusicLyricTelopSourceList.h"
+
+#include <stdexcept>
+
+namespace p2 {
+
+TMusicLyricTelopSourceItem* TMusicLyricTelopSourceList::Add(std::string display, std::string rubi, int startPos,
+                                                            int length, bool hasRubi, bool isBracket) {
+  auto item = std::make_unique<TMusicLyricTelopSourceItem>();
+  item->Display = std::move(display);
+  item->Rubi = std::move(rubi);
+  item->StartPos = startPos;
+  item->Length = length;
+  item->HasRubi = hasRubi;
+  item->IsBracket = isBracket;
+  FItems.push_back(std::move(item));
+  return FItems.back().get();
+}
+
+TMusicLyricTelopSourceItem* TMusicLyricTelopSourceList::GetItem(int index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return FItems[static_cast<size_t>(index)].get();
+}
+
+}  // namespace p2
