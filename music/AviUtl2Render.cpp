@@ -12,7 +12,7 @@ TAviUtl2Render::TAviUtl2Render() : FBitmap(kAviUtl2RenderWidth, kAviUtl2RenderHe
 
 void TAviUtl2Render::Clear() { FBitmap.Fill(AviUtl2 ? kLyricTelopKeyPixel : 0xFF000000u); }
 
-void TAviUtl2Render::BlitWordPart(int x, int y, const TLyricBitmap* source, int left, int top, int width,
+void TAviUtl2Render::BlitWordPart(int x, int y, const p2::Bitmap* source, int left, int top, int width,
                                   int height) {
   if (!source || width <= 0 || height <= 0) return;
   // Everything in 64 bits: positions come from documents.

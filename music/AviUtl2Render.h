@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "music/LyricBitmap.h"
+#include "foundation/Bitmap.h"
 
 namespace p2 {
 
@@ -24,7 +24,7 @@ class TAviUtl2Render {
   bool AviUtl2 = false;  // set inside the editor: background in the key colour
 
   // Opaque pixels (alpha 255), blue, green, red, alpha, top row first.
-  const TLyricBitmap& Bitmap() const { return FBitmap; }
+  const p2::Bitmap& Bitmap() const { return FBitmap; }
   int Width() const { return FBitmap.Width(); }
   int Height() const { return FBitmap.Height(); }
 
@@ -35,9 +35,9 @@ class TAviUtl2Render {
  protected:
   // Copies the part (left, top, width, height) of `source` to (x, y),
   // clipped to both pictures.
-  void BlitWordPart(int x, int y, const TLyricBitmap* source, int left, int top, int width, int height);
+  void BlitWordPart(int x, int y, const p2::Bitmap* source, int left, int top, int width, int height);
 
-  TLyricBitmap FBitmap;
+  p2::Bitmap FBitmap;
 };
 
 }  // namespace p2

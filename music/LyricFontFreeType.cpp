@@ -3,7 +3,6 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +26,11 @@ struct TFontLocation {
 // Windows faces whose metrics the IPA fonts were made to match.
 const char* JapaneseStandIn(const std::string& face) {
   static const std::map<std::string, const char*> table = {
-      {"ms gothic", "IPAGothic"},          {"ｍｓ ゴシック", "IPAGothic"},      {"ms pgothic", "IPAPGothic"},
-      {"ｍｓ ｐゴシック", "IPAPGothic"},   {"ms ui gothic", "IPAPGothic"},      {"meiryo", "IPAPGothic"},
+      {"ms gothic", "IPAGothic"},          {"ＭＳ ゴシック", "IPAGothic"},      {"ms pgothic", "IPAPGothic"},
+      {"ＭＳ Ｐゴシック", "IPAPGothic"},   {"ms ui gothic", "IPAPGothic"},      {"meiryo", "IPAPGothic"},
       {"メイリオ", "IPAPGothic"},          {"meiryo ui", "IPAPGothic"},         {"yu gothic", "IPAPGothic"},
       {"游ゴシック", "IPAPGothic"},        {"yu gothic ui", "IPAPGothic"},      {"ms mincho", "IPAMincho"},
-      {"ｍｓ 明朝", "IPAMincho"},          {"ms pmincho", "IPAPMincho"},        {"ｍｓ ｐ明朝", "IPAPMincho"},
+      {"ＭＳ 明朝", "IPAMincho"},          {"ms pmincho", "IPAPMincho"},        {"ＭＳ Ｐ明朝", "IPAPMincho"},
       {"yu mincho", "IPAPMincho"},         {"游明朝", "IPAPMincho"},            {"@ms gothic", "IPAGothic"},
   };
   const auto found = table.find(LowerAscii(Trim(face)));
@@ -154,14 +153,14 @@ class TFreeTypeRasterizer : public TLyricTextRasterizer {
     return opened->second;
   }
 
-  // The cell as the Windows text measurement gives it: the font's Windows
-  // ascent and descent at this em height.
+  // The cell: ascent and descent of the face at this em height. The
+  // horizontal-header metrics of the Japanese Gothic add up to the em, as the
+  // Windows Gothic's cell does.
   static std::pair<int, int> CellMetrics(FT_Face face, int pixelHeight) {
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && face->units_per_EM > 0 && os2->usWinAscent + os2->usWinDescent > 0) {
+    if (face->units_per_EM > 0 && face->ascender - face->descender > 0) {
       const double scale = static_cast<double>(pixelHeight) / face->units_per_EM;
-      return {static_cast<int>(std::lround(os2->usWinAscent * scale)),
-              static_cast<int>(std::lround(os2->usWinDescent * scale))};
+      return {static_cast<int>(std::lround(face->ascender * scale)),
+              static_cast<int>(std::lround(-face->descender * scale))};
     }
     const FT_Size_Metrics& m = face->size->metrics;
     return {static_cast<int>((m.ascender + 63) >> 6), static_cast<int>((-m.descender + 63) >> 6)};

@@ -19,7 +19,7 @@ using TBitmapKey = std::tuple<std::string, int, int, std::string>;
 struct TRasterState {
   std::mutex Lock;
   std::shared_ptr<TLyricTextRasterizer> Rasterizer;
-  std::map<TBitmapKey, std::shared_ptr<const TLyricBitmap>> Bitmaps;
+  std::map<TBitmapKey, std::shared_ptr<const Bitmap>> Bitmaps;
   size_t Bytes = 0;
 };
 
@@ -28,7 +28,7 @@ TRasterState& State() {
   return state;
 }
 
-size_t BytesOf(const TLyricBitmap& bitmap) { return static_cast<size_t>(bitmap.Stride()) * bitmap.Height(); }
+size_t BytesOf(const Bitmap& bitmap) { return static_cast<size_t>(bitmap.Stride()) * bitmap.Height(); }
 
 void DropUnusedBitmaps(TRasterState& state) {
   for (auto it = state.Bitmaps.begin(); it != state.Bitmaps.end();) {
@@ -45,8 +45,8 @@ uint8_t Mix(uint8_t background, uint8_t ink, uint8_t coverage) {
   return static_cast<uint8_t>((background * (255 - coverage) + ink * coverage + 127) / 255);
 }
 
-std::shared_ptr<TLyricBitmap> ColourMask(const TLyricTextMask& mask, TColor32 ink) {
-  auto bitmap = std::make_shared<TLyricBitmap>(mask.Width, mask.Height);
+std::shared_ptr<Bitmap> ColourMask(const TLyricTextMask& mask, TColor32 ink) {
+  auto bitmap = std::make_shared<Bitmap>(mask.Width, mask.Height);
   bitmap->Fill(kLyricTelopKeyPixel);
   const uint8_t inkBgr[3] = {static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8),
                              static_cast<uint8_t>(ink >> 16)};
@@ -76,7 +76,7 @@ TColor32 LyricPixelOfColor(int color) {
   return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
-std::shared_ptr<const TLyricBitmap> MakeLyricTextBitmap(const std::string& face, int pixelHeight, int color,
+std::shared_ptr<const Bitmap> MakeLyricTextBitmap(const std::string& face, int pixelHeight, int color,
                                                         const std::string& text) {
   if (text.empty() || pixelHeight <= 0) return nullptr;
   pixelHeight = std::min(pixelHeight, kLyricTelopMaxGlyphPx);
@@ -94,7 +94,7 @@ std::shared_ptr<const TLyricBitmap> MakeLyricTextBitmap(const std::string& face,
   const size_t bytes = static_cast<size_t>(mask.Width) * static_cast<size_t>(mask.Height) * 4;
   if (state.Bytes + bytes > kBitmapCacheBytes) DropUnusedBitmaps(state);
   if (state.Bytes + bytes > kBitmapCacheBytes) return nullptr;
-  std::shared_ptr<const TLyricBitmap> bitmap = ColourMask(mask, ink);
+  std::shared_ptr<const Bitmap> bitmap = ColourMask(mask, ink);
   state.Bitmaps.emplace(std::move(key), bitmap);
   state.Bytes += bytes;
   return bitmap;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "music/LyricBitmap.h"
+#include "foundation/Bitmap.h"
 
 namespace p2 {
 
@@ -43,7 +43,7 @@ TColor32 LyricPixelOfColor(int color);
 // The text drawn in `color` over the key colour, sized to the text's cell.
 // Null for an empty text, a zero height or when the bitmap cache is full.
 // Bitmaps are shared: equal requests return the same picture. Thread-safe.
-std::shared_ptr<const TLyricBitmap> MakeLyricTextBitmap(const std::string& face, int pixelHeight, int color,
+std::shared_ptr<const Bitmap> MakeLyricTextBitmap(const std::string& face, int pixelHeight, int color,
                                                         const std::string& text);
 
 }  // namespace p2

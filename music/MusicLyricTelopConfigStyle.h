@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/ListBoxRTTIList.h"
-#include "music/LyricBitmap.h"
+#include "foundation/Bitmap.h"
 
 namespace p2 {
 
@@ -32,7 +32,7 @@ class TMusicLyricTelopConfigStyle : public TListBoxRTTIItem {
   double OffsetAfter = 1.0;
   std::string FontName;
 
-  using TBitmapRef = std::shared_ptr<const TLyricBitmap>;
+  using TBitmapRef = std::shared_ptr<const Bitmap>;
   // The text in the style's colour `ba`; null for an empty text.
   TBitmapRef DrawLyricToBitmap(const std::string& text, TMusicLyricTelopConfigStyleBA ba);
   TBitmapRef DrawRubiToBitmap(const std::string& text, TMusicLyricTelopConfigStyleBA ba);

@@ -49,10 +49,10 @@ void TMusicLyricTelopRender::RenderGroupWords(double progress, const TMusicLyric
   if (right - left < 1) return;
   const auto wipe = static_cast<int64_t>(std::trunc(static_cast<double>(right - left) * progress));
   for (const auto& word : words) {
-    const TLyricBitmap* before = word->BitmapBefore.get();
+    const p2::Bitmap* before = word->BitmapBefore.get();
     if (!before) continue;
     const int64_t c = wipe + left - word->X;
-    const TLyricBitmap* after = word->BitmapAfter.get();
+    const p2::Bitmap* after = word->BitmapAfter.get();
     if (c > 0 && after) {
       const int width = static_cast<int>(std::min<int64_t>(c, after->Width()));
       BlitWordPart(word->X, word->Y, after, 0, 0, width, after->Height());

@@ -13,7 +13,7 @@ void TMusicLyricTelopTestRender::RenderLyric() {
   for (const auto& group : FLyric->Groups) {
     for (const auto* words : {&group->Lyrics, &group->Rubis}) {
       for (const auto& word : *words) {
-        const TLyricBitmap* bitmap = word->BitmapBefore.get();
+        const p2::Bitmap* bitmap = word->BitmapBefore.get();
         if (bitmap) BlitWordPart(word->X, word->Y, bitmap, 0, 0, bitmap->Width(), bitmap->Height());
       }
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/RTTIPersistent.h"
-#include "music/LyricBitmap.h"
+#include "foundation/Bitmap.h"
 #include "music/MusicLyricTelopConfigStyle.h"
 
 namespace p2 {
@@ -30,8 +30,8 @@ class TMusicLyricTelopWordItem : public TRTTIPersistentIni {
   int Y = 0;
   int Width = 0;
   int Height = 0;
-  std::shared_ptr<const TLyricBitmap> BitmapBefore;
-  std::shared_ptr<const TLyricBitmap> BitmapAfter;
+  std::shared_ptr<const Bitmap> BitmapBefore;
+  std::shared_ptr<const Bitmap> BitmapAfter;
   bool IsRubi = false;
   TMusicLyricTelopConfigStyleList* Styles = nullptr;  // the document's, set at layout
   int StyleIndex = 0;
