@@ -130,7 +130,8 @@ class TFolderWatch {
 
   // Called on the worker thread after a batch was queued; it should arrange
   // for DeliverPending to run on the owner's thread soon. Without one the
-  // owner polls DeliverPending.
+  // owner polls DeliverPending. It runs under the watch's lock, so it must
+  // only post (never call DeliverPending itself).
   void SetDeliveryRequest(std::function<void()> request);
   // Fires the events for every queued batch of the current worker, each
   // once, in order: OnFileChange always, then OnFileAdd, OnFileDelete and

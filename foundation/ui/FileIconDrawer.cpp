@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QThread>
+
+#include <map>
+#include <mutex>
 
 #include "foundation/FileUtils.h"
 #include "foundation/ImageLoader.h"
@@ -58,18 +62,47 @@ QImage IconImage(const QIcon& icon) {
 
 }  // namespace
 
+namespace {
+
+// Icons by file type ("/" for folders, else the lower-cased suffix). Filled on
+// the user-interface thread, where the desktop's icons may be asked for;
+// other threads (the thumbnail worker) use what is there or the bundled drawing.
+std::mutex gIconLock;
+std::map<QString, QImage> gIconsByType;
+
+bool OnUiThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && qobject_cast<const QApplication*>(app) && QThread::currentThread() == app->thread();
+}
+
+QImage DesktopIcon(const QFileInfo& info, bool folder) {
+  QFileIconProvider provider;
+  QImage image = IconImage(info.exists() ? provider.icon(info)
+                                         : provider.icon(folder ? QAbstractFileIconProvider::Folder
+                                                                : QAbstractFileIconProvider::File));
+  if (image.isNull() && QApplication::style())
+    image = IconImage(QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+  return image;
+}
+
+}  // namespace
+
 bool DrawFileIcon(const std::filesystem::path& file, Bitmap& icon) {
-  const QString path = QString::fromStdString(PathToUtf8(file));
-  const QFileInfo info(path);
+  const QFileInfo info(QString::fromStdString(PathToUtf8(file)));
   const bool folder = file.filename() == ".." || info.isDir();
+  const QString type = folder ? QStringLiteral("/") : info.suffix().toLower();
   QImage image;
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    QFileIconProvider provider;
-    image = IconImage(info.exists() ? provider.icon(info)
-                                    : provider.icon(folder ? QAbstractFileIconProvider::Folder
-                                                           : QAbstractFileIconProvider::File));
-    if (image.isNull() && QApplication::style())
-      image = IconImage(QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+  {
+    std::lock_guard lock(gIconLock);
+    const auto it = gIconsByType.find(type);
+    if (it != gIconsByType.end()) image = it->second;
+  }
+  if (image.isNull() && OnUiThread()) {
+    image = DesktopIcon(info, folder);
+    if (!image.isNull()) {
+      std::lock_guard lock(gIconLock);
+      gIconsByType[type] = image;
+    }
   }
   if (image.isNull()) image = BundledIcon(folder);
   icon = BitmapFromQImage(image);

@@ -8,7 +8,9 @@
 
 namespace p2 {
 
-// The icon of `file` at up to 256 x 256 pixels. User-interface thread only.
+// The icon of `file` at up to 256 x 256 pixels. Any thread: the desktop's
+// icons are asked for on the user-interface thread only, other threads get
+// the icons already seen for the file type or the bundled drawing.
 bool DrawFileIcon(const std::filesystem::path& file, Bitmap& icon);
 // Makes TImageLoader draw non-picture files with DrawFileIcon.
 void InstallFileIconDrawer();

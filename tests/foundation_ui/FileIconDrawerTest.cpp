@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "foundation/ImageLoader.h"
 
@@ -32,4 +33,13 @@ TEST(FileIconDrawer, NonPictureFilesAndFoldersAreDrawnAsIcons) {
   EXPECT_GT(icon.Width(), 0);
   TImageLoader::SetFileIconDrawer(nullptr);
   fs::remove_all(dir);
+}
+
+TEST(FileIconDrawer, WorkerThreadsGetAnIconWithoutTouchingTheDesktop) {
+  Bitmap icon;
+  bool drawn = false;
+  std::thread worker([&] { drawn = DrawFileIcon("/nowhere/file.unknownext", icon); });
+  worker.join();
+  EXPECT_TRUE(drawn);
+  EXPECT_FALSE(icon.Empty());
 }
