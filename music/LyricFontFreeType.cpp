@@ -44,38 +44,56 @@ bool FamilyMatches(FcPattern* font, const std::string& family) {
   return false;
 }
 
-// Matches `family` (any family when empty) for Japanese text; with
-// `exact`, only a font of that family counts.
-std::optional<TFontLocation> MatchFont(const std::string& family, bool exact) {
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return std::nullopt;
-  if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!font) return std::nullopt;
-  std::optional<TFontLocation> location;
-  FcChar8* file = nullptr;
-  int index = 0;
-  if ((!exact || FamilyMatches(font, family)) && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    location = TFontLocation{reinterpret_cast<const char*>(file), index};
+// A font configuration of our own, so the host's default one is neither
+// used nor changed, and everything fontconfig holds is freed with it.
+class TFontCatalog {
+ public:
+  TFontCatalog() : FConfig(FcInitLoadConfigAndFonts()) {
+    if (!FConfig) OutputDebug("fontconfig could not load its configuration");
   }
-  FcPatternDestroy(font);
-  return location;
-}
+  ~TFontCatalog() {
+    if (FConfig) FcConfigDestroy(FConfig);
+  }
+  TFontCatalog(const TFontCatalog&) = delete;
+  TFontCatalog& operator=(const TFontCatalog&) = delete;
 
-TFontLocation LocateFont(const std::string& face) {
-  const char* standIn = JapaneseStandIn(face);
-  const std::string family = standIn ? standIn : Trim(face);
-  if (!family.empty())
-    if (auto found = MatchFont(family, true)) return *found;
-  if (auto found = MatchFont("", false)) return *found;
-  return {};
-}
+  TFontLocation Locate(const std::string& face) const {
+    const char* standIn = JapaneseStandIn(face);
+    const std::string family = standIn ? standIn : Trim(face);
+    if (!family.empty())
+      if (auto found = Match(family, true)) return *found;
+    if (auto found = Match("", false)) return *found;
+    return {};
+  }
+
+ private:
+  // Matches `family` (any family when empty) for Japanese text; with
+  // `exact`, only a font of that family counts.
+  std::optional<TFontLocation> Match(const std::string& family, bool exact) const {
+    if (!FConfig) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return std::nullopt;
+    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcConfigSubstitute(FConfig, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(FConfig, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!font) return std::nullopt;
+    std::optional<TFontLocation> location;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if ((!exact || FamilyMatches(font, family)) && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+      FcPatternGetInteger(font, FC_INDEX, 0, &index);
+      location = TFontLocation{reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(font);
+    return location;
+  }
+
+  FcConfig* FConfig;
+};
 
 struct TGlyph {
   int Advance = 0;
@@ -92,7 +110,6 @@ constexpr size_t kGlyphCacheBytes = size_t{64} << 20;
 class TFreeTypeRasterizer : public TLyricTextRasterizer {
  public:
   TFreeTypeRasterizer() {
-    FcInit();
     if (FT_Init_FreeType(&FLibrary) != 0) {
       FLibrary = nullptr;
       OutputDebug("FreeType could not be initialised");
@@ -137,7 +154,7 @@ class TFreeTypeRasterizer : public TLyricTextRasterizer {
     if (!FLibrary) return nullptr;
     auto located = FLocations.find(name);
     if (located == FLocations.end() && FLocations.size() >= 256) FLocations.clear();
-    if (located == FLocations.end()) located = FLocations.emplace(name, LocateFont(name)).first;
+    if (located == FLocations.end()) located = FLocations.emplace(name, FCatalog.Locate(name)).first;
     const TFontLocation& location = located->second;
     if (location.File.empty()) return nullptr;
     const auto key = std::make_pair(location.File, location.Index);
@@ -208,6 +225,7 @@ class TFreeTypeRasterizer : public TLyricTextRasterizer {
   }
 
   std::mutex FLock;
+  TFontCatalog FCatalog;
   FT_Library FLibrary = nullptr;
   std::map<std::string, TFontLocation> FLocations;
   std::map<std::pair<std::string, int>, FT_Face> FFaces;
@@ -219,6 +237,11 @@ class TFreeTypeRasterizer : public TLyricTextRasterizer {
 
 std::shared_ptr<TLyricTextRasterizer> MakeFreeTypeLyricRasterizer() { return std::make_shared<TFreeTypeRasterizer>(); }
 
-std::string ResolveLyricFontFile(const std::string& face) { return LocateFont(face).File; }
+std::string ResolveLyricFontFile(const std::string& face) {
+  static std::mutex lock;
+  static const TFontCatalog catalog;
+  std::lock_guard guard(lock);
+  return catalog.Locate(face).File;
+}
 
 }  // namespace p2

@@ -1,0 +1,295 @@
+// The caption input plug-in loaded by the stand-in editor, as the editor
+// loads it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/FileUtils.h"
+#include "foundation/PngCodec.h"
+#include "foundation/StringUtils.h"
+#include "host/InputDriver.h"
+#include "music/MusicLyricTelop.h"
+#include "music/MusicLyricTelopRender.h"
+
+namespace p2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPlugin = P2_BINARY_DIR "/lyric_input/Pelmora2_LyricTelop.so";
+const std::string kHost = P2_BINARY_DIR "/host/pelmora2-host";
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int32_t kFrameBytes = kWidth * kHeight * 4;
+
+class LyricTelopPlugin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / ("p2_lyric_input_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(Dir);
+    std::string error;
+    ASSERT_TRUE(Input.Load(kPlugin, &error)) << error;
+  }
+  void TearDown() override {
+    Input.Unload();
+    fs::remove_all(Dir);
+  }
+
+  // A document of one line whose groups take the given spans.
+  std::string WriteDocument(const std::string& lyric, const std::vector<std::pair<double, double>>& spans,
+                            const std::function<void(TMusicLyricTelop&)>& adjust = {}) {
+    TMusicLyricTelop doc;
+    doc.Base.Lyric = lyric;
+    doc.UpdateFromLyrics({lyric});
+    for (int i = 0; i < doc.Syncs.Count() && i < static_cast<int>(spans.size()); ++i) {
+      doc.Syncs.GetGroups(i)->StartSec = spans[static_cast<size_t>(i)].first;
+      doc.Syncs.GetGroups(i)->EndSec = spans[static_cast<size_t>(i)].second;
+    }
+    doc.UpdateTime();
+    doc.EnsureStyle();
+    doc.EnsureRow();
+    if (adjust) adjust(doc);
+    doc.Filename = PathToUtf8(Dir / ("doc" + std::to_string(++Count) + ".lyrictelop"));
+    doc.SaveToFile();
+    return doc.Filename;
+  }
+  std::string WriteText(const std::string& text) {
+    const fs::path file = Dir / ("text" + std::to_string(++Count) + ".lyrictelop");
+    WriteFileAtomic(file, text);
+    return PathToUtf8(file);
+  }
+  int32_t FrameCount(const std::string& file) {
+    std::string error;
+    EXPECT_TRUE(Input.Open(file, &error)) << error;
+    TInputPluginInfo info{};
+    EXPECT_TRUE(Input.Info(info, &error)) << error;
+    Input.Close();
+    return info.n;
+  }
+
+  TInputDriver Input;
+  fs::path Dir;
+  int Count = 0;
+};
+
+TEST_F(LyricTelopPlugin, TableNamesThePluginAndItsFiles) {
+  const TInputPluginTable* table = Input.Table();
+  EXPECT_EQ(table->flag, P2_INPUT_FLAG_VIDEO);
+  EXPECT_EQ(Input.Name(), "Pelmora2_LyricTelop");
+  EXPECT_EQ(Input.Information(), "翠雲堂2 歌詞テロッププラグイン AviUtl2 Beta27");
+  EXPECT_EQ(Input.FileFilter(), (std::vector<std::string>{"歌詞テロップデータ (*.lyrictelop)", "*.lyrictelop"}));
+  EXPECT_NE(table->func_read_audio, nullptr);
+  EXPECT_NE(table->func_config, nullptr);
+  EXPECT_EQ(table->reserved80, nullptr);
+  EXPECT_EQ(table->reserved88, nullptr);
+  EXPECT_EQ(table->func_read_audio(nullptr, 0, 10, nullptr), 0);
+  EXPECT_NE(table->func_config(nullptr, nullptr), 0);
+}
+
+TEST_F(LyricTelopPlugin, ExportsOnlyTheTable) {
+  FILE* pipe = popen(("nm -D --defined-only " + kPlugin).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string symbols;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) symbols += buffer;
+  pclose(pipe);
+  EXPECT_NE(symbols.find(" GetInputPluginTable\n"), std::string::npos);
+  EXPECT_EQ(std::count(symbols.begin(), symbols.end(), '\n'), 1) << symbols;
+}
+
+TEST_F(LyricTelopPlugin, FrameCountFromCaptionLength) {
+  struct Case {
+    double LastEndSec;
+    int32_t Frames;
+  };
+  for (const Case& c : {Case{10.0, 306}, Case{10.01, 307}})
+    EXPECT_EQ(FrameCount(WriteDocument("ab", {{0.0, 1.0}, {1.0, c.LastEndSec}})), c.Frames) << c.LastEndSec;
+  EXPECT_EQ(FrameCount(WriteText("")), 6);
+  EXPECT_EQ(FrameCount(WriteText("not a caption document\r\n")), 6);
+  EXPECT_EQ(FrameCount(WriteText("[Row_0]\r\nEndOffset=-5\r\n")), 0);
+}
+
+TEST_F(LyricTelopPlugin, InformationRecord) {
+  ASSERT_TRUE(Input.Open(WriteDocument("a", {{0.0, 1.0}})));
+  TInputPluginInfo info;
+  std::memset(&info, 0xAB, sizeof info);
+  ASSERT_TRUE(Input.Info(info));
+  EXPECT_EQ(info.flag, P2_INPUT_FLAG_VIDEO);
+  EXPECT_EQ(info.rate, 30);
+  EXPECT_EQ(info.scale, 1);
+  EXPECT_EQ(info.format_size, 40);
+  ASSERT_NE(info.format, nullptr);
+  EXPECT_EQ(info.format->biSize, 40u);
+  EXPECT_EQ(info.format->biWidth, kWidth);
+  EXPECT_EQ(info.format->biHeight, kHeight);
+  EXPECT_EQ(info.format->biPlanes, 1);
+  EXPECT_EQ(info.format->biBitCount, 32);
+  EXPECT_EQ(info.format->biCompression, P2_BI_RGB);
+  EXPECT_EQ(info.format->biSizeImage, static_cast<uint32_t>(kFrameBytes));
+  EXPECT_EQ(info.reserved28[19], 0);
+}
+
+TEST_F(LyricTelopPlugin, NullArgumentsAndMissingFilesAreRefused) {
+  const TInputPluginTable* table = Input.Table();
+  EXPECT_EQ(table->func_open(nullptr), nullptr);
+  EXPECT_EQ(table->func_open(u"/nonexistent/caption.lyrictelop"), nullptr);
+  EXPECT_EQ(table->func_close(nullptr), 0);
+  TInputPluginInfo info{};
+  EXPECT_EQ(table->func_info_get(nullptr, &info), 0);
+  std::vector<uint8_t> buffer(kFrameBytes);
+  EXPECT_EQ(table->func_read_video(nullptr, 0, buffer.data()), 0);
+
+  const std::u16string path = Utf8ToUtf16(WriteDocument("a", {{0.0, 1.0}}));
+  TInputHandle handle = table->func_open(path.c_str());
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(table->func_info_get(handle, nullptr), 0);
+  EXPECT_EQ(table->func_read_video(handle, 0, nullptr), 0);
+  EXPECT_EQ(table->func_read_video(handle, 0, buffer.data()), kFrameBytes);
+  EXPECT_EQ(table->func_close(handle), P2_BOOL32_TRUE);
+}
+
+// Colours of the caption, red before the wipe and blue after, so every pixel
+// tells which side of the edge it belongs to even where it is blended.
+void RedToBlue(TMusicLyricTelop& doc) {
+  doc.Styles[0]->ColorBefore = 0x0000FF;
+  doc.Styles[0]->ColorAfter = 0xFF0000;
+}
+
+TEST_F(LyricTelopPlugin, WipeEdgeHalfwayThroughGroup) {
+  const std::string file = WriteDocument("[歌詞]", {{1.0, 2.0}}, RedToBlue);
+  // The same layout in-process gives the group's pixel extent.
+  TMusicLyricTelop doc;
+  doc.Filename = file;
+  ASSERT_TRUE(doc.LoadFromFile());
+  doc.MakeLyricBitmap(kWidth, kHeight);
+  const auto& words = doc.Lines[0]->Groups[0]->Lyrics;
+  const int left = words[0]->X;
+  const int right = words[1]->X + words[1]->BitmapBefore->Width();
+  const int edge = left + (right - left) / 2;
+  const int top = words[0]->Y;
+
+  ASSERT_TRUE(Input.Open(file));
+  Bitmap frame;
+  ASSERT_EQ(Input.ReadFrame(45, frame), kFrameBytes);  // 1.5 s
+  int sung = 0;
+  int unsung = 0;
+  for (int y = top; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const TColor32 p = frame.Pixel(x, y);
+      if ((p >> 24) == 0) {
+        EXPECT_EQ(p & 0xFFFFFF, 0x010101u);
+        continue;
+      }
+      const uint32_t blueByte = p & 0xFF;
+      const uint32_t redByte = (p >> 16) & 0xFF;
+      const bool red = redByte > 1 && blueByte <= 1;
+      const bool blue = blueByte > 1 && redByte <= 1;
+      ASSERT_TRUE(x < edge ? blue : red) << x << "," << y << " edge " << edge << " pixel " << std::hex << p;
+      (x < edge ? sung : unsung)++;
+    }
+  }
+  EXPECT_GT(sung, 100);
+  EXPECT_GT(unsung, 100);
+}
+
+TEST_F(LyricTelopPlugin, FramesAreBottomUpWithKeyColourTransparent) {
+  const std::string file = WriteDocument("a", {{0.0, 1.0}}, [](TMusicLyricTelop& doc) {
+    doc.Styles[0]->ColorBefore = 0x010101;  // drawn exactly in the key colour
+  });
+  const std::u16string path = Utf8ToUtf16(file);
+  const TInputPluginTable* table = Input.Table();
+  TInputHandle handle = table->func_open(path.c_str());
+  ASSERT_NE(handle, nullptr);
+  std::vector<uint8_t> buffer(kFrameBytes);
+  ASSERT_EQ(table->func_read_video(handle, 0, buffer.data()), kFrameBytes);
+  table->func_close(handle);
+  // Nothing but the key colour: the ink is the key colour too.
+  for (size_t i = 0; i < buffer.size(); i += 4) {
+    ASSERT_EQ(buffer[i + 3], 0) << i / 4;
+    ASSERT_EQ(buffer[i], 1);
+  }
+
+  Input.Open(WriteDocument("a", {{0.0, 1.0}}));
+  Bitmap frame;
+  ASSERT_EQ(Input.ReadFrame(0, frame), kFrameBytes);
+  // The caption stands on the bottom edge: its ink is in the picture's last
+  // rows, which come first in the buffer the plug-in fills.
+  int inkInBottomRows = 0;
+  for (int y = kHeight - 96; y < kHeight; ++y)
+    for (int x = 900; x < 1020; ++x) inkInBottomRows += (frame.Pixel(x, y) >> 24) == 255;
+  EXPECT_GT(inkInBottomRows, 100);
+  for (int y = 0; y < kHeight - 200; y += 7) ASSERT_EQ(frame.Pixel(960, y), 0x00010101u);
+}
+
+TEST_F(LyricTelopPlugin, SameFramesAsTheToolRenderer) {
+  const std::string file = WriteDocument("[漢字](かんじ)です", {{0.0, 1.0}, {1.0, 1.5}, {1.5, 3.0}});
+  TMusicLyricTelop doc;
+  doc.Filename = file;
+  doc.LoadFromFile();
+  TMusicLyricTelopRender render;
+  render.SetLyricTelop(&doc);
+  render.AviUtl2 = true;
+  doc.MakeLyricBitmap(render.Width(), render.Height());
+  ASSERT_TRUE(Input.Open(file));
+  for (int32_t frame : {0, 15, 40, 80, 95}) {
+    render.Render(frame / 30.0);
+    Bitmap plugin;
+    ASSERT_EQ(Input.ReadFrame(frame, plugin), kFrameBytes);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const TColor32 tool = render.Bitmap().Pixel(x, y);
+        const TColor32 expected = (tool & 0xFFFFFF) == 0x010101 ? 0x00010101 : tool;
+        ASSERT_EQ(plugin.Pixel(x, y), expected) << "frame " << frame << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(LyricTelopPlugin, HostileDocumentRendersClipped) {
+  std::string text = "[Base]\r\nLyric=x\r\n";
+  for (int i = 0; i < 3; ++i) {
+    text += "[" + std::to_string(i) + "]\r\n{Base}\r\nLyric=x\r\nRow=" + std::to_string(i == 0 ? 2147483647 : -99999) +
+            "\r\nRowIndex=-5\r\n{Group}\r\n";
+    for (int j = 0; j < 40; ++j) {
+      const std::string n = std::to_string(j);
+      text += "(Base_" + n + ")\r\nStartSec=-1e308\r\nEndSec=nan\r\nSyncScale=-2147483648\r\n(Lyric_" + n +
+              ")\r\n<0>\r\nText=" + (j % 2 ? "W" : "漢") + "\r\nStyleIndex=" + std::to_string(j % 3) +
+              "\r\nWidth=2147483647\r\nX=-2147483648\r\n<1>\r\nText=\r\nWidth=2000000000\r\n(Rubi_" + n +
+              ")\r\n<0>\r\nText=r\r\nIsRubi=True\r\n(Sync_" + n + ")\r\n";
+    }
+  }
+  text += "[Style_0]\r\nSizeLyric=2147483647\r\nSizeRubi=-2147483648\r\n[Style_1]\r\nSizeLyric=0\r\n"
+          "[Style_2]\r\nSizeLyric=5000\r\nFontName=" + std::string(300, 'z') +
+          "\r\n[Row_0]\r\nRowHeight=-2147483648\r\nStartOffset=1e300\r\nEndOffset=1e300\r\n";
+  ASSERT_TRUE(Input.Open(WriteText(text)));
+  TInputPluginInfo info{};
+  ASSERT_TRUE(Input.Info(info));
+  EXPECT_GE(info.n, 0);
+  Bitmap frame;
+  for (int32_t f : {0, -1, 2147483647, -2147483647 - 1}) EXPECT_EQ(Input.ReadFrame(f, frame), kFrameBytes) << f;
+}
+
+TEST_F(LyricTelopPlugin, CommandLineWritesFrameToPng) {
+  const std::string file = WriteDocument("[歌詞](かし)", {{0.0, 2.0}});
+  const fs::path png = Dir / "frame.png";
+  const std::string command = kHost +
+                              " --input " + kPlugin + " --open '" + file + "' --frame 30 '" + png.string() +
+                              "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const Bitmap saved = DecodePng(ReadFileBytes(png));
+  ASSERT_TRUE(Input.Open(file));
+  Bitmap frame;
+  ASSERT_EQ(Input.ReadFrame(30, frame), kFrameBytes);
+  EXPECT_TRUE(saved == frame);
+}
+
+}  // namespace
+}  // namespace p2
