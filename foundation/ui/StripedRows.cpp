@@ -10,11 +10,11 @@ QColor ColorFromBgr(uint32_t bgr) {
 }
 
 QColor StripedRowBrush(int index, bool selected) {
-  if (selected) return ColorFromBgr(clRowSelected);
+  if (selected) return ColorFromBgr(clNavy);
   return ColorFromBgr(index % 2 != 0 ? clRowOdd : clRowEven);
 }
 
-QColor StripedRowText(bool selected) { return ColorFromBgr(selected ? clRowSelectedText : clRowText); }
+QColor StripedRowText(bool selected) { return ColorFromBgr(selected ? clWhite : clBlack); }
 
 void PaintStripedRow(QPainter& canvas, const QRect& rect, int index, bool selected, const QString& text) {
   canvas.save();

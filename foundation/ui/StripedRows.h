@@ -1,23 +1,18 @@
 #pragma once
-// Row colours shared by the tools' lists: even rows pale, odd rows a shade
-// darker, selected rows navy with white text. Values are written as colour
-// numbers with blue in the high byte, as the tools' settings store them.
+// Striped list-box rows: even rows pale, odd rows a shade darker, selected
+// rows navy with white text (the colours of ListViewLayout.h).
 
 #include <QColor>
 #include <QRect>
 
 #include <cstdint>
 
+#include "foundation/ui/ListViewLayout.h"
+
 class QPainter;
 class QString;
 
 namespace p2 {
-
-constexpr uint32_t clRowEven = 0xFFF0F0;
-constexpr uint32_t clRowOdd = 0xFFC0C0;
-constexpr uint32_t clRowSelected = 0x800000;  // navy
-constexpr uint32_t clRowSelectedText = 0xFFFFFF;
-constexpr uint32_t clRowText = 0x000000;
 
 // A colour number with blue in the high byte (0x00BBGGRR) as a QColor.
 QColor ColorFromBgr(uint32_t bgr);
