@@ -1,0 +1,103 @@
+#include "character/FileStreamBuf.h"
+
+#include <fstream>
+#include <limits>
+
+#include "foundation/FileUtils.h"
+#include "foundation/StringUtils.h"
+
+namespace p2 {
+namespace {
+
+std::string PositionText(int64_t pos) { return std::to_string(pos); }
+
+}  // namespace
+
+TFileStreamBuf::TFileStreamBuf(const fs::path& fileName) : FFileName(PathToUtf8(fileName)) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw EPSDError("Cannot open file " + FFileName);
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw EPSDError("Cannot read file " + FFileName);
+  if (size > std::numeric_limits<int32_t>::max()) throw EPSDError("File too large: " + FFileName);
+  in.seekg(0, std::ios::beg);
+  FBuffer.resize(static_cast<size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(FBuffer.data()), size))
+    throw EPSDError("Cannot read file " + FFileName);
+  FSize = static_cast<int32_t>(size);
+}
+
+TFileStreamBuf::TFileStreamBuf(std::vector<uint8_t> bytes) : FBuffer(std::move(bytes)) {
+  if (FBuffer.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    throw EPSDError("Buffer too large");
+  FSize = static_cast<int32_t>(FBuffer.size());
+}
+
+void TFileStreamBuf::Seek(int64_t newPos) {
+  if (newPos < 0 || newPos > FSize) throw EPSDError("Seek position " + PositionText(newPos) + " out of range");
+  FPos = static_cast<int32_t>(newPos);
+}
+
+uint8_t TFileStreamBuf::ReadByte() {
+  if (FPos >= FSize) throw EPSDError("Read beyond end of buffer");
+  return FBuffer[static_cast<size_t>(FPos++)];
+}
+
+uint32_t TFileStreamBuf::ReadBin(int length) {
+  uint32_t value = 0;
+  for (int i = 0; i < length && i < 4; ++i) value = (value << 8) | ReadByte();
+  return value;
+}
+
+uint32_t TFileStreamBuf::ReadInt(int length) {
+  uint32_t value = 0;
+  for (int i = 0; i < length && i < 4; ++i) value |= uint32_t{ReadByte()} << (8 * i);
+  return value;
+}
+
+void TFileStreamBuf::ReadDumy(int64_t length) {
+  if (length <= 0) return;
+  if (length > int64_t{FSize} - FPos) throw EPSDError("ReadDumy beyond end of buffer");
+  FPos += static_cast<int32_t>(length);
+}
+
+std::string TFileStreamBuf::ReadStr(int64_t length) {
+  if (length <= 0) return {};
+  if (length > int64_t{FSize} - FPos) throw EPSDError("ReadStr beyond end of buffer");
+  std::string text(reinterpret_cast<const char*>(FBuffer.data()) + FPos, static_cast<size_t>(length));
+  FPos += static_cast<int32_t>(length);
+  return text;
+}
+
+std::string TFileStreamBuf::ReadStrPascal(int length) {
+  std::string text = ReadStr(length);
+  const int rest = (length + 1) % 4;
+  if (rest != 0) ReadDumy(4 - rest);
+  return text;
+}
+
+std::string TFileStreamBuf::ReadStrPascal2(int length) {
+  if (length == 0) {
+    ReadDumy(1);
+    return {};
+  }
+  std::string text = ReadStr(length);
+  if (length % 2 == 0) ReadDumy(1);
+  return text;
+}
+
+std::string TFileStreamBuf::ReadStrUnicodeSizeLenData() {
+  const uint32_t blockLength = ReadBin(4);
+  const uint32_t charCount = ReadBin(4);
+  if (blockLength <= 3) return {};
+  const std::string bytes = ReadStr(int64_t{blockLength} - 4);
+  std::u16string units;
+  for (size_t i = 0; i + 1 < bytes.size() && units.size() < charCount; i += 2) {
+    const char16_t unit = static_cast<char16_t>((static_cast<uint8_t>(bytes[i]) << 8) | static_cast<uint8_t>(bytes[i + 1]));
+    if (unit == 0) break;
+    units += unit;
+  }
+  return Utf16ToUtf8(units);
+}
+
+}  // namespace p2

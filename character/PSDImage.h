@@ -1,0 +1,111 @@
+#pragma once
+// A PSD character picture: the reader (header, resources, layer records and
+// the position of every channel's data), the group tree with its visibility
+// rules, and the compositing of the visible layers.
+//
+// Only version 1, 8 bits per channel, RGB files are read; everything read
+// from the file is bounded before use and a broken file gives EPSDError.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "character/FileStreamBuf.h"
+#include "character/PSDBlend.h"
+#include "character/PSDBuffer.h"
+#include "character/PsdFileLayer.h"
+#include "character/PsdFileResource.h"
+#include "character/PsdFileTree.h"
+
+namespace p2 {
+
+namespace fs = std::filesystem;
+
+// The pixel of a cleared picture: white, fully transparent.
+inline constexpr uint32_t kPsdBackground = 0x00FFFFFFu;
+
+class TPSDImage {
+ public:
+  TPSDImage();
+  virtual ~TPSDImage();
+  TPSDImage(const TPSDImage&) = delete;
+  TPSDImage& operator=(const TPSDImage&) = delete;
+
+  // Reads a ".psd" file (extension compared ignoring case; any other leaves
+  // the image empty). Throws EPSDError for a file that cannot be opened or
+  // read; the layers read so far stay, without a tree.
+  virtual void LoadFromFile(const fs::path& fileName);
+
+  const fs::path& FileName() const { return FFileName; }
+  TPsdFileLayers& Layers() { return FLayers; }
+  const TPsdFileLayers& Layers() const { return FLayers; }
+  TPsdFileTrees& Trees() { return FTrees; }
+  TPsdFileTreeExs& TreeLists() { return FTreeLists; }
+  int32_t Height() const { return FHeight; }
+  int32_t Width() const { return FWidth; }
+  int32_t FlipMode() const { return FFlipMode; }
+  void SetFlipMode(int32_t value) { FFlipMode = value; }
+  const TPSDBuffer& BitmapThumbnail() const { return FResource.FThumbnail.FBitmap; }
+  TPsdFileLayer& LayerRoot() { return FLayerRoot; }
+
+  // The rendering of the current visibility, rendered first when stale.
+  const TPSDBuffer& Bitmap();
+  // Renders the visible layers into the bitmap (white and transparent when
+  // the file no longer exists).
+  void Render();
+  bool Rendered() const { return FRendered; }
+
+  // Every layer's node takes the layer's own visibility.
+  void VisibleInit();
+  // Reading also sets FlipMode to the flat list's; writing "" is VisibleInit.
+  std::string GetLayerVisibleString();
+  void SetLayerVisibleString(const std::string& value);
+
+  const TBlendTable& BlendModeBMPFuncs() const { return FBlendModeBMPFuncs; }
+  const TBlendTable& BlendModeFilterFuncs() const { return FBlendModeFilterFuncs; }
+
+ protected:
+  void BuildLayerPaths();
+  void BuildTree();
+  void BuildTreeList();
+  // Walks the visible tree bottom-up; each plain layer has its planes
+  // decoded (the file is opened once, only when some plane is missing) and is
+  // handed to `draw`.
+  void RenderTrees(const TPsdFileTrees& trees, const std::function<void(TPsdFileLayer&)>& draw);
+
+  TPsdFileLayer FLayerRoot;
+  TPsdFileLayers FLayers;
+  TPsdFileTrees FTrees;
+  TPsdFileTreeExs FTreeLists;
+  TPSDBuffer FBitmap;
+  TPsdFileResource FResource;
+  int32_t FVersion = 0;
+  int32_t FChannel = 0;
+  int32_t FHeight = 0;
+  int32_t FWidth = 0;
+  int32_t FDataBit = 0;
+  int32_t FColorMode = 0;
+  int32_t FLayerMaskLength = 0;
+  int32_t FLayerLength = 0;
+  int32_t FLayerCount = 0;
+  fs::path FFileName;
+  int32_t FFlipMode = 0;
+  TBlendTable FBlendModeBMPFuncs;
+  TBlendTable FBlendModeFilterFuncs;
+  bool FRendered = false;
+
+ private:
+  void ReadHeader(TFileStreamBuf& reader);
+  void ReadLayerInfo(TFileStreamBuf& reader);
+  void BuildTreeLevel(int& cursor, TPsdFileTrees& trees, const std::vector<TPsdFileTree*>& owners, int level,
+                      const std::vector<bool>& hasEnd);
+  void RenderTreeLevel(const TPsdFileTrees& trees, const std::function<void(TPsdFileLayer&)>& draw,
+                       std::unique_ptr<TFileStreamBuf>& reader);
+};
+
+// Groups nested deeper than this are refused.
+inline constexpr int kPsdMaxGroupDepth = 256;
+
+}  // namespace p2

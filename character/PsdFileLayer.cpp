@@ -1,0 +1,405 @@
+#include "character/PsdFileLayer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "character/PSDImage.h"
+#include "character/PsdFileTree.h"
+#include "foundation/StringUtils.h"
+
+namespace p2 {
+namespace {
+
+constexpr uint32_t kChannelMask = 65534;
+constexpr int kCompressionRaw = 0;
+constexpr int kCompressionPackBits = 1;
+// Bytes no plane provides: a layer without an alpha plane is opaque.
+constexpr uint32_t kUnsetPixel = 0xFF000000u;
+
+void SeekForward(TFileStreamBuf& reader, int64_t target) {
+  if (target > reader.Position()) reader.Seek(target);
+}
+
+std::string LayerText(const TPsdFileLayer& layer) { return "Layer " + std::to_string(layer.FIndex); }
+
+int64_t ReadLength(TFileStreamBuf& reader, int64_t end, const TPsdFileLayer& layer, const char* what) {
+  const uint32_t length = reader.ReadBin(4);
+  if (int64_t{length} > end - reader.Position())
+    throw EPSDError(LayerText(layer) + ": " + what + " length " + std::to_string(length) + " at offset " +
+                    std::to_string(reader.Position() - 4) + " exceeds its record");
+  return length;
+}
+
+void CheckRectangle(const TPsdFileLayer& layer, int64_t top, int64_t left, int64_t bottom, int64_t right) {
+  const int64_t width = right - left, height = bottom - top;
+  if (width < 0 || height < 0)
+    throw EPSDError(LayerText(layer) + ": invalid rectangle " + std::to_string(left) + "," + std::to_string(top) + " - " +
+                    std::to_string(right) + "," + std::to_string(bottom));
+  if (width > kPsdMaxSide || height > kPsdMaxSide)
+    throw EPSDError(LayerText(layer) + ": " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels is larger than " + std::to_string(kPsdMaxSide) + " x " + std::to_string(kPsdMaxSide));
+}
+
+int32_t ReadSigned32(TFileStreamBuf& reader) { return static_cast<int32_t>(reader.ReadBin(4)); }
+
+// The byte position of a channel role inside a 0xAARRGGBB pixel; -1 for none.
+int RoleShift(TPsdFileColorType type) {
+  switch (type) {
+    case ctR: return 16;
+    case ctG: return 8;
+    case ctB: return 0;
+    case ctAlpha: return 24;
+    default: return -1;
+  }
+}
+
+// Decodes one PackBits row from [data, end) into `row` of `width` bytes.
+void UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width) {
+  int x = 0;
+  while (data < end) {
+    const int header = *data++;
+    if (header < 128) {
+      const int count = std::min<int64_t>(header + 1, end - data);
+      const int stored = std::clamp(width - x, 0, count);
+      std::memcpy(row + x, data, static_cast<size_t>(stored));
+      x += stored;
+      data += count;
+    } else if (header > 128) {
+      if (data >= end) break;
+      const uint8_t value = *data++;
+      const int stored = std::clamp(width - x, 0, 257 - header);
+      std::memset(row + x, value, static_cast<size_t>(stored));
+      x += stored;
+    }
+  }
+}
+
+}  // namespace
+
+TPsdFileColorType ChannelIdToColorType(int mode) {
+  switch (mode) {
+    case 0: return ctR;
+    case 1: return ctG;
+    case 2: return ctB;
+    case 65535: return ctAlpha;
+    case 65534: return ctMask;
+    default: return ctNil;
+  }
+}
+
+// ---- channels ----
+
+void TPsdFileChannel::ReadImage(TFileStreamBuf& reader) {
+  FPlaneWidth = std::max(0, GetWidth());
+  FPlaneHeight = std::max(0, GetHeight());
+  FImage.clear();
+  const int64_t start = FImageAdr;
+  const int64_t end = std::min<int64_t>(start + FImageLength, reader.Size());
+  reader.Seek(start);
+  if (end - start < 2) return;
+  const int compression = static_cast<int>(reader.ReadBin(2));
+  const uint8_t* data = reader.Data() + start + 2;
+  const int64_t available = end - start - 2;
+  const int64_t width = FPlaneWidth, height = FPlaneHeight;
+  if (width == 0 || height == 0) return;
+  // Data too short for its plane leaves the plane zero (and unallocated).
+  if (compression == kCompressionRaw) {
+    if (available < width * height) return;
+    FImage.assign(data, data + width * height);
+  } else if (compression == kCompressionPackBits) {
+    const int64_t countBytes = 2 * height;
+    if (available < countBytes + height * 2 * ((width + 127) / 128)) return;
+    FImage.assign(static_cast<size_t>(width * height), 0);
+    const uint8_t* rowData = data + countBytes;
+    const uint8_t* dataEnd = data + available;
+    for (int64_t y = 0; y < height; ++y) {
+      const int count = (data[2 * y] << 8) | data[2 * y + 1];
+      const uint8_t* rowEnd = rowData + std::min<int64_t>(count, dataEnd - rowData);
+      UnpackRow(rowData, rowEnd, FImage.data() + y * width, static_cast<int>(width));
+      rowData = rowEnd;
+    }
+  }
+}
+
+int32_t TPsdFileChannels::GetWidth() const {
+  int32_t width = 0;
+  for (const auto& c : *this)
+    if (c->FMode < 3) width = std::max(width, c->GetWidth());
+  return width;
+}
+
+int32_t TPsdFileChannels::GetHeight() const {
+  int32_t height = 0;
+  for (const auto& c : *this)
+    if (c->FMode < 3) height = std::max(height, c->GetHeight());
+  return height;
+}
+
+int TPsdFileChannels::IndexOfColorType(TPsdFileColorType type) const {
+  for (int i = 0; i < Count(); ++i)
+    if ((*this)[i]->FColorType == type) return i;
+  return -1;
+}
+
+int TPsdFileLayers::IndexOfAnmText(const std::string& anmText) const {
+  for (int i = 0; i < Count(); ++i)
+    if ((*this)[i]->FAnmText == anmText) return i;
+  return -1;
+}
+
+// ---- names and visibility ----
+
+std::string TPsdFileLayer::GetName() const {
+  if (!FNameUnicode.empty()) return FNameUnicode;
+  if (!FNameAnsiDecoded) {
+    const bool ascii = std::all_of(FNameShifJis.begin(), FNameShifJis.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    FNameAnsi = ascii ? FNameShifJis : Cp932ToUtf8(FNameShifJis);
+    FNameAnsiDecoded = true;
+  }
+  return FNameAnsi;
+}
+
+void TPsdFileLayer::SetName(const std::string& name) { FNameUnicode = name; }
+
+void TPsdFileLayer::SetNameShifJis(const std::string& bytes) {
+  FNameShifJis = bytes;
+  FNameAnsiDecoded = false;
+}
+
+bool TPsdFileLayer::TreeVisible() const { return FTree && FTree->FVisible; }
+
+void TPsdFileLayer::SetTreeVisible(bool value) {
+  if (FTree) FTree->SetVisible(value);
+}
+
+// ---- record ----
+
+void TPsdFileLayer::ReadRecord(TFileStreamBuf& reader, int64_t sectionEnd) {
+  if (sectionEnd - reader.Position() < 18) throw EPSDError(LayerText(*this) + ": record exceeds the layer section");
+  const int32_t top = ReadSigned32(reader), left = ReadSigned32(reader);
+  const int32_t bottom = ReadSigned32(reader), right = ReadSigned32(reader);
+  CheckRectangle(*this, top, left, bottom, right);
+  FChannelCount = static_cast<int32_t>(reader.ReadBin(2));
+  if (int64_t{FChannelCount} * 6 > sectionEnd - reader.Position())
+    throw EPSDError(LayerText(*this) + ": " + std::to_string(FChannelCount) +
+                    " channels are more than its record can hold");
+  FChannels.Clear();
+  for (int i = 0; i < FChannelCount; ++i) {
+    TPsdFileChannel* channel = FChannels.Add();
+    channel->FMode = static_cast<int32_t>(reader.ReadBin(2));
+    const uint32_t length = reader.ReadBin(4);
+    if (length > static_cast<uint32_t>(INT32_MAX))
+      throw EPSDError(LayerText(*this) + ": channel data length " + std::to_string(length) + " is too large");
+    channel->FImageLength = static_cast<int32_t>(length);
+    channel->FColorType = ChannelIdToColorType(channel->FMode);
+    channel->FTop = top;
+    channel->FLeft = left;
+    channel->FBottom = bottom;
+    channel->FRight = right;
+  }
+}
+
+void TPsdFileLayer::ReadExtraBlocks(TFileStreamBuf& reader, int64_t sectionEnd) {
+  int64_t end = reader.Position() + 1;
+  bool first = true;
+  while (reader.Position() < end) {
+    const int64_t limit = first ? sectionEnd : end;
+    if (limit - reader.Position() < 8 || reader.ReadStr(4) != "8BIM") break;
+    const std::string key = reader.ReadStr(4);
+    if (first) {
+      // The blend block always comes first; an unknown key there draws as normal.
+      first = false;
+      end = ReadBlendRecord(reader, BlendKeyToType(key), sectionEnd);
+      continue;
+    }
+    const int64_t length = ReadLength(reader, end, *this, key.c_str());
+    const int64_t blockEnd = reader.Position() + length;
+    if (key == "luni") {
+      reader.Seek(reader.Position() - 4);
+      FNameUnicode = reader.ReadStrUnicodeSizeLenData();
+    } else if (key == "lsct") {
+      if (length >= 4) FLayerType = static_cast<int32_t>(reader.ReadBin(4));
+    }
+    SeekForward(reader, blockEnd);
+  }
+  // Whatever happened inside, the next record starts at the end of this one.
+  if (!first) SeekForward(reader, end);
+}
+
+int64_t TPsdFileLayer::ReadBlendRecord(TFileStreamBuf& reader, TPsdFileBlandType mode, int64_t sectionEnd) {
+  FBlendMode = mode;
+  if (sectionEnd - reader.Position() < 8) throw EPSDError(LayerText(*this) + ": record exceeds the layer section");
+  FTransParent = reader.ReadByte();
+  FClipping = reader.ReadByte();
+  FFlag = reader.ReadByte();
+  reader.ReadDumy(1);
+  const int64_t extraLength = ReadLength(reader, sectionEnd, *this, "extra data");
+  const int64_t end = reader.Position() + extraLength;
+  ReadMaskData(reader, end);
+  ReadBlendingRanges(reader, end);
+  if (reader.Position() >= end) throw EPSDError(LayerText(*this) + ": the name exceeds its record");
+  const int nameLength = reader.ReadByte();
+  const int padding = (nameLength + 1) % 4 == 0 ? 0 : 4 - (nameLength + 1) % 4;
+  if (nameLength + padding > end - reader.Position()) throw EPSDError(LayerText(*this) + ": the name exceeds its record");
+  SetNameShifJis(reader.ReadStrPascal(nameLength));
+  return end;
+}
+
+void TPsdFileLayer::ReadMaskData(TFileStreamBuf& reader, int64_t end) {
+  const int64_t length = ReadLength(reader, end, *this, "layer mask data");
+  const int64_t dataEnd = reader.Position() + length;
+  if (length >= 18) {
+    TPsdFileChannel dropped;
+    TPsdFileChannel* channel = &dropped;
+    for (const auto& c : FChannels)
+      if (static_cast<uint32_t>(c->FMode) == kChannelMask) {
+        channel = c.get();
+        break;
+      }
+    const int32_t top = ReadSigned32(reader), left = ReadSigned32(reader);
+    const int32_t bottom = ReadSigned32(reader), right = ReadSigned32(reader);
+    if (channel != &dropped) CheckRectangle(*this, top, left, bottom, right);
+    channel->FTop = top;
+    channel->FLeft = left;
+    channel->FBottom = bottom;
+    channel->FRight = right;
+    channel->FDefaultColor = reader.ReadByte();
+    channel->FFlag = reader.ReadByte();
+    if (length == 20) {
+      channel->FMask = reader.ReadByte();
+    } else if (length >= 36) {
+      channel->FFlag2 = reader.ReadByte();
+      channel->FMask2 = reader.ReadByte();
+      channel->FRectTop = ReadSigned32(reader);
+      channel->FRectLeft = ReadSigned32(reader);
+      channel->FRectBottom = ReadSigned32(reader);
+      channel->FRectRight = ReadSigned32(reader);
+    }
+  }
+  reader.Seek(dataEnd);
+}
+
+void TPsdFileLayer::ReadBlendingRanges(TFileStreamBuf& reader, int64_t end) {
+  const int64_t length = ReadLength(reader, end, *this, "blending ranges");
+  const int64_t rangesEnd = reader.Position() + length;
+  FBlends.Clear();
+  for (int64_t i = 0; i < length / 8; ++i) {
+    TPsdFileBlend* blend = i == 0 ? &FBlendGlay : FBlends.Add();
+    blend->FSource = static_cast<int32_t>(reader.ReadBin(4));
+    blend->FAddress = static_cast<int32_t>(reader.ReadBin(4));
+  }
+  reader.Seek(rangesEnd);
+}
+
+// ---- planes ----
+
+void TPsdFileLayer::LoadFromBitmap(TFileStreamBuf& reader) {
+  if (FImageLoaded) return;
+  for (const auto& channel : FChannels) channel->ReadImage(reader);
+  FImageLoaded = true;
+}
+
+void TPsdFileLayer::LoadImage() {
+  if (FImageLoaded || !FOwner) return;
+  std::error_code error;
+  if (FOwner->FileName().empty() || !fs::exists(FOwner->FileName(), error)) return;
+  TFileStreamBuf reader(FOwner->FileName());
+  LoadFromBitmap(reader);
+}
+
+// ---- drawing ----
+
+// Assembles the layer's source pixels row by row for the part of the layer
+// inside a pictureWidth x pictureHeight picture at (left, top), and calls
+// emit(y, x, pixels, count) per row.
+template <class Emit>
+void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int top, Emit emit) {
+  const int64_t width = FChannels.GetWidth(), height = FChannels.GetHeight();
+  const int64_t i0 = std::max<int64_t>(0, -int64_t{top}), i1 = std::min<int64_t>(height, int64_t{pictureHeight} - top);
+  const int64_t j0 = std::max<int64_t>(0, -int64_t{left}), j1 = std::min<int64_t>(width, int64_t{pictureWidth} - left);
+  if (i0 >= i1 || j0 >= j1) return;
+  // Channels after the last colour or alpha plane add nothing.
+  int used = 0;
+  bool covered = true;
+  for (int c = 0; c < FChannels.Count(); ++c)
+    if (RoleShift(FChannels[c]->FColorType) >= 0) used = c + 1;
+  for (int c = 0; c < used; ++c) {
+    const TPsdFileChannel& channel = *FChannels[c];
+    if (channel.FPlaneWidth < width || channel.FPlaneHeight < height) covered = false;
+  }
+  std::vector<uint32_t> row(static_cast<size_t>(j1 - j0));
+  uint32_t carry = kUnsetPixel;
+  for (int64_t i = i0; i < i1; ++i) {
+    if (covered) {
+      std::fill(row.begin(), row.end(), kUnsetPixel);
+      for (int c = 0; c < used; ++c) {
+        const TPsdFileChannel& channel = *FChannels[c];
+        const int shift = RoleShift(channel.FColorType);
+        if (shift < 0) continue;
+        const uint32_t keep = ~(0xFFu << shift);
+        if (channel.FImage.empty()) {
+          for (auto& pixel : row) pixel &= keep;
+          continue;
+        }
+        const uint8_t* plane = channel.FImage.data() + i * channel.FPlaneWidth + j0;
+        for (size_t j = 0; j < row.size(); ++j) row[j] = (row[j] & keep) | (uint32_t{plane[j]} << shift);
+      }
+    } else {
+      // A plane that does not reach a pixel ends its assembly there; bytes
+      // not set keep the previous pixel's value.
+      for (int64_t j = j0; j < j1; ++j) {
+        for (int c = 0; c < used; ++c) {
+          const TPsdFileChannel& channel = *FChannels[c];
+          if (i >= channel.FPlaneHeight || j >= channel.FPlaneWidth) break;
+          const int shift = RoleShift(channel.FColorType);
+          if (shift < 0) continue;
+          const uint32_t value = channel.FImage.empty() ? 0 : channel.FImage[static_cast<size_t>(i * channel.FPlaneWidth + j)];
+          carry = (carry & ~(0xFFu << shift)) | (value << shift);
+        }
+        row[static_cast<size_t>(j - j0)] = carry;
+      }
+    }
+    emit(static_cast<int>(top + i), static_cast<int>(left + j0), row.data(), static_cast<int>(row.size()));
+  }
+}
+
+void TPsdFileLayer::DrawBitmap(TPSDBuffer& picture, int left, int top) {
+  const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[FBlendMode] : BlendNormal();
+  WalkRows(picture.Width(), picture.Height(), left, top, [&](int y, int x, const uint32_t* pixels, int count) {
+    blend.Row(pixels, picture.ScanLine(y) + x, count);
+  });
+}
+
+void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top) {
+  if (!destBuffer) return;
+  const TBlendFunc blend = FOwner ? FOwner->BlendModeFilterFuncs()[FBlendMode] : BlendNormal();
+  std::vector<uint32_t> dest;
+  WalkRows(width, height, left, top, [&](int y, int x, const uint32_t* pixels, int count) {
+    uint8_t* bytes = destBuffer + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    dest.resize(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+      const uint8_t* p = bytes + 4 * k;
+      dest[static_cast<size_t>(k)] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    blend.Row(pixels, dest.data(), count);
+    for (int k = 0; k < count; ++k) {
+      uint8_t* p = bytes + 4 * k;
+      const uint32_t v = dest[static_cast<size_t>(k)];
+      p[0] = static_cast<uint8_t>(v >> 16);
+      p[1] = static_cast<uint8_t>(v >> 8);
+      p[2] = static_cast<uint8_t>(v);
+      p[3] = static_cast<uint8_t>(v >> 24);
+    }
+  });
+}
+
+bool TPsdFileLayer::ImageToBitmap(TPSDBuffer& bitmap) {
+  if (FChannels.Count() == 0 || FChannels.Count() == 5) return false;
+  LoadImage();
+  bitmap.SetSize(FChannels.GetWidth(), FChannels.GetHeight(), kPsdBackground);
+  if (FChannels.GetHeight() == 0) return false;
+  DrawBitmap(bitmap, 0, 0);
+  return true;
+}
+
+}  // namespace p2

@@ -1,0 +1,169 @@
+#pragma once
+// One layer record of a PSD: its channels (with the position of their picture
+// data in the file and, once decoded, their planes), blend mode, flags, names
+// and layer paths. Planes are decoded only when the layer is drawn.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/FileStreamBuf.h"
+#include "character/PSDBlend.h"
+#include "character/PSDBuffer.h"
+
+namespace p2 {
+
+class TPSDImage;
+class TPsdFileTree;
+
+// An owning list of records.
+template <class T>
+class TPsdOwnedList {
+ public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  T* operator[](int index) const { return FItems[static_cast<size_t>(index)].get(); }
+  T* Add() {
+    FItems.push_back(std::make_unique<T>());
+    return FItems.back().get();
+  }
+  void Clear() { FItems.clear(); }
+  void Delete(int index) {
+    if (index >= 0 && index < Count()) FItems.erase(FItems.begin() + index);
+  }
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ protected:
+  std::vector<std::unique_ptr<T>> FItems;
+};
+
+enum TPsdFileColorType : int { ctNil, ctR, ctG, ctB, ctAlpha, ctMask };
+
+// The role of a channel id read as unsigned 16 bits (65535 = -1, 65534 = -2).
+TPsdFileColorType ChannelIdToColorType(int mode);
+
+class TPsdFileChannel {
+ public:
+  int32_t FImageLength = 0;
+  int32_t FTop = 0, FLeft = 0, FRight = 0, FBottom = 0;
+  int32_t FDefaultColor = 0;
+  int32_t FRectTop = 0, FRectLeft = 0;
+  int32_t FFlag = 0, FFlag2 = 0;
+  int32_t FMask = 0, FMask2 = 0;
+  int32_t FRectRight = 0, FRectBottom = 0;
+  int32_t FMode = 0;
+  int32_t FImageAdr = 0;
+  TPsdFileColorType FColorType = ctNil;
+  // The decoded plane: PlaneHeight rows of PlaneWidth bytes.
+  std::vector<uint8_t> FImage;
+  int32_t FPlaneWidth = 0, FPlaneHeight = 0;
+
+  int32_t GetWidth() const { return FRight - FLeft; }
+  int32_t GetHeight() const { return FBottom - FTop; }
+  int32_t Left() const { return FLeft; }
+  int32_t Top() const { return FTop; }
+  int32_t Right() const { return FRight; }
+  int32_t Bottom() const { return FBottom; }
+  int32_t Width() const { return GetWidth(); }
+  int32_t Height() const { return GetHeight(); }
+  int32_t Mode() const { return FMode; }
+  TPsdFileColorType ColorType() const { return FColorType; }
+  int32_t ImageAdr() const { return FImageAdr; }
+  int32_t ImageLength() const { return FImageLength; }
+
+  // Decodes the plane from the channel's data at FImageAdr (raw or PackBits;
+  // other compressions leave it zero). Never reads outside the channel's data.
+  void ReadImage(TFileStreamBuf& reader);
+};
+
+class TPsdFileChannels : public TPsdOwnedList<TPsdFileChannel> {
+ public:
+  TPsdFileChannel* GetItems(int index) const { return (*this)[index]; }
+  // Largest width and height among the colour channels (ids 0..2).
+  int32_t GetWidth() const;
+  int32_t GetHeight() const;
+  int IndexOfColorType(TPsdFileColorType type) const;
+};
+
+class TPsdFileBlend {
+ public:
+  int32_t FSource = 0;
+  int32_t FAddress = 0;
+};
+
+class TPsdFileBlends : public TPsdOwnedList<TPsdFileBlend> {
+ public:
+  TPsdFileBlend* GetItems(int index) const { return (*this)[index]; }
+};
+
+class TPsdFileLayer {
+ public:
+  int32_t FChannelCount = 0;
+  TPsdFileChannels FChannels;
+  int32_t FTransParent = 255;
+  int32_t FClipping = 0;
+  int32_t FFlag = 0;
+  TPsdFileBlends FBlends;
+  TPsdFileBlend FBlendGlay;
+  std::string FNameShifJis;  // bytes in code page 932
+  std::string FNameUnicode;  // UTF-8; empty when the record has no Unicode name
+  int32_t FLayerType = 0;
+  int32_t FProtectFlag = 0;
+  TPSDImage* FOwner = nullptr;
+  TPsdFileBlandType FBlendMode = btNil;
+  std::string FAnmText, FAnmGroup, FAnmGroup2;
+  TPsdFileTree* FTree = nullptr;
+  bool FImageLoaded = false;
+  int32_t FIndex = 0;
+
+  std::string GetName() const;
+  void SetName(const std::string& name);
+  // Sets the record's own name (code page 932 bytes).
+  void SetNameShifJis(const std::string& bytes);
+  std::string Name() const { return GetName(); }
+  bool GetVisible() const { return (FFlag & 2) == 0; }
+  bool Visible() const { return GetVisible(); }
+  bool TreeVisible() const;
+  void SetTreeVisible(bool value);
+
+  // Reads the record (rectangle and channel list) and its blend and extra
+  // blocks; `sectionEnd` bounds every length.
+  void ReadRecord(TFileStreamBuf& reader, int64_t sectionEnd);
+  void ReadExtraBlocks(TFileStreamBuf& reader, int64_t sectionEnd);
+
+  // Decodes the planes once.
+  void LoadFromBitmap(TFileStreamBuf& reader);
+  // The same, opening the owner's file; nothing when it does not exist.
+  void LoadImage();
+
+  // Draws the layer into the picture with the owner's bitmap blend table.
+  void DrawBitmap(TPSDBuffer& picture, int left, int top);
+  // Draws the layer into an RGBA buffer of width x height with the owner's
+  // buffer blend table.
+  void DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top);
+  // The layer alone in a bitmap of its own size; false for a layer without
+  // channels or with five channels (one of them a mask).
+  bool ImageToBitmap(TPSDBuffer& bitmap);
+
+ private:
+  int64_t ReadBlendRecord(TFileStreamBuf& reader, TPsdFileBlandType mode, int64_t sectionEnd);
+  void ReadMaskData(TFileStreamBuf& reader, int64_t sectionEnd);
+  void ReadBlendingRanges(TFileStreamBuf& reader, int64_t sectionEnd);
+  template <class Emit>
+  void WalkRows(int pictureWidth, int pictureHeight, int left, int top, Emit emit);
+  // FNameShifJis decoded, on first use (most records also carry "luni").
+  mutable std::string FNameAnsi;
+  mutable bool FNameAnsiDecoded = false;
+};
+
+class TPsdFileLayers : public TPsdOwnedList<TPsdFileLayer> {
+ public:
+  TPsdFileLayer* GetLayers(int index) const { return (*this)[index]; }
+  int IndexOfAnmText(const std::string& anmText) const;
+};
+
+// Limits on pictures and layers read from files.
+inline constexpr int64_t kPsdMaxSide = 30000;
+
+}  // namespace p2
