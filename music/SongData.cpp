@@ -1,0 +1,525 @@
+#include "music/SongData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "foundation/FileUtils.h"
+#include "foundation/SectionFileManager.h"
+#include "foundation/StringUtils.h"
+#include "foundation/TextEncodingUtils.h"
+#include "music/SongAIUEO.h"
+#include "music/SongReaderSMF.h"
+#include "music/SongReaderUST.h"
+#include "music/SongReaderVSQX.h"
+
+namespace p2 {
+
+namespace {
+
+// A corrupt length or tempo must not produce millions of beats.
+constexpr int kMaxBeats = 100000;
+constexpr double kGapToleranceSec = 1e-9;
+
+[[noreturn]] void ThrowIndex(const char* list, int index, int count) {
+  throw std::out_of_range(std::string(list) + ": index " + std::to_string(index) + " is outside 0.." +
+                          std::to_string(count - 1));
+}
+
+double TicksToSec(double ticks, double tempo, int32_t division) {
+  return division > 0 ? ticks / division * tempo / 1000000.0 : 0.0;
+}
+
+}  // namespace
+
+bool IsPhraseContinued(double prevEndSec, double startSec) {
+  return startSec - prevEndSec < kPhraseGapSec - kGapToleranceSec;
+}
+
+// ---- TSongInfo, TSongNoteItem, TSongTrackItem, TSongTempoItem properties
+
+void TSongInfo::DefineProperties(TClassBuilder& b) {
+  TRTTIPersistentIni::DefineProperties(b);
+  b.Integer("Division", &TSongInfo::Division);
+  b.Integer("TimeSigNumerator", &TSongInfo::TimeSigNumerator);
+  b.Integer("TimeSigDenominator", &TSongInfo::TimeSigDenominator);
+  b.FloatProperty("LengthSec", &TSongInfo::LengthSec);
+}
+
+void TSongNoteItem::DefineProperties(TClassBuilder& b) {
+  TRTTIPersistentIni::DefineProperties(b);
+  b.Float("StartSec", &TSongNoteItem::StartSec);
+  b.Float("EndSec", &TSongNoteItem::EndSec);
+  b.Integer("Key", &TSongNoteItem::Key);
+  b.String("Lyric", &TSongNoteItem::Lyric);
+  b.Integer("Velocity", &TSongNoteItem::Velocity);
+  b.Integer("TrackIndex", &TSongNoteItem::TrackIndex);
+  b.String("LyricAIUEO", &TSongNoteItem::LyricAIUEO);
+}
+
+void TSongNoteItem::CopySavedFrom(const TSongNoteItem& source) {
+  StartSec = source.StartSec;
+  EndSec = source.EndSec;
+  Key = source.Key;
+  Lyric = source.Lyric;
+  Velocity = source.Velocity;
+  TrackIndex = source.TrackIndex;
+  LyricAIUEO = source.LyricAIUEO;
+}
+
+void TSongTrackItem::DefineProperties(TClassBuilder& b) {
+  TRTTIPersistentIni::DefineProperties(b);
+  b.String("TrackName", &TSongTrackItem::TrackName);
+  b.Integer("TrackIndex", &TSongTrackItem::TrackIndex);
+}
+
+void TSongTempoItem::DefineProperties(TClassBuilder& b) {
+  TRTTIPersistentIni::DefineProperties(b);
+  b.Integer("Delta", &TSongTempoItem::Delta);
+  b.Float("Tempo", &TSongTempoItem::Tempo);
+  b.Float("Sec", &TSongTempoItem::Sec);
+  b.Integer("Index", &TSongTempoItem::Index);
+}
+
+// ---- TSongNoteList
+
+void TSongNoteList::Clear() {
+  TRTTIPersistentIniList<TSongNoteItem>::Clear();
+  FIndexedCount = 0;
+  FByStart.clear();
+  FOpenByTrackKey.clear();
+}
+
+TSongNoteList::TStartKey TSongNoteList::StartKeyOf(int32_t trackIndex, double startSec) {
+  if (startSec == 0) startSec = 0;  // -0.0 and 0.0 are one start
+  uint64_t bits = 0;
+  std::memcpy(&bits, &startSec, sizeof bits);
+  return {trackIndex, bits};
+}
+
+void TSongNoteList::RebuildIndex() {
+  FByStart.clear();
+  FOpenByTrackKey.clear();
+  for (int i = 0; i < Count(); ++i) {
+    const TSongNoteItem& n = *FItems[size_t(i)];
+    FByStart[StartKeyOf(n.TrackIndex, n.StartSec)] = i;
+    if (n.EndSec < 0) FOpenByTrackKey[TrackKeyOf(n.TrackIndex, n.Key)].push_back(i);
+  }
+  FIndexedCount = Count();
+}
+
+void TSongNoteList::EnsureIndex() {
+  if (FIndexedCount != Count()) RebuildIndex();
+}
+
+int TSongNoteList::IndexOfStartSec(int32_t trackIndex, double startSec) {
+  if (std::isnan(startSec)) return -1;
+  EnsureIndex();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto it = FByStart.find(StartKeyOf(trackIndex, startSec));
+    if (it == FByStart.end()) return -1;
+    const TSongNoteItem& n = *FItems[size_t(it->second)];
+    if (n.TrackIndex == trackIndex && n.StartSec == startSec) return it->second;
+    RebuildIndex();  // an item was changed behind the list's back
+  }
+  return -1;
+}
+
+int TSongNoteList::IndexOfTrackKey(int32_t trackIndex, int32_t key) {
+  EnsureIndex();
+  const auto it = FOpenByTrackKey.find(TrackKeyOf(trackIndex, key));
+  if (it == FOpenByTrackKey.end()) return -1;
+  std::vector<int>& open = it->second;
+  while (!open.empty()) {
+    const TSongNoteItem& n = *FItems[size_t(open.back())];
+    if (n.TrackIndex == trackIndex && n.Key == key && n.EndSec < 0) return open.back();
+    open.pop_back();  // closed or re-keyed since
+  }
+  return -1;
+}
+
+TSongNoteItem* TSongNoteList::NewNote(int32_t trackIndex, double startSec) {
+  EnsureIndex();
+  TSongNoteItem* note = AddNew();
+  note->TrackIndex = trackIndex;
+  note->StartSec = startSec;
+  note->EndSec = -1;
+  const int index = Count() - 1;
+  if (!std::isnan(startSec)) FByStart[StartKeyOf(trackIndex, startSec)] = index;
+  FOpenByTrackKey[TrackKeyOf(trackIndex, 0)].push_back(index);
+  FIndexedCount = Count();
+  return note;
+}
+
+// Files an open note under its (new) key, keeping the indexes ascending.
+void TSongNoteList::ReindexOpen(int index, int32_t oldKey) {
+  const TSongNoteItem& n = *FItems[size_t(index)];
+  if (n.EndSec >= 0 || n.Key == oldKey) return;
+  std::vector<int>& open = FOpenByTrackKey[TrackKeyOf(n.TrackIndex, n.Key)];
+  open.insert(std::upper_bound(open.begin(), open.end(), index), index);
+}
+
+void TSongNoteList::AddNoteOn(int32_t trackIndex, int32_t key, int32_t velocity, double startSec) {
+  const int found = IndexOfStartSec(trackIndex, startSec);
+  TSongNoteItem* note = found >= 0 ? FItems[size_t(found)].get() : NewNote(trackIndex, startSec);
+  const int index = found >= 0 ? found : Count() - 1;
+  const int32_t oldKey = note->Key;
+  note->Key = key;
+  note->Velocity = velocity;
+  ReindexOpen(index, found >= 0 ? oldKey : 0);
+}
+
+void TSongNoteList::AddLyric(int32_t trackIndex, double startSec, const std::string& lyric) {
+  const int found = IndexOfStartSec(trackIndex, startSec);
+  TSongNoteItem* note = found >= 0 ? FItems[size_t(found)].get() : NewNote(trackIndex, startSec);
+  note->Lyric = lyric;
+}
+
+void TSongNoteList::AddNoteOff(int32_t trackIndex, int32_t key, double timeSec) {
+  const int index = IndexOfTrackKey(trackIndex, key);
+  if (index >= 0) FItems[size_t(index)]->EndSec = timeSec;
+}
+
+int TSongNoteList::IndexOfSec(double sec) const {
+  for (int i = 0; i < Count(); ++i) {
+    const TSongNoteItem& n = *FItems[size_t(i)];
+    if (n.StartSec <= sec && sec < n.EndSec) return i;
+  }
+  return -1;
+}
+
+TSongNoteItem& TSongNoteList::GetNotes(int index) const {
+  if (index < 0 || index >= Count()) ThrowIndex("TSongNoteList", index, Count());
+  return *FItems[size_t(index)];
+}
+
+// ---- TSongNoteListEx
+
+TSongNoteItem& TSongNoteListEx::GetTracks(int index) const {
+  if (index < 0 || index >= Count()) ThrowIndex("TSongNoteListEx", index, Count());
+  return *FItems[size_t(index)];
+}
+
+int TSongNoteListEx::IndexOfSec(double sec) const {
+  for (int i = 0; i < Count(); ++i) {
+    const TSongNoteItem& n = *FItems[size_t(i)];
+    if (n.StartSec <= sec && sec < n.EndSec) return i;
+  }
+  return -1;
+}
+
+// ---- lyric splitting
+
+std::string NormalizeLyricToPhoneme(std::string_view lyric) {
+  static const std::u32string kSmallChars = U"ゃゅょャュョぁぃぅぇ";
+  const std::u32string chars = Utf8ToUtf32(lyric);
+  std::u32string result;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (i + 1 < chars.size() && kSmallChars.find(chars[i + 1]) != std::u32string::npos) ++i;
+    result += chars[i];
+  }
+  return Utf32ToUtf8(result);
+}
+
+void TSongTrackItem::NoteToLyric(const TSongAIUEO& dic) {
+  Lyrics.Clear();
+  for (TSongNoteItem* note : Notes) {
+    std::vector<std::string> voiced;
+    for (char32_t c : Utf8ToUtf32(NormalizeLyricToPhoneme(note->Lyric))) {
+      std::string ch = Utf32ToUtf8(std::u32string(1, c));
+      if (dic.IsVoice(ch)) voiced.push_back(std::move(ch));
+    }
+    if (voiced.empty()) continue;
+    const double span = (note->EndSec - note->StartSec) / double(voiced.size());
+    for (size_t k = 0; k < voiced.size(); ++k) {
+      TSongNoteItem* item = Lyrics.AddNew();
+      item->CopySavedFrom(*note);
+      item->Lyric = std::move(voiced[k]);
+      item->StartSec = note->StartSec + span * double(k);
+      item->EndSec = item->StartSec + span;
+    }
+  }
+}
+
+void TSongTrackItem::LyricToAIUEO(const TSongAIUEO& dic) {
+  TSongNoteItem* prev = nullptr;
+  for (const auto& owned : Lyrics) {
+    TSongNoteItem* item = owned.get();
+    item->PrevNote = nullptr;
+    item->PrevCnt = 0;
+    if (prev && IsPhraseContinued(prev->EndSec, item->StartSec)) {
+      item->PrevNote = prev;
+      item->PrevCnt = prev->PrevCnt + 1;
+    }
+    if (!dic.IsLongVowel(item->Lyric))
+      item->LyricAIUEO = dic.LyricToAIUEO(item->Lyric);
+    else if (!prev || dic.IsLongVowel(prev->Lyric))
+      item->LyricAIUEO = "a";
+    else
+      item->LyricAIUEO = dic.LyricToAIUEO(prev->Lyric);
+    prev = item;
+  }
+}
+
+// ---- TSongTrackList
+
+TSongTrackItem* TSongTrackList::AddTrackName(int32_t trackIndex, const std::string& name) {
+  TSongTrackItem* track = AddNew();
+  track->TrackIndex = trackIndex;
+  track->TrackName = name;
+  return track;
+}
+
+TSongTrackItem& TSongTrackList::GetTracks(int index) const {
+  if (index < 0 || index >= Count()) ThrowIndex("TSongTrackList", index, Count());
+  return *FItems[size_t(index)];
+}
+
+int TSongTrackList::IndexOfTrack(int32_t trackIndex) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[size_t(i)]->TrackIndex == trackIndex) return i;
+  return -1;
+}
+
+// ---- TSongTempoList
+
+void TSongTempoList::AddTempo(int32_t delta, double tempo, int32_t division) {
+  if (!(tempo > 0) || !std::isfinite(tempo)) return;
+  const auto at = std::upper_bound(FItems.begin(), FItems.end(), delta,
+                                   [](int32_t d, const std::unique_ptr<TSongTempoItem>& e) { return d < e->Delta; });
+  auto item = std::make_unique<TSongTempoItem>();
+  item->Delta = delta;
+  item->Tempo = tempo;
+  const int index = static_cast<int>(at - FItems.begin());
+  FItems.insert(at, std::move(item));
+  Retime(division, index);
+}
+
+// The first event lies where the default tempo puts its tick, so time never
+// runs backwards when a file's first tempo event is not at tick 0.
+void TSongTempoList::Retime(int32_t division, int from) {
+  for (int i = std::max(from, 0); i < Count(); ++i) {
+    TSongTempoItem& e = *FItems[size_t(i)];
+    if (i == 0) {
+      e.Sec = TicksToSec(double(e.Delta), kDefaultTempo, division);
+    } else {
+      const TSongTempoItem& p = *FItems[size_t(i - 1)];
+      e.Sec = p.Sec + TicksToSec(double(e.Delta) - double(p.Delta), p.Tempo, division);
+    }
+  }
+}
+
+double TSongTempoList::DeltaToSec(int64_t delta, int32_t division) const {
+  const auto after = std::upper_bound(FItems.begin(), FItems.end(), delta,
+                                      [](int64_t d, const std::unique_ptr<TSongTempoItem>& e) { return d < e->Delta; });
+  if (after == FItems.begin()) return TicksToSec(double(delta), kDefaultTempo, division);
+  const TSongTempoItem& e = **(after - 1);
+  return e.Sec + TicksToSec(double(delta) - double(e.Delta), e.Tempo, division);
+}
+
+TSongTempoItem& TSongTempoList::GetTempos(int index) const {
+  if (index < 0 || index >= Count()) ThrowIndex("TSongTempoList", index, Count());
+  return *FItems[size_t(index)];
+}
+
+// ---- TSongData
+
+TSongData::TSongData() = default;
+TSongData::~TSongData() = default;
+
+void TSongData::Clear() {
+  FTracks.Clear();  // tracks refer to notes: cleared first
+  FNotes.Clear();
+  FTempos.Clear();
+  FBeats.Clear();
+  FInfo.Division = 480;
+  FInfo.TimeSigNumerator = 4;
+  FInfo.TimeSigDenominator = 4;
+  FInfo.FLengthSec = 0;
+}
+
+void TSongData::Assign(const TSongData& source) {
+  if (&source == this) return;
+  Clear();
+  FInfo.Division = source.FInfo.Division;
+  for (const auto& note : source.FNotes) FNotes.AddNew()->CopySavedFrom(*note);
+  for (const auto& track : source.FTracks) FTracks.AddTrackName(track->TrackIndex, track->TrackName);
+  for (const auto& tempo : source.FTempos) FTempos.AddNew()->Assign(*tempo);
+}
+
+TMusicFormat TSongData::GetMusicFormatFromExt(const std::filesystem::path& file) {
+  const std::string ext = LowerAscii(PathToUtf8(file.extension()));
+  if (ext == ".mid" || ext == ".midi") return TMusicFormat::SMF;
+  if (ext == ".ust") return TMusicFormat::UST;
+  if (ext == ".vsq" || ext == ".vsqx") return TMusicFormat::VSQX;
+  return TMusicFormat::None;
+}
+
+bool TSongData::LoadFromMusicFile(const std::filesystem::path& file) {
+  Clear();
+  switch (GetMusicFormatFromExt(file)) {
+    case TMusicFormat::SMF:
+      TSongReaderSMF().LoadFromFile(file, *this);
+      break;
+    case TMusicFormat::UST:
+      TSongReaderUST().LoadFromFile(file, *this);
+      break;
+    case TMusicFormat::VSQX:
+      TSongReaderVSQX().LoadFromFile(file, *this);
+      break;
+    case TMusicFormat::None:
+      return false;
+  }
+  NotesToTrack();
+  BuildBeats();
+  return true;
+}
+
+void TSongData::NotesToTrack() {
+  FTracks.Clear();
+  FInfo.FLengthSec = 0;
+  const TSongAIUEO dic;
+  std::unordered_map<int32_t, TSongTrackItem*> trackOf;
+  for (const auto& ptr : FNotes) {
+    TSongNoteItem& note = *ptr;
+    if (note.EndSec > FInfo.FLengthSec) FInfo.FLengthSec = note.EndSec;
+    TSongTrackItem*& track = trackOf[note.TrackIndex];
+    if (!track) track = FTracks.AddTrackName(note.TrackIndex, "");
+    note.PrevNote = nullptr;
+    note.PrevCnt = 0;
+    if (track->Notes.Count() > 0) {
+      TSongNoteItem& prev = track->Notes.GetTracks(track->Notes.Count() - 1);
+      if (IsPhraseContinued(prev.EndSec, note.StartSec)) {
+        note.PrevNote = &prev;
+        note.PrevCnt = prev.PrevCnt + 1;
+      }
+    }
+    track->Notes.Add(&note);
+  }
+  for (const auto& track : FTracks) {
+    track->NoteToLyric(dic);
+    track->LyricToAIUEO(dic);
+  }
+}
+
+void TSongData::BuildBeats() {
+  FBeats.Clear();
+  const double lengthSec = FInfo.FLengthSec;
+  int32_t beatIndex = 0;
+  for (int j = 0; j < FTempos.Count(); ++j) {
+    const TSongTempoItem& tempo = FTempos.GetTempos(j);
+    if (lengthSec <= tempo.Sec) return;
+    const double segmentEnd = j + 1 < FTempos.Count() ? FTempos.GetTempos(j + 1).Sec : lengthSec;
+    const double limit = std::min(lengthSec, segmentEnd);
+    const double step = tempo.Tempo / 1000000.0;
+    if (!(step > 0) || !std::isfinite(step)) continue;
+    for (double t = tempo.Sec; t < limit; t += step) {
+      if (beatIndex >= kMaxBeats) return;
+      TSongTempoItem* beat = FBeats.AddNew();
+      beat->Sec = t;
+      beat->Delta = -1;
+      beat->Tempo = tempo.Tempo;
+      beat->Index = beatIndex++;
+    }
+  }
+}
+
+std::filesystem::path SongCacheFileOf(const std::filesystem::path& musicFile) {
+  std::filesystem::path cache = musicFile;
+  cache.replace_extension(".ini");
+  return cache;
+}
+
+}  // namespace p2
+
+// ---- the song cache file
+
+namespace p2 {
+
+namespace {
+
+const char* const kOuterSections[] = {"Info", "Note", "Track", "Tempo", "Beat"};
+
+// The settings lines of one item. A value that ends in a blank gets a final
+// "&", which the reader drops, so line trimming cannot eat the blank.
+void AppendItemLines(const TRTTIPersistent& item, TStrings& lines) {
+  const size_t first = lines.size();
+  SerializeObjectToStrings(item, lines);
+  for (size_t i = first; i < lines.size(); ++i)
+    if (!lines[i].empty() && static_cast<unsigned char>(lines[i].back()) <= 0x20) lines[i] += '&';
+}
+
+// An inner section file: "{0}", the item's lines, "{1}", ...
+template <class List>
+TStrings NumberedBody(const List& list) {
+  TStrings body;
+  int index = 0;
+  for (const auto& item : list) {
+    body.push_back("{" + std::to_string(index++) + "}");
+    AppendItemLines(*item, body);
+  }
+  return body;
+}
+
+// Reads the inner sections "0", "1", ... in turn until the first missing number.
+template <class List>
+void LoadNumbered(const TStrings& body, List& list) {
+  TSectionFileManager inner;
+  inner.SetBrackets("{", "}");
+  inner.LoadFromStrings(body);
+  std::unordered_map<std::string_view, const TSectionItem*> byName;
+  for (const auto& section : inner.Sections()) byName.emplace(section->FName, section.get());
+  for (size_t i = 0;; ++i) {
+    const auto it = byName.find(std::to_string(i));
+    if (it == byName.end()) break;
+    DeserializeObjectFromStrings(*list.AddNew(), it->second->FStrings);
+  }
+}
+
+}  // namespace
+
+void TSongData::SaveToStrings(TStrings& lines) const {
+  TStrings info{"{Root}"};
+  AppendItemLines(FInfo, info);
+  const TStrings bodies[] = {info, NumberedBody(FNotes), NumberedBody(FTracks), NumberedBody(FTempos),
+                             NumberedBody(FBeats)};
+  for (size_t i = 0; i < std::size(kOuterSections); ++i) {
+    lines.push_back(std::string("[") + kOuterSections[i] + "]");
+    lines.insert(lines.end(), bodies[i].begin(), bodies[i].end());
+  }
+}
+
+void TSongData::SaveToFile(const std::filesystem::path& file) const {
+  TStrings lines;
+  SaveToStrings(lines);
+  SaveLinesUtf8(file, lines);
+}
+
+void TSongData::LoadFromFile(const std::filesystem::path& file) {
+  Clear();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return;
+  LoadFromStrings(SplitLines(DecodeTextAutoEncoding(ReadFileBytes(file))));
+}
+
+// Tracks and beats are not read: both are rebuilt from the notes and tempos.
+void TSongData::LoadFromStrings(const TStrings& lines) {
+  Clear();
+  TSectionFileManager outer;
+  outer.LoadFromStrings(lines);
+  if (const TSectionItem* info = outer.FindSection("Info")) {
+    TSectionFileManager inner;
+    inner.SetBrackets("{", "}");
+    inner.LoadFromStrings(info->FStrings);
+    if (const TSectionItem* root = inner.FindSection("Root")) DeserializeObjectFromStrings(FInfo, root->FStrings);
+  }
+  if (const TSectionItem* notes = outer.FindSection("Note")) LoadNumbered(notes->FStrings, FNotes);
+  if (const TSectionItem* tempos = outer.FindSection("Tempo")) LoadNumbered(tempos->FStrings, FTempos);
+  // Tick lookups need the tempo map in tick order; a file written here already is.
+  FTempos.Sort([](const TSongTempoItem& a, const TSongTempoItem& b) { return a.Delta < b.Delta; });
+  NotesToTrack();
+  BuildBeats();
+}
+
+}  // namespace p2

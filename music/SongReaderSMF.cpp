@@ -1,0 +1,249 @@
+#include "music/SongReaderSMF.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/FileUtils.h"
+#include "foundation/StringUtils.h"
+#include "music/SongData.h"
+#include "music/SongReaderCommon.h"
+
+namespace p2 {
+
+namespace {
+
+// Big-endian numbers and variable-length quantities inside one area of the
+// file (the whole file, or one chunk); every read is checked against the
+// bytes the area has left.
+class TByteReader {
+ public:
+  TByteReader(std::string_view data, size_t begin, size_t end, const char* area)
+      : FData(data), FPos(begin), FEnd(end), FArea(area) {}
+
+  size_t Offset() const { return FPos; }
+  size_t Left() const { return FEnd - FPos; }
+
+  uint8_t U8(const char* what) { return static_cast<uint8_t>(Take(1, what)[0]); }
+  uint32_t U16(const char* what) {
+    const std::string_view b = Take(2, what);
+    return uint32_t(uint8_t(b[0])) << 8 | uint32_t(uint8_t(b[1]));
+  }
+  uint32_t U32(const char* what) {
+    const std::string_view b = Take(4, what);
+    return uint32_t(uint8_t(b[0])) << 24 | uint32_t(uint8_t(b[1])) << 16 | uint32_t(uint8_t(b[2])) << 8 |
+           uint32_t(uint8_t(b[3]));
+  }
+  // 7 bits a byte, most significant first, at most 4 bytes.
+  uint32_t VarLen(const char* what) {
+    const size_t start = FPos;
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t b = U8(what);
+      value = value << 7 | (b & 0x7F);
+      if (!(b & 0x80)) return value;
+    }
+    throw ESongReadError(std::string("Variable-length ") + what + " longer than 4 bytes at byte offset " +
+                         std::to_string(start));
+  }
+  std::string_view Take(uint64_t count, const char* what) {
+    if (count > Left()) {
+      throw ESongReadError("Unexpected end of the " + std::string(FArea) + " at byte offset " + std::to_string(FPos) +
+                           " while reading " + what + " (" + std::to_string(count) + " bytes needed, " +
+                           std::to_string(Left()) + " left)");
+    }
+    const std::string_view bytes = FData.substr(FPos, size_t(count));
+    FPos += size_t(count);
+    return bytes;
+  }
+
+ private:
+  std::string_view FData;
+  size_t FPos;
+  size_t FEnd;
+  const char* FArea;
+};
+
+enum class TEventKind : uint8_t { NoteOn, NoteOff, Lyric, TrackName };
+
+struct TSmfEvent {
+  int64_t Tick;
+  int32_t Track;
+  TEventKind Kind;
+  uint8_t Key;
+  uint8_t Velocity;
+  uint32_t Text;  // index into TSmfContent::Texts
+};
+
+struct TSmfTempo {
+  int64_t Tick;
+  uint32_t Tempo;  // microseconds per quarter note
+};
+
+// Everything read from the file, timed only once the whole tempo map is
+// known (tempo events may sit in any track).
+struct TSmfContent {
+  std::vector<TSmfEvent> Events;
+  std::vector<std::string> Texts;
+  std::vector<TSmfTempo> Tempos;
+};
+
+uint16_t ParseHeader(TByteReader& file, TSongData& song) {
+  if (file.Left() < 4 || file.Take(4, "the header type") != "MThd") throw ESongReadError("Invalid SMF header");
+  const size_t lengthOffset = file.Offset();
+  const uint32_t length = file.U32("the header length");
+  if (length < 6) {
+    throw ESongReadError("SMF header length " + std::to_string(length) + " at byte offset " +
+                         std::to_string(lengthOffset) + " is shorter than 6 bytes");
+  }
+  file.U16("the file format");  // formats 0, 1 and 2 are read alike
+  const uint16_t trackCount = static_cast<uint16_t>(file.U16("the track count"));
+  const size_t divisionOffset = file.Offset();
+  const uint32_t division = file.U16("the division");
+  if (division & 0x8000) {
+    throw ESongReadError("SMPTE time division is not supported (division bytes at byte offset " +
+                         std::to_string(divisionOffset) + ")");
+  }
+  if (division == 0) throw ESongReadError("Division 0 at byte offset " + std::to_string(divisionOffset) + " is not valid");
+  file.Take(length - 6, "the rest of the header");
+  song.Info().Division = static_cast<int32_t>(division);
+  return trackCount;
+}
+
+// True at the end of the track.
+bool ParseMetaEvent(TByteReader& chunk, int32_t track, int64_t tick, TSmfContent& out) {
+  const uint8_t type = chunk.U8("a meta event type");
+  const uint32_t length = chunk.VarLen("meta event length");
+  const std::string_view data = chunk.Take(length, "meta event data");
+  switch (type) {
+    case 0x03:
+    case 0x05:
+      out.Texts.push_back(Cp932ToUtf8(data));
+      out.Events.push_back({tick, track, type == 0x05 ? TEventKind::Lyric : TEventKind::TrackName, 0, 0,
+                            uint32_t(out.Texts.size() - 1)});
+      return false;
+    case 0x2F:
+      return true;
+    case 0x51:
+      if (length >= 3)
+        out.Tempos.push_back({tick, uint32_t(uint8_t(data[0])) << 16 | uint32_t(uint8_t(data[1])) << 8 | uint8_t(data[2])});
+      return false;
+    default:
+      return false;
+  }
+}
+
+void ParseChannelEvent(TByteReader& chunk, int status, uint8_t data1, int32_t track, int64_t tick, TSmfContent& out) {
+  switch (status >> 4) {
+    case 0x9: {
+      const uint8_t velocity = chunk.U8("a note-on velocity");
+      out.Events.push_back({tick, track, velocity == 0 ? TEventKind::NoteOff : TEventKind::NoteOn, data1, velocity, 0});
+      break;
+    }
+    case 0x8:
+      chunk.U8("a note-off velocity");
+      out.Events.push_back({tick, track, TEventKind::NoteOff, data1, 0, 0});
+      break;
+    case 0xA:
+    case 0xB:
+    case 0xE:
+      chunk.U8("a second data byte");
+      break;
+    default:  // one data byte, or no running status to go with a data byte
+      break;
+  }
+}
+
+// Reads events up to the end-of-track event; bytes after it are skipped.
+void ParseTrack(TByteReader& chunk, int32_t track, TSmfContent& out) {
+  int64_t tick = 0;
+  int runningStatus = -1;
+  while (chunk.Left() > 0) {
+    tick += chunk.VarLen("delta time");
+    const uint8_t status = chunk.U8("an event status");
+    if (status == 0xFF) {
+      if (ParseMetaEvent(chunk, track, tick, out)) return;
+    } else if (status == 0xF0 || status == 0xF7) {
+      chunk.Take(chunk.VarLen("system-exclusive length"), "system-exclusive data");
+    } else if (status >= 0x80) {
+      runningStatus = status;
+      ParseChannelEvent(chunk, runningStatus, chunk.U8("a first data byte"), track, tick, out);
+    } else {
+      ParseChannelEvent(chunk, runningStatus, status, track, tick, out);
+    }
+  }
+}
+
+bool IsChunkTypeText(std::string_view type) {
+  return std::all_of(type.begin(), type.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+void ParseTracks(TByteReader& file, std::string_view bytes, uint16_t trackCount, TSmfContent& out) {
+  int32_t track = 0;
+  while (track < trackCount) {
+    if (file.Left() < 8) {
+      throw ESongReadError("The file ends at byte offset " + std::to_string(file.Offset()) + " after " +
+                           std::to_string(track) + " of " + std::to_string(trackCount) + " track chunks");
+    }
+    const size_t chunkOffset = file.Offset();
+    const std::string_view type = file.Take(4, "a chunk type");
+    const uint32_t length = file.U32("a chunk length");
+    if (length > file.Left()) {
+      throw ESongReadError("Chunk length " + std::to_string(length) + " at byte offset " + std::to_string(chunkOffset + 4) +
+                           " exceeds the " + std::to_string(file.Left()) + " bytes left in the file");
+    }
+    TByteReader chunk(bytes, file.Offset(), file.Offset() + length, "track chunk");
+    file.Take(length, "a chunk");
+    if (type == "MTrk")
+      ParseTrack(chunk, track++, out);
+    else if (!IsChunkTypeText(type))
+      throw ESongReadError("Invalid Track chunk");
+    // other chunk types are skipped
+  }
+}
+
+void AddToSong(TSmfContent& content, TSongData& song) {
+  std::stable_sort(content.Tempos.begin(), content.Tempos.end(),
+                   [](const TSmfTempo& a, const TSmfTempo& b) { return a.Tick < b.Tick; });
+  for (const TSmfTempo& t : content.Tempos)
+    if (t.Tick <= INT32_MAX) song.Tempos().AddTempo(int32_t(t.Tick), double(t.Tempo), song.Info().Division);
+  TSongNoteList& notes = song.Notes();
+  for (const TSmfEvent& e : content.Events) {
+    const double sec = song.DeltaToSec(e.Tick);
+    switch (e.Kind) {
+      case TEventKind::NoteOn:
+        notes.AddNoteOn(e.Track, e.Key, e.Velocity, sec);
+        break;
+      case TEventKind::NoteOff:
+        notes.AddNoteOff(e.Track, e.Key, sec);
+        break;
+      case TEventKind::Lyric:
+        notes.AddLyric(e.Track, sec, content.Texts[e.Text]);
+        break;
+      case TEventKind::TrackName:
+        song.Tracks().AddTrackName(e.Track, content.Texts[e.Text]);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void TSongReaderSMF::LoadFromFile(const std::filesystem::path& file, TSongData& song) {
+  LoadFromBytes(ReadFileBytes(file), song);
+}
+
+void TSongReaderSMF::LoadFromBytes(std::string_view bytes, TSongData& song) {
+  TSmfContent content;
+  try {
+    TByteReader file(bytes, 0, bytes.size(), "file");
+    const uint16_t trackCount = ParseHeader(file, song);
+    ParseTracks(file, bytes, trackCount, content);
+  } catch (...) {
+    AddToSong(content, song);  // keep what was read before the error
+    throw;
+  }
+  AddToSong(content, song);
+}
+
+}  // namespace p2

@@ -1,0 +1,123 @@
+#pragma once
+// Helpers of the song tests: a scratch folder, running the midicsv tools,
+// and comparing two songs field by field.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "music/SongData.h"
+
+namespace p2::test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the build tree, removed at the end of the test.
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    FPath = fs::path(P2_BINARY_DIR) / "test-scratch" / "music" /
+            (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(getpid()));
+    fs::remove_all(FPath);
+    fs::create_directories(FPath);
+  }
+  ~TScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(FPath, ignored);
+  }
+  const fs::path& Path() const { return FPath; }
+  fs::path operator/(const std::string& name) const { return FPath / name; }
+
+ private:
+  fs::path FPath;
+};
+
+inline void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline bool HaveProgram(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Output of a shell command; empty when it fails.
+inline std::string RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[65536];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  return pclose(pipe) == 0 ? output : std::string();
+}
+
+inline std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Compiles readable CSV lines into a MIDI file with csvmidi.
+inline std::string CompileMidi(const TScratchFolder& folder, const std::string& csv) {
+  const fs::path csvFile = folder / "song.csv";
+  const fs::path midFile = folder / "song.mid";
+  WriteBytes(csvFile, csv);
+  RunCommand("csvmidi " + Quote(csvFile) + " " + Quote(midFile));
+  return ReadBytes(midFile);
+}
+
+#define P2_REQUIRE_PROGRAM(name) \
+  if (!::p2::test::HaveProgram(name)) GTEST_SKIP() << name " is not installed (scripts/install-deps installs it)"
+
+// Saved values, the tracks with their lyric items and chains, tempos, beats.
+inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::string& what) {
+  ASSERT_EQ(a.Info().Division, b.Info().Division) << what;
+  EXPECT_EQ(a.Info().TimeSigNumerator, b.Info().TimeSigNumerator) << what;
+  EXPECT_EQ(a.Info().TimeSigDenominator, b.Info().TimeSigDenominator) << what;
+  EXPECT_EQ(a.LengthSec(), b.LengthSec()) << what;
+  const auto sameNote = [&](const TSongNoteItem& x, const TSongNoteItem& y, const std::string& where) {
+    EXPECT_EQ(x.StartSec, y.StartSec) << where;
+    EXPECT_EQ(x.EndSec, y.EndSec) << where;
+    EXPECT_EQ(x.Key, y.Key) << where;
+    EXPECT_EQ(x.Lyric, y.Lyric) << where;
+    EXPECT_EQ(x.Velocity, y.Velocity) << where;
+    EXPECT_EQ(x.TrackIndex, y.TrackIndex) << where;
+    EXPECT_EQ(x.LyricAIUEO, y.LyricAIUEO) << where;
+    EXPECT_EQ(x.PrevCnt, y.PrevCnt) << where;
+    EXPECT_EQ(x.PrevNote == nullptr, y.PrevNote == nullptr) << where;
+  };
+  ASSERT_EQ(a.Notes().Count(), b.Notes().Count()) << what;
+  for (int i = 0; i < a.Notes().Count(); ++i)
+    sameNote(a.Notes().GetNotes(i), b.Notes().GetNotes(i), what + " note " + std::to_string(i));
+  ASSERT_EQ(a.Tracks().Count(), b.Tracks().Count()) << what;
+  for (int t = 0; t < a.Tracks().Count(); ++t) {
+    const TSongTrackItem& x = a.Tracks().GetTracks(t);
+    const TSongTrackItem& y = b.Tracks().GetTracks(t);
+    EXPECT_EQ(x.TrackIndex, y.TrackIndex) << what;
+    ASSERT_EQ(x.Notes.Count(), y.Notes.Count()) << what;
+    ASSERT_EQ(x.Lyrics.Count(), y.Lyrics.Count()) << what;
+    for (int i = 0; i < x.Lyrics.Count(); ++i)
+      sameNote(x.Lyrics.GetNotes(i), y.Lyrics.GetNotes(i), what + " track " + std::to_string(t) + " lyric " + std::to_string(i));
+  }
+  for (const auto& [p, q, name] : {std::tuple{&a.Tempos(), &b.Tempos(), "tempo"}, std::tuple{&a.Beats(), &b.Beats(), "beat"}}) {
+    ASSERT_EQ(p->Count(), q->Count()) << what << " " << name;
+    for (int i = 0; i < p->Count(); ++i) {
+      EXPECT_EQ(p->GetTempos(i).Delta, q->GetTempos(i).Delta) << what << " " << name << " " << i;
+      EXPECT_EQ(p->GetTempos(i).Tempo, q->GetTempos(i).Tempo) << what << " " << name << " " << i;
+      EXPECT_EQ(p->GetTempos(i).Sec, q->GetTempos(i).Sec) << what << " " << name << " " << i;
+      EXPECT_EQ(p->GetTempos(i).Index, q->GetTempos(i).Index) << what << " " << name << " " << i;
+    }
+  }
+}
+
+}  // namespace p2::test
