@@ -48,8 +48,9 @@ bool TSongReaderUST::TryParseTempo(std::string_view text, double& bpm) {
   return true;
 }
 
-int32_t TSongReaderUST::LeadingInteger(std::string_view text) {
-  text = Trim(text);
+int32_t TSongReaderUST::LeadingInteger(std::string_view raw) {
+  const std::string trimmed = Trim(raw);
+  std::string_view text = trimmed;
   bool negative = false;
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
     negative = text[0] == '-';
