@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/ToolbarCaptions.h"
 #include "foundation/ui/ToolbarMetrics.h"
+#include "foundation/ui/ToolbarPopup.h"
 
 namespace p2 {
 namespace {
@@ -198,6 +200,37 @@ TEST_F(ToolbarCaptionsTest, SubMenuLayout) {
   EXPECT_EQ(window->width(), rowWidth + 8);
   EXPECT_EQ(window->height(), 2 + 48 + 5);
   EXPECT_EQ(two->CaptionPanel()->x(), 28);
+}
+
+// ---- pop-up tool bar -------------------------------------------------------
+
+TEST_F(ToolbarCaptionsTest, PopupWidensWithItsButtonsAndHidesWhenUnused) {
+  TFormToolbarPopup popup;
+  popup.SetImages(&images);
+  popup.AddCaption("A", 0, "");
+  popup.AddCaption("B", 1, "");
+  EXPECT_EQ(popup.width(), popup.Toolbar()->GetRequiredWidth());
+  popup.Popup();
+  const QPoint cursor = QCursor::pos();
+  EXPECT_EQ(popup.pos(), cursor + QPoint(16, 8));
+  EXPECT_TRUE(popup.isVisible());
+  EXPECT_TRUE(popup.TimerActive());
+  Enter(popup.Toolbar()->Items(0));
+  popup.TimerTick();
+  EXPECT_TRUE(popup.isVisible());
+  Leave(popup.Toolbar()->Items(0));
+  popup.TimerTick();
+  EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(ToolbarCaptionsTest, PopupHidesWhenASubMenuRowIsChosen) {
+  TFormToolbarPopup popup;
+  popup.SetImages(&images);
+  auto* button = popup.AddCaption("A", 0, "");
+  button->AddCaption("row", 1, false);
+  popup.Show();
+  Press(button->GetSubMenus(0)->CaptionPanel(), QEvent::MouseButtonRelease);
+  EXPECT_FALSE(popup.isVisible());
 }
 
 // ---- page switching ---------------------------------------------------------
