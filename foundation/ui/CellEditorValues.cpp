@@ -10,6 +10,13 @@ namespace {
 
 std::optional<int32_t> ReadInt(const std::string& value) { return ParseInt32(Trim(value)); }
 
+// A two-choice value is 0 or 1; Boolean properties give "False" and "True".
+std::optional<int32_t> ReadBool(const std::string& value) {
+  if (SameText(Trim(value), "False")) return 0;
+  if (SameText(Trim(value), "True")) return 1;
+  return ReadInt(value);
+}
+
 }  // namespace
 
 std::vector<std::string> BoolChoices(const TRowStrings& strings) {
@@ -18,13 +25,13 @@ std::vector<std::string> BoolChoices(const TRowStrings& strings) {
 }
 
 std::string BoolDisplay(const std::string& value, const TRowStrings& strings) {
-  const auto v = ReadInt(value);
+  const auto v = ReadBool(value);
   if (!v || *v < 0 || *v > 1) return {};
   return BoolChoices(strings)[static_cast<size_t>(*v)];
 }
 
 int BoolStartIndex(const std::string& value) {
-  const int v = ReadInt(value).value_or(0);
+  const int v = ReadBool(value).value_or(0);
   return v == 0 || v == 1 ? v : -1;
 }
 

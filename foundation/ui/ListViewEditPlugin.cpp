@@ -28,7 +28,12 @@ TListViewEditPlugin::TListViewEditPlugin() {
 
 TListViewEditPlugin::~TListViewEditPlugin() {
   FActive = false;
-  delete FControl.data();
+  // The control may be inside one of its own event handlers right now.
+  if (FControl) {
+    FControl->hide();
+    if (QCoreApplication::instance())
+      FControl->deleteLater();
+  }
 }
 
 void TListViewEditPlugin::DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) {

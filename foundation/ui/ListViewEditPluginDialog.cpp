@@ -66,13 +66,12 @@ bool TFrameListViewEditPluginDialog::eventFilter(QObject* watched, QEvent* event
   return QFrame::eventFilter(watched, event);
 }
 
-TListViewEditPluginDialog::TListViewEditPluginDialog() : FFrame(new TFrameListViewEditPluginDialog(this)) {
-  FFrame->hide();
-  AdoptControl(FFrame);
-}
-
 void TListViewEditPluginDialog::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r,
                                            TListViewRowItem& row) {
+  if (!FFrame) {
+    FFrame = new TFrameListViewEditPluginDialog(this);
+    AdoptControl(FFrame);
+  }
   component = FFrame;
   FFrame->hide();
   FFrame->setParent(parent);
@@ -85,7 +84,9 @@ void TListViewEditPluginDialog::ShowEditor(QWidget* parent, QWidget*& component,
   FFrame->LBox->update();
 }
 
-std::string TListViewEditPluginDialog::FrameValue() const { return FFrame->Rows ? FFrame->Rows->Value : std::string(); }
+std::string TListViewEditPluginDialog::FrameValue() const {
+  return FFrame && FFrame->Rows ? FFrame->Rows->Value : std::string();
+}
 
 void TListViewEditPluginDialog::FrameKey(int key) {
   if (key == Qt::Key_Escape)
@@ -97,14 +98,14 @@ void TListViewEditPluginDialog::FrameKey(int key) {
 void TListViewEditPluginDialog::FrameButton() { ExecuteDialog(); }
 
 void TListViewEditPluginDialog::PaintValue(QPainter& canvas, const QRect& r) {
-  if (FFrame->Rows) DrawCell(canvas, r, *FFrame->Rows);
+  if (FFrame && FFrame->Rows) DrawCell(canvas, r, *FFrame->Rows);
 }
 
 void TListViewEditPluginDialog::Choose(const std::function<bool(std::string& chosen)>& dialog) {
   std::string chosen;
   if (RunDialog([&] { return dialog(chosen); })) {
     Commit(chosen);
-  } else if (Active() && FFrame->isVisible()) {
+  } else if (Active() && FFrame && FFrame->isVisible()) {
     FFrame->setFocus(Qt::OtherFocusReason);  // a cancelled dialog leaves the frame as it was
   }
 }

@@ -31,9 +31,9 @@ class TFrameListViewEditPluginDialog : public QFrame {
   TListViewEditPluginDialog* FOwner;
 };
 
+// The frame is created when the editor is first shown.
 class TListViewEditPluginDialog : public TListViewEditPlugin {
  public:
-  TListViewEditPluginDialog();
   void ShowEditor(QWidget* parent, QWidget*& component, const QRect& r, TListViewRowItem& row) override;
   // Opens the dialog; a confirmed choice is committed.
   virtual void ExecuteDialog() = 0;
@@ -51,7 +51,7 @@ class TListViewEditPluginDialog : public TListViewEditPlugin {
   // Runs a dialog of the service and commits its result when confirmed.
   void Choose(const std::function<bool(std::string& chosen)>& dialog);
 
-  TFrameListViewEditPluginDialog* FFrame;
+  TFrameListViewEditPluginDialog* FFrame = nullptr;
 };
 
 // Id 7: a decimal colour value.

@@ -26,15 +26,14 @@ void DrawCellText(QPainter& canvas, const QRect& r, const std::string& text) {
 
 // ---- text ----
 
-TListViewEditPluginEdit::TListViewEditPluginEdit() : FEdit(new QLineEdit) {
-  FEdit->hide();
-  FEdit->setFrame(false);
-  FEdit->installEventFilter(this);
-  AdoptControl(FEdit);
-}
-
 void TListViewEditPluginEdit::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r,
                                          TListViewRowItem& row) {
+  if (!FEdit) {
+    FEdit = new QLineEdit(parent);
+    FEdit->setFrame(false);
+    FEdit->installEventFilter(this);
+    AdoptControl(FEdit);
+  }
   component = FEdit;
   FEdit->hide();
   FEdit->setParent(parent);
@@ -64,23 +63,22 @@ bool TListViewEditPluginEdit::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- drop-down lists ----
 
-TListViewEditPluginCustomComboBox::TListViewEditPluginCustomComboBox() : FCombo(new QComboBox) {
-  FCombo->hide();
-  FCombo->setEditable(false);
-  FCombo->installEventFilter(this);
-  AdoptControl(FCombo);
-  QObject::connect(FCombo, &QComboBox::activated, this, [this](int index) {
-    if (index < 0) return;
-    RunGuarded([&] {
-      const std::string text = ChoiceText(index);
-      if (FCombo->view()->isVisible()) FCombo->hidePopup();
-      Commit(text);
-    });
-  });
-}
-
 void TListViewEditPluginCustomComboBox::ShowList(QWidget* parent, QWidget*& component, const QRect& r,
                                                  const std::vector<std::string>& items, int index) {
+  if (!FCombo) {
+    FCombo = new QComboBox(parent);
+    FCombo->setEditable(false);
+    FCombo->installEventFilter(this);
+    AdoptControl(FCombo);
+    QObject::connect(FCombo, &QComboBox::activated, this, [this](int chosen) {
+      if (chosen < 0) return;
+      RunGuarded([&] {
+        const std::string text = ChoiceText(chosen);
+        if (FCombo->view()->isVisible()) FCombo->hidePopup();
+        Commit(text);
+      });
+    });
+  }
   component = FCombo;
   FCombo->hide();
   FCombo->setParent(parent);

@@ -10,10 +10,10 @@
 
 namespace p2 {
 
-// Ids 0 and 2: a text box holding the value, all selected.
+// Ids 0 and 2: a text box holding the value, all selected. Editing
+// controls are created when first shown, so drawing instances have none.
 class TListViewEditPluginEdit : public TListViewEditPlugin {
  public:
-  TListViewEditPluginEdit();
   void ShowEditor(QWidget* parent, QWidget*& component, const QRect& r, TListViewRowItem& row) override;
   QLineEdit* Edit() const { return FEdit; }
 
@@ -21,7 +21,7 @@ class TListViewEditPluginEdit : public TListViewEditPlugin {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* FEdit;
+  QLineEdit* FEdit = nullptr;
 };
 
 // Id 1: shows the value and no control.
@@ -34,7 +34,6 @@ class TListViewEditPluginReadOnly : public TListViewEditPlugin {
 // commits at once.
 class TListViewEditPluginCustomComboBox : public TListViewEditPlugin {
  public:
-  TListViewEditPluginCustomComboBox();
   QComboBox* ComboBox() const { return FCombo; }
 
  protected:
@@ -45,7 +44,7 @@ class TListViewEditPluginCustomComboBox : public TListViewEditPlugin {
   TListViewRowItem* FRow = nullptr;
 
  private:
-  QComboBox* FCombo;
+  QComboBox* FCombo = nullptr;
 };
 
 // Id 3: "0" or "1", shown by the row's two entries or "false"/"true".
