@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "foundation/RTTIPersistent.h"
+#include "foundation/ui/ConfigPanel.h"
+#include "foundation/ui/ListViewRTTI.h"
+
+namespace p2 {
+namespace {
+
+class TPanelSettings : public TRTTIPersistentIni {
+ public:
+  P2_PUBLISHED(TPanelSettings, TRTTIPersistentIni)
+  int Interval = 4;
+  std::string Name = "eye";
+  bool Enabled = true;
+};
+
+void TPanelSettings::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.Integer("Interval", &TPanelSettings::Interval);
+  b.String("Name", &TPanelSettings::Name);
+  b.Boolean("Enabled", &TPanelSettings::Enabled);
+}
+
+TEST(ConfigPanel, SizedToItsGridAndShowsTheValues) {
+  TConfigPanel panel;
+  panel.resize(300, 500);
+  TPanelSettings settings;
+  panel.ListView()->GetRTTINames("Interval");
+  panel.ListView()->GetRTTINames("Name");
+  panel.ShowConfig(&settings);
+  EXPECT_EQ(panel.Config(), &settings);
+  EXPECT_EQ(panel.height(), panel.ListView()->GetViewHeight());
+  EXPECT_EQ(panel.ListView()->height(), panel.height());
+  EXPECT_EQ(panel.ListView()->ColumnWidth(0), 100);
+  EXPECT_EQ(panel.ListView()->ItemCount(), 2);
+  EXPECT_EQ(panel.ListView()->Cells(1, 0), "4");
+  settings.Interval = 9;
+  panel.View();
+  EXPECT_EQ(panel.ListView()->Cells(1, 0), "9");
+}
+
+TEST(ConfigPanel, GridChangesReachTheOwner) {
+  TConfigPanel panel;
+  int changes = 0;
+  TConfigPanel* sender = nullptr;
+  panel.OnChange = [&](TConfigPanel* s) {
+    ++changes;
+    sender = s;
+  };
+  ASSERT_TRUE(panel.ListView()->OnDataChange);
+  panel.ListView()->OnDataChange(panel.ListView());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(sender, &panel);
+}
+
+}  // namespace
+}  // namespace p2
