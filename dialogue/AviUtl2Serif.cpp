@@ -1,0 +1,124 @@
+#include "dialogue/AviUtl2Serif.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "editor/AliasManager.h"
+#include "editor/AliasManagerObjectList.h"
+#include "editor/AviUtl2EditAccess.h"
+
+namespace p2 {
+namespace {
+
+const char* const kSerifEffect = "セリフ入力@Pelmora2_Script";
+const char* const kSerifItem = "セリフ";
+
+struct TPlacement {
+  TSerifSceneMsgItem* Msg;
+  int32_t Layer;
+  int32_t FrameStart;
+};
+
+}  // namespace
+
+TSerifSendResult MakeSerifAlias(const std::string& projectFolder, const TSerifSceneMsgListEx& msgs,
+                                const TSerifCharaList& charas, const TSerifConfigItem& config, bool toEditor) {
+  TSerifSendResult result;
+  if (toEditor && !InsideEditorFlag) return result;
+  const double frameSeconds = GetFrameSeconds();
+  const int32_t firstFrame = GetCursorFrame() + 1;
+  int32_t position = static_cast<int32_t>(std::lround(GetCursorTime() / frameSeconds)) + 1;
+  const int32_t startGap = FramesCeil(config.SecStart, frameSeconds);
+  const int32_t endGap = FramesCeil(config.SecEnd, frameSeconds);
+
+  TAliasManager& alias = AliasManager();
+  alias.Clear();
+  int32_t lowestLayer = -1;
+  std::vector<TPlacement> placed;
+  for (int i = 0; i < msgs.Count(); ++i) {
+    TSerifSceneMsgItem* msg = msgs.GetMsgs(i);
+    const int chara = charas.indexOfKeyword(msg->Chara);
+    if (chara < 0) continue;
+    const TSerifCharaItem* member = charas.GetCharas(chara);
+    const int32_t length = FramesCeil(msg->WaveLength, frameSeconds);
+    position += startGap;
+
+    TAliasManagerNormalAudio* audio = alias.AddAudio();
+    audio->FileName = projectFolder + msg->FileNameWave;
+    audio->Layer = member->LayerWave;
+    audio->StartPos = 0;
+    audio->EndPos = msg->WaveLength;
+    audio->FrameStart = position;
+    audio->SetFrameLength(length);
+    audio->Group = 1;
+    audio->Volume = member->Volume;
+    audio->Pan = member->Pan;
+
+    TAliasManagerScriptSerifInput* line = alias.AddSerifIn();
+    line->Serif = msg->Voice;
+    line->Layer = member->LayerSerif;
+    line->FrameStart = position;
+    line->SetFrameLength(length);
+    line->Group = 1;
+
+    placed.push_back({msg, member->LayerSerif, position});
+    const int32_t lowest = std::min(member->LayerWave, member->LayerSerif);
+    lowestLayer = lowestLayer < 0 ? lowest : std::min(lowestLayer, lowest);
+    position += length + endGap + 1;
+  }
+
+  try {
+    if (toEditor) {
+      const std::string text = alias.SaveToText();
+      result.Created = CreateObjectFromAlias(firstFrame, firstFrame, lowestLayer, text) != nullptr;
+      SetCursorFrame(position);
+      if (!result.Created && !placed.empty()) {
+        result.Error = "エディタがオブジェクトを作成しませんでした。";
+        return result;
+      }
+    } else {
+      alias.SaveToAlias();
+      result.AliasFile = alias.FileName;
+    }
+  } catch (const std::exception& e) {
+    result.Error = e.what();
+    return result;
+  }
+  for (const TPlacement& p : placed) {
+    p.Msg->FrameStart = p.FrameStart;
+    p.Msg->Layer = p.Layer;
+    p.Msg->IsOutput = true;
+  }
+  return result;
+}
+
+std::string MakeSerifOutputAlias(int32_t layerView) {
+  const double frameSeconds = GetFrameSeconds();
+  TAliasManager& alias = AliasManager();
+  alias.SetObjectName("");
+  alias.Clear();
+  TAliasManagerScriptSerifOutput* output = alias.AddSerifOut();
+  output->LayerView = layerView;
+  output->FrameStart = 0;
+  output->SetFrameLength(FramesNearest(5.0, frameSeconds));
+  alias.SaveToAlias();
+  return alias.FileName;
+}
+
+bool SerifMsgObjectExists(const TSerifSceneMsgItem& msg) { return FindObject(msg.Layer, msg.FrameStart) != nullptr; }
+
+bool SetSerifObjectText(int32_t layer, int32_t frame, const std::string& text) {
+  const TObjectHandle object = FindObject(layer, frame);
+  if (!object) return false;
+  return SetObjectItemValue(object, kSerifEffect, kSerifItem, text);
+}
+
+std::string GetSerifObjectText(int32_t layer, int32_t frame) {
+  const TObjectHandle object = FindObject(layer, frame);
+  std::string value;
+  if (!object || !GetObjectItemValue(object, kSerifEffect, kSerifItem, value)) return {};
+  return value;
+}
+
+}  // namespace p2
