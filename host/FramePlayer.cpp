@@ -89,28 +89,42 @@ void TFramePlayer::SetEffectHandler(const std::string& effect, THandler handler)
 }
 
 std::vector<TFramePlayer::TEvent> TFramePlayer::PlayFrame(int32_t frame) {
-  std::vector<TEvent> events;
-  for (const TTimelineObject* object : FTimeline.ObjectsAt(frame)) {
-    TPlayContext context;
-    context.Frame = frame;
-    context.ObjectFrame = frame - object->FrameStart;
-    context.ScriptLayer = object->Layer + 1;
-    context.FramesPerSecond = FTimeline.FramesPerSecond();
-    for (const TTimelineEffect& effect : object->Effects) PlayEffect(context, *object, effect, events);
-  }
-  return events;
+  TFrameRun run;
+  run.Frame = frame;
+  for (const TTimelineObject* object : FTimeline.ObjectsAt(frame)) PlayObject(run, *object);
+  return std::move(run.Events);
 }
 
-void TFramePlayer::PlayEffect(const TPlayContext& context, const TTimelineObject& object,
-                              const TTimelineEffect& effect, std::vector<TEvent>& events) {
+void TFramePlayer::PlayObject(TFrameRun& run, const TTimelineObject& object) {
+  if (!run.Played.insert(&object).second) return;
+  TPlayContext context;
+  context.Frame = run.Frame;
+  context.ObjectFrame = run.Frame - object.FrameStart;
+  context.ScriptLayer = object.Layer + 1;
+  context.FramesPerSecond = FTimeline.FramesPerSecond();
+  for (const TTimelineEffect& effect : object.Effects) PlayEffect(run, context, object, effect);
+}
+
+void TFramePlayer::PlayEffect(TFrameRun& run, const TPlayContext& context, const TTimelineObject& object,
+                              const TTimelineEffect& effect) {
   for (TFilterDriver* filter : FFilters) {
     if (filter->Name() == effect.Name) {
-      RunFilter(*filter, context, effect, events);
+      PlayReferencedLayer(run, effect);
+      RunFilter(*filter, context, effect, run.Events);
       return;
     }
   }
   const auto handler = FHandlers.find(effect.Name);
-  if (handler != FHandlers.end()) handler->second(context, object, effect, events);
+  if (handler != FHandlers.end()) handler->second(context, object, effect, run.Events);
+}
+
+void TFramePlayer::PlayReferencedLayer(TFrameRun& run, const TTimelineEffect& effect) {
+  const std::string* item = effect.FindItem("参照レイヤー");
+  if (item == nullptr) return;
+  const double scriptLayer = LeadingNumber(*item);
+  if (!(scriptLayer >= 1 && scriptLayer <= 1000000)) return;
+  const TTimelineObject* source = FTimeline.Find(static_cast<int32_t>(scriptLayer) - 1, run.Frame);
+  if (source != nullptr) PlayObject(run, *source);
 }
 
 void TFramePlayer::CallScript(const TPlayContext& context, const std::string& effect, const std::string& function,

@@ -1,7 +1,10 @@
 #pragma once
 // Plays frames of the timeline the way the editor evaluates them for the
 // outside script effects and drawing filters: every object covering the
-// frame, lowest layer first, its effects in order.
+// frame, lowest layer first, its effects in order. A filter with a
+// "参照レイヤー" item (the mouth filters) reads what the object on that layer
+// stores for the frame, so that object is played before the filter runs,
+// also when it lies on a later layer; no object is played twice per frame.
 //
 // What the editor's scripts see: the layer as shown to the user (timeline
 // layer + 1), the frame counted from the object's start, and the frame rate
@@ -18,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,8 +61,17 @@ class TFramePlayer {
                   const std::vector<TScriptArg>& args, std::vector<TEvent>& events);
 
  private:
-  void PlayEffect(const TPlayContext& context, const TTimelineObject& object, const TTimelineEffect& effect,
-                  std::vector<TEvent>& events);
+  // One frame being played.
+  struct TFrameRun {
+    int32_t Frame = 0;
+    std::set<const TTimelineObject*> Played;
+    std::vector<TEvent> Events;
+  };
+
+  void PlayObject(TFrameRun& run, const TTimelineObject& object);
+  void PlayEffect(TFrameRun& run, const TPlayContext& context, const TTimelineObject& object,
+                  const TTimelineEffect& effect);
+  void PlayReferencedLayer(TFrameRun& run, const TTimelineEffect& effect);
   void RunFilter(TFilterDriver& filter, const TPlayContext& context, const TTimelineEffect& effect,
                  std::vector<TEvent>& events);
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/NumberText.h"
+
 namespace p2 {
 
 std::string FormatModuleFloat(double value) {
@@ -34,6 +36,31 @@ void AddModuleInfo(std::string& s, std::string_view key, int32_t value) {
 
 void AddModuleInfo(std::string& s, std::string_view key, double value) {
   AddModuleInfoSub(s, key, FormatModuleFloat(value));
+}
+
+void GetModuleInfoSub(std::string& r, std::string_view info, std::string_view key) {
+  r.clear();
+  std::string pattern(key);
+  pattern += '=';
+  const size_t at = info.find(pattern);
+  if (at == std::string_view::npos) return;
+  const std::string_view rest = info.substr(at + pattern.size());
+  r.assign(rest.substr(0, rest.find(';')));
+}
+
+std::string GetModuleInfoText(std::string_view info, std::string_view key) {
+  std::string r;
+  GetModuleInfoSub(r, info, key);
+  return r;
+}
+
+int32_t GetModuleInfoInt(std::string_view info, std::string_view key) {
+  if (info.empty()) return -1;
+  return StrToIntDef(GetModuleInfoText(info, key), -1);
+}
+
+double GetModuleInfoFloat(std::string_view info, std::string_view key) {
+  return StrToFloatDef(GetModuleInfoText(info, key), 0.0);
 }
 
 }  // namespace p2

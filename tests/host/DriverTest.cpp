@@ -57,6 +57,28 @@ TEST(FilterDriver, PlayedFramesRunFiltersNamedByEffects) {
   EXPECT_TRUE(player.PlayFrame(10).empty());
 }
 
+TEST(FilterDriver, TheReferencedLayerIsPlayedBeforeTheFilter) {
+  TFilterDriver filter;
+  ASSERT_TRUE(filter.Load(kFilter));
+  TTimeline timeline;
+  ASSERT_NE(timeline.CreateFromAlias("[0]\r\nlayer=0\r\nframe=0,9\r\n[0.0]\r\neffect.name=テストフィルタ\r\n"
+                                     "参照レイヤー=3\r\n"
+                                     "[1]\r\nlayer=1\r\nframe=0,9\r\n[1.0]\r\neffect.name=記録\r\n"
+                                     "[2]\r\nlayer=2\r\nframe=0,9\r\n[2.0]\r\neffect.name=記録\r\n",
+                                     0, 0, 0),
+            nullptr);
+  TFramePlayer player(timeline, nullptr);
+  player.AddFilter(&filter);
+  player.SetEffectHandler("記録", [](const TFramePlayer::TPlayContext& c, const TTimelineObject&,
+                                     const TTimelineEffect& effect, std::vector<TFramePlayer::TEvent>& events) {
+    events.push_back({c.ScriptLayer, effect.Name, "記録", {}});
+  });
+  const auto events = player.PlayFrame(4);
+  std::vector<std::pair<int32_t, std::string>> order;
+  for (const auto& event : events) order.emplace_back(event.Layer, event.Call);
+  EXPECT_EQ(order, (std::vector<std::pair<int32_t, std::string>>{{3, "記録"}, {1, "filter(4)"}, {2, "記録"}}));
+}
+
 TEST(FilterDriver, LibraryWithoutFilterTableIsNamed) {
   TFilterDriver filter;
   std::string error;

@@ -23,5 +23,42 @@ TEST(ModuleInfo, RealsHaveUpTo15SignificantDigits) {
   for (const auto& c : cases) EXPECT_EQ(FormatModuleFloat(c.value), c.text) << c.value;
 }
 
+TEST(ModuleInfo, ReaderTakesTheFirstKeyUpToTheNextSemicolon) {
+  const std::string record = "sec=1.5;note_AIUEO=a;note_Count=2;prev_AIUEO=;x=a=b;y=tail";
+  const struct {
+    const char* key;
+    const char* text;
+    int32_t integer;
+    double real;
+  } cases[] = {
+      {"sec", "1.5", -1, 1.5},       {"note_AIUEO", "a", -1, 0.0}, {"note_Count", "2", 2, 2.0},
+      {"prev_AIUEO", "", -1, 0.0},   {"x", "a=b", -1, 0.0},        {"y", "tail", -1, 0.0},
+      {"missing", "", -1, 0.0},      {"Sec", "", -1, 0.0},         {"AIUEO", "a", -1, 0.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetModuleInfoText(record, c.key), c.text) << c.key;
+    EXPECT_EQ(GetModuleInfoInt(record, c.key), c.integer) << c.key;
+    EXPECT_DOUBLE_EQ(GetModuleInfoFloat(record, c.key), c.real) << c.key;
+  }
+}
+
+TEST(ModuleInfo, ReaderOfAnEmptyRecord) {
+  std::string r = "stale";
+  GetModuleInfoSub(r, "", "sec");
+  EXPECT_EQ(r, "");
+  EXPECT_EQ(GetModuleInfoInt("", "note_Count"), -1);
+  EXPECT_EQ(GetModuleInfoFloat("", "sec"), 0.0);
+}
+
+TEST(ModuleInfo, WrittenRecordsReadBack) {
+  std::string s;
+  AddModuleInfo(s, "sec", 1.0 / 3.0);
+  AddModuleInfo(s, "note_Count", -7);
+  AddModuleInfo(s, "note_Lyric", std::string_view("あ"));
+  EXPECT_DOUBLE_EQ(GetModuleInfoFloat(s, "sec"), 0.333333333333333);
+  EXPECT_EQ(GetModuleInfoInt(s, "note_Count"), -7);
+  EXPECT_EQ(GetModuleInfoText(s, "note_Lyric"), "あ");
+}
+
 }  // namespace
 }  // namespace p2

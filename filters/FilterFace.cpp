@@ -1,0 +1,74 @@
+#include "filters/FilterFace.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "filters/FilterItem.h"
+#include "foundation/Diagnostics.h"
+#include "module/SharedMemoryManager.h"
+
+namespace p2 {
+namespace {
+
+// Zero-initialised without code; filled on the first GetFilterPluginTable.
+TFilterPluginTable GTable;
+TFilterTrackItem GFace;
+TFilterTrackItem* GItemList[2];
+
+bool FilterProcVideo(TFilterProcVideo* video) noexcept {
+  try {
+    UpdateFace();
+  } catch (const std::exception& e) {
+    try {
+      OutputDebug(std::string("表情: ") + e.what());
+    } catch (...) {
+    }
+  } catch (...) {
+  }
+  return true;
+}
+
+void BuildTable() {
+  GTable = TFilterPluginTable{};
+  GFace = TFilterTrackItem{};
+  GTable.flag = P2_FILTER_FLAG_VIDEO;
+  GTable.name = u"翠雲堂2 表情";
+  GTable.label = u"翠雲堂2";
+  GTable.information = u"翠雲堂2 表情 AviUtl2 Beta23a";
+  SetTrackItem(GFace, u"表情", 0, 0, 9999, 1);
+  GItemList[0] = &GFace;
+  GItemList[1] = nullptr;
+  GTable.items = GItemList;
+  GTable.func_proc_video = &FilterProcVideo;
+  GTable.func_proc_audio = nullptr;
+}
+
+// The areas live while the library is loaded.
+__attribute__((constructor)) void OpenAreasAtLoad() noexcept { OpenSharedAreas(); }
+__attribute__((destructor)) void CloseAreasAtUnload() noexcept { CloseSharedAreas(); }
+
+}  // namespace
+
+void UpdateFace() {
+  TSharedMemoryManager* area = GSharedFacePSDDraw;
+  if (area == nullptr) return;
+  // Anyone may write slot 0: a count outside the slots saturates at the last one.
+  const int32_t count = std::clamp(area->GetInt(0), 0, area->MaxCount() - 1);
+  const int32_t slot = count + 1;
+  if (slot < area->MaxCount()) area->SetInt(slot, ItemIntValue(GFace));
+  area->SetInt(0, slot);
+}
+
+}  // namespace p2
+
+extern "C" {
+
+p2::TFilterPluginTable* GetFilterPluginTable() {
+  // Built once; later calls keep the values the host has written.
+  static const bool built = (p2::BuildTable(), true);
+  (void)built;
+  return &p2::GTable;
+}
+
+}

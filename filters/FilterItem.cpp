@@ -1,0 +1,29 @@
+#include "filters/FilterItem.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace p2 {
+
+void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, double min, double max,
+                  double step) {
+  item.type = u"track";
+  item.name = name;
+  item.value = value;
+  item.min = min;
+  item.max = max;
+  item.step = step;
+}
+
+int32_t ItemIntValue(const TFilterTrackItem& item) {
+  // Every range of these filters lies well inside int32, so the clamped
+  // value always fits once truncated.
+  double value = item.value;
+  if (!(value >= item.min)) value = item.min;
+  if (value > item.max) value = item.max;
+  value = std::trunc(value);
+  if (!(value >= INT32_MIN && value <= INT32_MAX)) return 0;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace p2

@@ -1,0 +1,18 @@
+#pragma once
+// Helpers for a filter plug-in's slider records.
+
+#include <cstdint>
+
+#include "editor/AviUtl2PluginCore.h"
+
+namespace p2 {
+
+// Fills one slider record: type "track", the name, the initial value, range and step.
+void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, double min, double max,
+                  double step);
+
+// The value the host wrote into the item as an integer: clamped to the
+// item's range first (NaN reads as the minimum), then truncated.
+int32_t ItemIntValue(const TFilterTrackItem& item);
+
+}  // namespace p2

@@ -1,0 +1,105 @@
+#include "filters/FilterLipSyncSong.h"
+
+#include <exception>
+#include <string>
+
+#include "filters/FilterItem.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/StringUtils.h"
+#include "module/ModuleInfo.h"
+#include "module/SharedMemoryManager.h"
+
+namespace p2 {
+namespace {
+
+enum TItem { kLayer, kSpeed, kMouthNone, kMouthA, kMouthI, kMouthU, kMouthE, kMouthO, kMouthN, kItemCount };
+
+// Zero-initialised without code; filled on the first GetFilterPluginTable.
+TFilterPluginTable GTable;
+TFilterTrackItem GItems[kItemCount];
+TFilterTrackItem* GItemList[kItemCount + 1];
+
+// Slots of the LipSyncSong area.
+constexpr int32_t kSlotSec = 0;
+constexpr int32_t kSlotVowel = 1;
+constexpr int32_t kSlotMouthNone = 2;  // then a, i, u, e, o, n
+constexpr int32_t kSlotCount = 9;
+constexpr int32_t kSlotPrevVowel = 10;
+
+bool FilterProcVideo(TFilterProcVideo* video) noexcept {
+  try {
+    UpdateLipSyncSong();
+  } catch (const std::exception& e) {
+    try {
+      OutputDebug(std::string("口パク（ソング）: ") + e.what());
+    } catch (...) {
+    }
+  } catch (...) {
+  }
+  return true;
+}
+
+void BuildTable() {
+  GTable = TFilterPluginTable{};
+  for (TFilterTrackItem& item : GItems) item = TFilterTrackItem{};
+  GTable.flag = P2_FILTER_FLAG_VIDEO;
+  GTable.name = u"翠雲堂2 口パク（ソング）";
+  GTable.label = u"翠雲堂2";
+  GTable.information = u"翠雲堂2 口パク（ソング） AviUtl2 Beta25";
+  SetTrackItem(GItems[kLayer], u"参照レイヤー", 1, 1, 99, 1);
+  SetTrackItem(GItems[kSpeed], u"速度（秒）", 1.0, 0.01, 100, 0.01);
+  SetTrackItem(GItems[kMouthNone], u"通常", 0, 0, 4095, 1);
+  SetTrackItem(GItems[kMouthA], u"あ", 0, 0, 4095, 1);
+  SetTrackItem(GItems[kMouthI], u"い", 0, 0, 4095, 1);
+  SetTrackItem(GItems[kMouthU], u"う", 0, 0, 4095, 1);
+  SetTrackItem(GItems[kMouthE], u"え", 0, 0, 4095, 1);
+  SetTrackItem(GItems[kMouthO], u"お", 0, 0, 4095, 1);
+  SetTrackItem(GItems[kMouthN], u"ん", 0, 0, 4095, 1);
+  for (int i = 0; i < kItemCount; ++i) GItemList[i] = &GItems[i];
+  GItemList[kItemCount] = nullptr;
+  GTable.items = GItemList;
+  GTable.func_proc_video = &FilterProcVideo;
+  GTable.func_proc_audio = nullptr;
+}
+
+// The areas live while the library is loaded.
+__attribute__((constructor)) void OpenAreasAtLoad() noexcept { OpenSharedAreas(); }
+__attribute__((destructor)) void CloseAreasAtUnload() noexcept { CloseSharedAreas(); }
+
+}  // namespace
+
+void UpdateLipSyncSong() {
+  if (GSharedSong == nullptr || GSharedLipSyncSong == nullptr || GSharedTalk == nullptr) return;
+  const int32_t layer = ItemIntValue(GItems[kLayer]);
+  if (layer < 1 || layer > GSharedTalk->MaxCount()) return;
+
+  const std::string record = Utf16ToUtf8(GSharedSong->GetText(layer));
+  const double sec = GetModuleInfoFloat(record, "sec");
+  const std::string vowel = GetModuleInfoText(record, "note_AIUEO");
+  const std::string prevVowel = GetModuleInfoText(record, "prev_AIUEO");
+  const int32_t count = GetModuleInfoInt(record, "note_Count");
+  // A record is consumed once.
+  GSharedSong->SetText(layer, u"");
+
+  TSharedMemoryManager& out = *GSharedLipSyncSong;
+  out.SetFloat(kSlotSec, sec);
+  out.SetText(kSlotVowel, Utf8ToUtf16(vowel));
+  for (int32_t item = kMouthNone; item <= kMouthN; ++item) {
+    out.SetInt(kSlotMouthNone + item - kMouthNone, ItemIntValue(GItems[item]));
+  }
+  out.SetInt(kSlotCount, count);
+  out.SetText(kSlotPrevVowel, Utf8ToUtf16(prevVowel));
+}
+
+}  // namespace p2
+
+extern "C" {
+
+p2::TFilterPluginTable* GetFilterPluginTable() {
+  // Built once; later calls keep the values the host has written.
+  static const bool built = (p2::BuildTable(), true);
+  (void)built;
+  return &p2::GTable;
+}
+
+}
