@@ -1,12 +1,15 @@
 #include "module/PluginModule.h"
 
 #include <exception>
+#include <memory>
+#include <new>
 
 #include "foundation/Diagnostics.h"
 #include "foundation/StringUtils.h"
 #include "module/ModuleInfo.h"
 #include "module/ModuleParam.h"
 #include "module/SharedMemoryManager.h"
+#include "module/SongDataCache.h"
 
 namespace p2 {
 namespace {
@@ -62,6 +65,17 @@ void Guarded(const char* name, F&& body) noexcept {
   }
 }
 
+// The seven values of one lyric character, each key with `prefix`.
+void AddNoteInfo(std::string& record, const std::string& prefix, const TSongNoteItem& note) {
+  AddModuleInfo(record, prefix + "StartSec", note.StartSec);
+  AddModuleInfo(record, prefix + "EndSec", note.EndSec);
+  AddModuleInfo(record, prefix + "Key", note.Key);
+  AddModuleInfo(record, prefix + "Velocity", note.Velocity);
+  AddModuleInfo(record, prefix + "Lyric", std::string_view(note.Lyric));
+  AddModuleInfo(record, prefix + "AIUEO", std::string_view(note.LyricAIUEO));
+  AddModuleInfo(record, prefix + "Count", note.PrevCnt);
+}
+
 }  // namespace
 
 void set_text(TSCRIPT_MODULE_PARAM* param) {
@@ -96,8 +110,36 @@ void set_face(TSCRIPT_MODULE_PARAM* param) {
   Guarded("set_face", [&] { StoreLayerText(param, GSharedFace); });
 }
 
-// The song record arrives with the song cache; until then the call has no effect.
-void set_song(TSCRIPT_MODULE_PARAM* param) {}
+std::string set_song_sub(double sec, const std::string& fileName, int32_t trackIndex) {
+  std::string record;
+  AddModuleInfo(record, "sec", sec);
+  if (GSongList == nullptr) return record;
+  const std::shared_ptr<const TSongData> data = GSongList->GetOrCreate(fileName);
+  const int track = data->Tracks().IndexOfTrack(trackIndex);
+  if (track < 0) return record;
+  const TSongNoteList& lyrics = data->Tracks().GetTracks(track).Lyrics;
+  const int index = lyrics.IndexOfSec(sec);
+  if (index < 0) return record;
+  const TSongNoteItem& note = lyrics.GetNotes(index);
+  AddNoteInfo(record, "note_", note);
+  if (note.PrevNote != nullptr) AddNoteInfo(record, "prev_", *note.PrevNote);
+  return record;
+}
+
+void set_song(TSCRIPT_MODULE_PARAM* param) {
+  Guarded("set_song", [&] {
+    if (GSharedSong == nullptr || GSharedSerif == nullptr || ParamNum(param) < 2) return;
+    const int32_t framerate = ParamInt(param, 0);
+    const int32_t frame = ParamInt(param, 1);
+    const int32_t layer = ParamInt(param, 2);
+    if (!InLayers(GSharedSerif, layer)) return;
+    const std::string file = AU_GetParamString(param, 3);
+    if (file.empty()) return;
+    const int32_t track = ParamInt(param, 4);
+    const double sec = framerate == 0 ? 0.0 : static_cast<double>(frame) / framerate;
+    GSharedSong->SetText(layer, Utf8ToUtf16(set_song_sub(sec, file, track)));
+  });
+}
 
 namespace {
 
@@ -113,9 +155,19 @@ TSCRIPT_MODULE_TABLE GScriptModuleTable = {u"翠雲堂2 モジュール AviUtl2 
 
 extern "C" {
 
-bool InitializePlugin(uint32_t version) { return p2::OpenSharedAreas(); }
+bool InitializePlugin(uint32_t version) {
+  if (!p2::OpenSharedAreas()) return false;
+  if (p2::GSongList == nullptr) p2::GSongList = new (std::nothrow) p2::TSongDataCacheList();
+  if (p2::GSongList != nullptr) return true;
+  p2::CloseSharedAreas();
+  return false;
+}
 
-void UninitializePlugin() { p2::CloseSharedAreas(); }
+void UninitializePlugin() {
+  p2::CloseSharedAreas();
+  delete p2::GSongList;
+  p2::GSongList = nullptr;
+}
 
 p2::TSCRIPT_MODULE_TABLE* GetScriptModuleTable() { return &p2::GScriptModuleTable; }
 

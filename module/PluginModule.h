@@ -8,6 +8,9 @@
 //   set_face(framerate, frame, layer, text)   expression
 //   set_song(framerate, frame, layer, file, track)
 
+#include <cstdint>
+#include <string>
+
 #include "editor/AviUtl2PluginCore.h"
 
 extern "C" {
@@ -23,5 +26,10 @@ void get_text(TSCRIPT_MODULE_PARAM* param);
 void set_dress(TSCRIPT_MODULE_PARAM* param);
 void set_face(TSCRIPT_MODULE_PARAM* param);
 void set_song(TSCRIPT_MODULE_PARAM* param);
+
+// The note record of the lyric character of track `trackIndex` sounding at
+// `sec` in the song file: "sec" alone when there is none, else the note's
+// seven values and, when it continues a phrase, those of the one before.
+std::string set_song_sub(double sec, const std::string& fileName, int32_t trackIndex);
 
 }  // namespace p2
