@@ -100,9 +100,10 @@ void TPSDImage::ReadHeader(TFileStreamBuf& reader) {
     throw EPSDError("PSD with " + std::to_string(FDataBit) + " bits per channel is not supported (only 8)");
   if (static_cast<uint32_t>(FColorMode) != kColorModeRgb)
     throw EPSDError("PSD colour mode " + std::to_string(FColorMode) + " is not supported (only RGB)");
-  if (width > kPsdMaxSide || height > kPsdMaxSide)
+  if (width > kPsdMaxSide || height > kPsdMaxSide || int64_t{width} * height > Bitmap::kMaxPixels)
     throw EPSDError("Picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels is larger than " + std::to_string(kPsdMaxSide) + " x " + std::to_string(kPsdMaxSide));
+                    " pixels is too large (at most " + std::to_string(kPsdMaxSide) + " x " + std::to_string(kPsdMaxSide) +
+                    " and " + std::to_string(Bitmap::kMaxPixels) + " pixels)");
   FHeight = static_cast<int32_t>(height);
   FWidth = static_cast<int32_t>(width);
 }
@@ -249,13 +250,13 @@ void TPSDImage::SetLayerVisibleString(const std::string& value) {
   FTreeLists.SetVisibleString(value);
 }
 
-const TPSDBuffer& TPSDImage::Bitmap() {
+const Bitmap& TPSDImage::Bitmap() {
   if (!FRendered) Render();
   return FBitmap;
 }
 
 void TPSDImage::Render() {
-  FBitmap.SetSize(FWidth, FHeight, kPsdBackground);
+  ResetBitmap(FBitmap, FWidth, FHeight, kPsdBackground);
   std::error_code error;
   if (FFileName.empty() || !fs::exists(FFileName, error)) return;
   RenderTrees(FTrees, [this](TPsdFileLayer& layer) {

@@ -14,7 +14,7 @@
 
 #include "character/FileStreamBuf.h"
 #include "character/PSDBlend.h"
-#include "character/PSDBuffer.h"
+#include "foundation/Bitmap.h"
 #include "character/PsdFileLayer.h"
 #include "character/PsdFileResource.h"
 #include "character/PsdFileTree.h"
@@ -47,11 +47,11 @@ class TPSDImage {
   int32_t Width() const { return FWidth; }
   int32_t FlipMode() const { return FFlipMode; }
   void SetFlipMode(int32_t value) { FFlipMode = value; }
-  const TPSDBuffer& BitmapThumbnail() const { return FResource.FThumbnail.FBitmap; }
+  const p2::Bitmap& BitmapThumbnail() const { return FResource.FThumbnail.FBitmap; }
   TPsdFileLayer& LayerRoot() { return FLayerRoot; }
 
   // The rendering of the current visibility, rendered first when stale.
-  const TPSDBuffer& Bitmap();
+  const p2::Bitmap& Bitmap();
   // Renders the visible layers into the bitmap (white and transparent when
   // the file no longer exists).
   void Render();
@@ -79,7 +79,7 @@ class TPSDImage {
   TPsdFileLayers FLayers;
   TPsdFileTrees FTrees;
   TPsdFileTreeExs FTreeLists;
-  TPSDBuffer FBitmap;
+  p2::Bitmap FBitmap;
   TPsdFileResource FResource;
   int32_t FVersion = 0;
   int32_t FChannel = 0;

@@ -35,9 +35,10 @@ void CheckRectangle(const TPsdFileLayer& layer, int64_t top, int64_t left, int64
   if (width < 0 || height < 0)
     throw EPSDError(LayerText(layer) + ": invalid rectangle " + std::to_string(left) + "," + std::to_string(top) + " - " +
                     std::to_string(right) + "," + std::to_string(bottom));
-  if (width > kPsdMaxSide || height > kPsdMaxSide)
+  if (width > kPsdMaxSide || height > kPsdMaxSide || width * height > Bitmap::kMaxPixels)
     throw EPSDError(LayerText(layer) + ": " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels is larger than " + std::to_string(kPsdMaxSide) + " x " + std::to_string(kPsdMaxSide));
+                    " pixels is too large (at most " + std::to_string(kPsdMaxSide) + " x " +
+                    std::to_string(kPsdMaxSide) + " and " + std::to_string(Bitmap::kMaxPixels) + " pixels)");
 }
 
 int32_t ReadSigned32(TFileStreamBuf& reader) { return static_cast<int32_t>(reader.ReadBin(4)); }
@@ -363,10 +364,10 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
   }
 }
 
-void TPsdFileLayer::DrawBitmap(TPSDBuffer& picture, int left, int top) {
+void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top) {
   const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[FBlendMode] : BlendNormal();
   WalkRows(picture.Width(), picture.Height(), left, top, [&](int y, int x, const uint32_t* pixels, int count) {
-    blend.Row(pixels, picture.ScanLine(y) + x, count);
+    blend.Row(pixels, PixelRow(picture, y) + x, count);
   });
 }
 
@@ -393,10 +394,10 @@ void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height,
   });
 }
 
-bool TPsdFileLayer::ImageToBitmap(TPSDBuffer& bitmap) {
+bool TPsdFileLayer::ImageToBitmap(Bitmap& bitmap) {
   if (FChannels.Count() == 0 || FChannels.Count() == 5) return false;
   LoadImage();
-  bitmap.SetSize(FChannels.GetWidth(), FChannels.GetHeight(), kPsdBackground);
+  ResetBitmap(bitmap, FChannels.GetWidth(), FChannels.GetHeight(), kPsdBackground);
   if (FChannels.GetHeight() == 0) return false;
   DrawBitmap(bitmap, 0, 0);
   return true;

@@ -10,7 +10,7 @@
 
 #include "character/FileStreamBuf.h"
 #include "character/PSDBlend.h"
-#include "character/PSDBuffer.h"
+#include "foundation/Bitmap.h"
 
 namespace p2 {
 
@@ -138,13 +138,13 @@ class TPsdFileLayer {
   void LoadImage();
 
   // Draws the layer into the picture with the owner's bitmap blend table.
-  void DrawBitmap(TPSDBuffer& picture, int left, int top);
+  void DrawBitmap(Bitmap& picture, int left, int top);
   // Draws the layer into an RGBA buffer of width x height with the owner's
   // buffer blend table.
   void DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top);
   // The layer alone in a bitmap of its own size; false for a layer without
   // channels or with five channels (one of them a mask).
-  bool ImageToBitmap(TPSDBuffer& bitmap);
+  bool ImageToBitmap(Bitmap& bitmap);
 
  private:
   int64_t ReadBlendRecord(TFileStreamBuf& reader, TPsdFileBlandType mode, int64_t sectionEnd);
@@ -165,5 +165,14 @@ class TPsdFileLayers : public TPsdOwnedList<TPsdFileLayer> {
 
 // Limits on pictures and layers read from files.
 inline constexpr int64_t kPsdMaxSide = 30000;
+
+// A bitmap row as 0xAARRGGBB pixels (the bitmap's bytes are blue, green,
+// red, alpha).
+inline uint32_t* PixelRow(Bitmap& bitmap, int y) { return reinterpret_cast<uint32_t*>(bitmap.Scanline(y)); }
+// Resizes and fills in one step.
+inline void ResetBitmap(Bitmap& bitmap, int width, int height, uint32_t fill) {
+  bitmap.Resize(width, height);
+  bitmap.Fill(fill);
+}
 
 }  // namespace p2

@@ -37,7 +37,7 @@ int64_t ReadLength(TFileStreamBuf& reader, int64_t sectionEnd, const char* what)
 
 }  // namespace
 
-bool DecodeJpeg(std::string_view data, TPSDBuffer& picture, int maxSide) {
+bool DecodePsdThumbnail(std::string_view data, Bitmap& picture, int maxSide) {
   if (data.empty()) return false;
   jpeg_decompress_struct info{};
   TJpegError error{};
@@ -46,7 +46,7 @@ bool DecodeJpeg(std::string_view data, TPSDBuffer& picture, int maxSide) {
   error.Manager.emit_message = JpegSilence;
   // Everything that must survive the jump lives outside this frame's locals
   // that change after setjmp.
-  TPSDBuffer decoded;
+  Bitmap decoded;
   std::vector<uint8_t> row;
   if (setjmp(error.Jump)) {
     jpeg_destroy_decompress(&info);
@@ -61,15 +61,19 @@ bool DecodeJpeg(std::string_view data, TPSDBuffer& picture, int maxSide) {
   }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  decoded.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  decoded.Resize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
   row.resize(static_cast<size_t>(info.output_width) * 3);
   while (info.output_scanline < info.output_height) {
     JSAMPROW rows[1] = {row.data()};
     const int y = static_cast<int>(info.output_scanline);
     if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
-    uint32_t* line = decoded.ScanLine(y);
-    for (size_t x = 0; x < info.output_width; ++x)
-      line[x] = 0xFF000000u | (uint32_t{row[3 * x]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2];
+    uint8_t* line = decoded.Scanline(y);
+    for (size_t x = 0; x < info.output_width; ++x) {
+      line[4 * x] = row[3 * x + 2];
+      line[4 * x + 1] = row[3 * x + 1];
+      line[4 * x + 2] = row[3 * x];
+      line[4 * x + 3] = 0xFF;
+    }
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -88,17 +92,17 @@ void TPsdFileResourceThumbnail::LoadFromStream(TFileStreamBuf& reader, int64_t d
   FPixcelBit = static_cast<int32_t>(reader.ReadBin(2));
   FPlaneCount = static_cast<int32_t>(reader.ReadBin(2));
   // A broken thumbnail leaves it empty; the picture stays usable.
-  FBitmap.Clear();
+  FBitmap = Bitmap();
   if (FWidth <= 0 || FHeight <= 0 || FWidth > kMaxThumbnailSide || FHeight > kMaxThumbnailSide) return;
   if (FImageFormat != kJpegRgbFormat) {
-    FBitmap.SetSize(FWidth, FHeight);
+    FBitmap.Resize(FWidth, FHeight);
     return;
   }
   const int64_t available = dataEnd - reader.Position();
   const int64_t length = std::min<int64_t>(static_cast<uint32_t>(FDataLength), available);
   const std::string_view data(reinterpret_cast<const char*>(reader.Data()) + reader.Position(),
                               static_cast<size_t>(length));
-  DecodeJpeg(data, FBitmap, kMaxThumbnailSide);
+  DecodePsdThumbnail(data, FBitmap, kMaxThumbnailSide);
 }
 
 void TPsdFileResource::LoadFromStream(TFileStreamBuf& reader) {

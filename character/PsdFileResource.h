@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "character/FileStreamBuf.h"
-#include "character/PSDBuffer.h"
+#include "foundation/Bitmap.h"
 
 namespace p2 {
 
@@ -19,7 +19,7 @@ class TPsdFileResourceThumbnail {
   int32_t FDataLength = 0;
   int32_t FPixcelBit = 0;
   int32_t FPlaneCount = 0;
-  TPSDBuffer FBitmap;
+  Bitmap FBitmap;
 
   // Reads the resource's data (after its size field) up to `dataEnd`.
   void LoadFromStream(TFileStreamBuf& reader, int64_t dataEnd);
@@ -37,6 +37,6 @@ class TPsdFileResource {
 // Decodes a JPEG into 0xAARRGGBB pixels (alpha 255). False, with `picture`
 // untouched, for data libjpeg rejects or pictures wider or taller than
 // `maxSide`.
-bool DecodeJpeg(std::string_view data, TPSDBuffer& picture, int maxSide = 4096);
+bool DecodePsdThumbnail(std::string_view data, Bitmap& picture, int maxSide = 4096);
 
 }  // namespace p2

@@ -153,8 +153,8 @@ TEST_F(PsdReader, UnsupportedFilesAreRefusedClearly) {
       {[](TPsdBuilder& b) { b.Version = 2; }, "PSD version 2 is not supported"},
       {[](TPsdBuilder& b) { b.Depth = 16; }, "PSD with 16 bits per channel is not supported"},
       {[](TPsdBuilder& b) { b.ColorMode = 4; }, "PSD colour mode 4 is not supported"},
-      {[](TPsdBuilder& b) { b.Width = 30001; }, "larger than 30000 x 30000"},
-      {[](TPsdBuilder& b) { b.Layers[0].Right = 40000; }, "Layer 0: 40000 x 1 pixels is larger"},
+      {[](TPsdBuilder& b) { b.Width = 30001; }, "is too large (at most 30000 x 30000"},
+      {[](TPsdBuilder& b) { b.Layers[0].Right = 40000; }, "Layer 0: 40000 x 1 pixels is too large"},
       {[](TPsdBuilder& b) { b.Layers[0].Right = -5; }, "Layer 0: invalid rectangle"},
   };
   for (const Case& c : cases) {
@@ -222,13 +222,13 @@ TEST_F(PsdReader, ThumbnailDecodedMissingOrBroken) {
 }
 
 TEST(PsdJpeg, RejectsGarbageAndOversizedPictures) {
-  TPSDBuffer picture;
-  EXPECT_FALSE(DecodeJpeg("not a jpeg", picture));
+  Bitmap picture;
+  EXPECT_FALSE(DecodePsdThumbnail("not a jpeg", picture));
   const std::vector<uint8_t> jpeg = EncodeJpeg(40, 10, std::vector<uint32_t>(400, 0xFF000000));
   const std::string_view data(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
-  EXPECT_FALSE(DecodeJpeg(data, picture, 20));
+  EXPECT_FALSE(DecodePsdThumbnail(data, picture, 20));
   EXPECT_TRUE(picture.Empty());
-  EXPECT_TRUE(DecodeJpeg(data, picture));
+  EXPECT_TRUE(DecodePsdThumbnail(data, picture));
   EXPECT_EQ(picture.Width(), 40);
 }
 

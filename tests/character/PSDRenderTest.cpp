@@ -19,8 +19,10 @@ class PsdRender : public ::testing::Test {
     image.LoadFromFile(file);
   }
   std::vector<uint32_t> Row(int y) {
-    const TPSDBuffer& bitmap = image.Bitmap();
-    return std::vector<uint32_t>(bitmap.ScanLine(y), bitmap.ScanLine(y) + bitmap.Width());
+    const Bitmap& bitmap = image.Bitmap();
+    std::vector<uint32_t> row;
+    for (int x = 0; x < bitmap.Width(); ++x) row.push_back(bitmap.Pixel(x, y));
+    return row;
   }
   TPsdTempDir dir;
   std::filesystem::path file;
@@ -154,7 +156,7 @@ TEST_F(PsdRender, LayerAloneInItsOwnBitmap) {
   masked.MaskRight = 1, masked.MaskBottom = 1;
   masked.Channels.push_back({-2, {0xFF}, 0, std::nullopt});
   Load({SolidLayer("a", 2, 1, 2, 2, 0x80112233), masked});
-  TPSDBuffer bitmap;
+  Bitmap bitmap;
   ASSERT_TRUE(image.Layers()[1]->ImageToBitmap(bitmap));
   EXPECT_EQ(bitmap.Width(), 2);
   EXPECT_EQ(bitmap.Height(), 2);
