@@ -1,6 +1,6 @@
 #include "character/FileStreamBuf.h"
 
-#include <fstream>
+#include <algorithm>
 #include <limits>
 
 #include "foundation/FileUtils.h"
@@ -14,16 +14,12 @@ std::string PositionText(int64_t pos) { return std::to_string(pos); }
 }  // namespace
 
 TFileStreamBuf::TFileStreamBuf(const fs::path& fileName) : FFileName(PathToUtf8(fileName)) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw EPSDError("Cannot open file " + FFileName);
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw EPSDError("Cannot read file " + FFileName);
-  if (size > std::numeric_limits<int32_t>::max()) throw EPSDError("File too large: " + FFileName);
-  in.seekg(0, std::ios::beg);
-  FBuffer.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(FBuffer.data()), size))
-    throw EPSDError("Cannot read file " + FFileName);
+  FFile.reset(std::fopen(fileName.c_str(), "rb"));
+  if (!FFile) throw EPSDError("Cannot open file " + FFileName);
+  std::error_code error;
+  const auto size = fs::file_size(fileName, error);
+  if (error) throw EPSDError("Cannot read file " + FFileName);
+  if (size > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max())) throw EPSDError("File too large: " + FFileName);
   FSize = static_cast<int32_t>(size);
 }
 
@@ -33,6 +29,24 @@ TFileStreamBuf::TFileStreamBuf(std::vector<uint8_t> bytes) : FBuffer(std::move(b
   FSize = static_cast<int32_t>(FBuffer.size());
 }
 
+const uint8_t* TFileStreamBuf::Span(int64_t pos, int64_t length) {
+  if (pos < 0 || length < 0 || length > int64_t{FSize} - pos) throw EPSDError("Read beyond end of buffer");
+  const int64_t bufferEnd = FBufferStart + static_cast<int64_t>(FBuffer.size());
+  if (pos >= FBufferStart && pos + length <= bufferEnd) return FBuffer.data() + (pos - FBufferStart);
+  if (!FFile) throw EPSDError("Read beyond end of buffer");
+  // Read ahead a little: records and their blocks are read a few bytes at a time.
+  constexpr int64_t kWindow = 64 * 1024;
+  const int64_t count = std::min<int64_t>(std::max(length, kWindow), int64_t{FSize} - pos);
+  FBuffer.resize(static_cast<size_t>(count));
+  FBufferStart = pos;
+  if (std::fseek(FFile.get(), static_cast<long>(pos), SEEK_SET) != 0 ||
+      std::fread(FBuffer.data(), 1, FBuffer.size(), FFile.get()) != FBuffer.size()) {
+    FBuffer.clear();
+    throw EPSDError("Cannot read " + std::to_string(count) + " bytes at offset " + std::to_string(pos) + " of " + FFileName);
+  }
+  return FBuffer.data();
+}
+
 void TFileStreamBuf::Seek(int64_t newPos) {
   if (newPos < 0 || newPos > FSize) throw EPSDError("Seek position " + PositionText(newPos) + " out of range");
   FPos = static_cast<int32_t>(newPos);
@@ -40,7 +54,9 @@ void TFileStreamBuf::Seek(int64_t newPos) {
 
 uint8_t TFileStreamBuf::ReadByte() {
   if (FPos >= FSize) throw EPSDError("Read beyond end of buffer");
-  return FBuffer[static_cast<size_t>(FPos++)];
+  const uint8_t value = *Span(FPos, 1);
+  ++FPos;
+  return value;
 }
 
 uint32_t TFileStreamBuf::ReadBin(int length) {
@@ -64,7 +80,8 @@ void TFileStreamBuf::ReadDumy(int64_t length) {
 std::string TFileStreamBuf::ReadStr(int64_t length) {
   if (length <= 0) return {};
   if (length > int64_t{FSize} - FPos) throw EPSDError("ReadStr beyond end of buffer");
-  std::string text(reinterpret_cast<const char*>(FBuffer.data()) + FPos, static_cast<size_t>(length));
+  const uint8_t* bytes = Span(FPos, length);
+  std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
   FPos += static_cast<int32_t>(length);
   return text;
 }

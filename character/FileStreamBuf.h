@@ -1,8 +1,11 @@
 #pragma once
-// The whole of a PSD file in memory with big- and little-endian readers.
-// Every read is checked against the end of the buffer; errors are EPSDError.
+// A PSD file read through a window: bytes are read from the file as they are
+// needed, so loading the layer records does not read the pictures' data.
+// Every read is checked against the end of the file; errors are EPSDError.
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -20,8 +23,8 @@ class EPSDError : public std::runtime_error {
 
 class TFileStreamBuf {
  public:
-  // Reads the whole file; throws EPSDError naming the file when it cannot be
-  // opened or is larger than 2 GiB.
+  // Opens the file for reading; throws EPSDError naming the file when it
+  // cannot be opened or is larger than 2 GiB.
   explicit TFileStreamBuf(const fs::path& fileName);
   // A buffer over bytes already in memory.
   explicit TFileStreamBuf(std::vector<uint8_t> bytes);
@@ -29,7 +32,9 @@ class TFileStreamBuf {
   int32_t Position() const { return FPos; }
   int32_t Size() const { return FSize; }
   const std::string& FileName() const { return FFileName; }
-  const uint8_t* Data() const { return FBuffer.data(); }
+  // The `length` bytes at `pos`, valid until the next read; throws when they
+  // lie outside the file.
+  const uint8_t* Span(int64_t pos, int64_t length);
 
   void Seek(int64_t newPos);
   void Skip(int64_t count) { Seek(int64_t{FPos} + count); }
@@ -50,7 +55,12 @@ class TFileStreamBuf {
   std::string ReadStrUnicodeSizeLenData();
 
  private:
-  std::vector<uint8_t> FBuffer;
+  struct TCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, TCloser> FFile;
+  std::vector<uint8_t> FBuffer;  // the bytes from FBufferStart on
+  int64_t FBufferStart = 0;
   int32_t FSize = 0;
   int32_t FPos = 0;
   std::string FFileName;

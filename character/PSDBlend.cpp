@@ -1,6 +1,7 @@
 #include "character/PSDBlend.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace p2 {
 namespace {
@@ -86,6 +87,23 @@ void Row(const uint32_t* source, uint32_t* dest, int count) {
   for (int i = 0; i < count; ++i) dest[i] = F(source[i], dest[i]);
 }
 
+// Normal over a row: opaque runs are copied as they are.
+void NormalRow(const uint32_t* source, uint32_t* dest, int count) {
+  int i = 0;
+  while (i < count) {
+    const uint32_t alpha = source[i] >> 24;
+    if (alpha == 255) {
+      int j = i + 1;
+      while (j < count && (source[j] >> 24) == 255) ++j;
+      std::memcpy(dest + i, source + i, static_cast<size_t>(j - i) * sizeof(uint32_t));
+      i = j;
+      continue;
+    }
+    if (alpha != 0) dest[i] = Normal(source[i], dest[i]);
+    ++i;
+  }
+}
+
 template <uint32_t (*F)(uint32_t, uint32_t)>
 TBlendFunc Make() {
   return TBlendFunc{F, &Row<F>};
@@ -104,9 +122,9 @@ std::string_view BlendTypeToKey(TPsdFileBlandType type) {
   return type >= 0 && type < kBlendTypeCount ? kKeys[static_cast<size_t>(type)] : std::string_view{};
 }
 
-TBlendFunc BlendNormal() { return Make<Normal>(); }
-TBlendFunc BlendDefault() { return Make<Normal>(); }
-TBlendFunc BlendPass() { return Make<Normal>(); }
+TBlendFunc BlendNormal() { return TBlendFunc{Normal, NormalRow}; }
+TBlendFunc BlendDefault() { return BlendNormal(); }
+TBlendFunc BlendPass() { return BlendNormal(); }
 TBlendFunc BlendMultiply() { return Make<Multiply>(); }
 TBlendFunc BlendScreen() { return Make<Screen>(); }
 TBlendFunc BlendLinearDodge() { return Make<LinearDodge>(); }

@@ -99,10 +99,10 @@ void TPsdFileChannel::ReadImage(TFileStreamBuf& reader) {
   reader.Seek(start);
   if (end - start < 2) return;
   const int compression = static_cast<int>(reader.ReadBin(2));
-  const uint8_t* data = reader.Data() + start + 2;
-  const int64_t available = end - start - 2;
   const int64_t width = FPlaneWidth, height = FPlaneHeight;
   if (width == 0 || height == 0) return;
+  const int64_t available = end - start - 2;
+  const uint8_t* data = reader.Span(start + 2, available);
   // Data too short for its plane leaves the plane zero (and unallocated).
   if (compression == kCompressionRaw) {
     if (available < width * height) return;
@@ -328,23 +328,32 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
     const TPsdFileChannel& channel = *FChannels[c];
     if (channel.FPlaneWidth < width || channel.FPlaneHeight < height) covered = false;
   }
-  std::vector<uint32_t> row(static_cast<size_t>(j1 - j0));
+  const size_t count = static_cast<size_t>(j1 - j0);
+  std::vector<uint32_t> row(count);
+  // When every plane covers the layer, each byte comes from the last plane of
+  // its role (or keeps its unset value): one pass per row.
+  const std::vector<uint8_t> zeros(count, 0), full(count, 0xFF);
+  const TPsdFileChannel* roles[4] = {};  // blue, green, red, alpha
+  if (covered)
+    for (int c = 0; c < used; ++c) {
+      const int shift = RoleShift(FChannels[c]->FColorType);
+      if (shift >= 0) roles[shift / 8] = FChannels[c];
+    }
   uint32_t carry = kUnsetPixel;
   for (int64_t i = i0; i < i1; ++i) {
     if (covered) {
-      std::fill(row.begin(), row.end(), kUnsetPixel);
-      for (int c = 0; c < used; ++c) {
-        const TPsdFileChannel& channel = *FChannels[c];
-        const int shift = RoleShift(channel.FColorType);
-        if (shift < 0) continue;
-        const uint32_t keep = ~(0xFFu << shift);
-        if (channel.FImage.empty()) {
-          for (auto& pixel : row) pixel &= keep;
-          continue;
-        }
-        const uint8_t* plane = channel.FImage.data() + i * channel.FPlaneWidth + j0;
-        for (size_t j = 0; j < row.size(); ++j) row[j] = (row[j] & keep) | (uint32_t{plane[j]} << shift);
+      const uint8_t* bytes[4];
+      for (int k = 0; k < 4; ++k) {
+        const TPsdFileChannel* channel = roles[k];
+        if (!channel)
+          bytes[k] = ((kUnsetPixel >> (8 * k)) & 0xFF) ? full.data() : zeros.data();
+        else if (channel->FImage.empty())
+          bytes[k] = zeros.data();
+        else
+          bytes[k] = channel->FImage.data() + i * channel->FPlaneWidth + j0;
       }
+      for (size_t j = 0; j < count; ++j)
+        row[j] = (uint32_t{bytes[3][j]} << 24) | (uint32_t{bytes[2][j]} << 16) | (uint32_t{bytes[1][j]} << 8) | bytes[0][j];
     } else {
       // A plane that does not reach a pixel ends its assembly there; bytes
       // not set keep the previous pixel's value.

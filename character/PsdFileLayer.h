@@ -171,7 +171,7 @@ inline constexpr int64_t kPsdMaxSide = 30000;
 inline uint32_t* PixelRow(Bitmap& bitmap, int y) { return reinterpret_cast<uint32_t*>(bitmap.Scanline(y)); }
 // Resizes and fills in one step.
 inline void ResetBitmap(Bitmap& bitmap, int width, int height, uint32_t fill) {
-  bitmap.Resize(width, height);
+  if (bitmap.Width() != width || bitmap.Height() != height) bitmap.Resize(width, height);
   bitmap.Fill(fill);
 }
 

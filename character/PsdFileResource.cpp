@@ -100,7 +100,7 @@ void TPsdFileResourceThumbnail::LoadFromStream(TFileStreamBuf& reader, int64_t d
   }
   const int64_t available = dataEnd - reader.Position();
   const int64_t length = std::min<int64_t>(static_cast<uint32_t>(FDataLength), available);
-  const std::string_view data(reinterpret_cast<const char*>(reader.Data()) + reader.Position(),
+  const std::string_view data(reinterpret_cast<const char*>(reader.Span(reader.Position(), length)),
                               static_cast<size_t>(length));
   DecodePsdThumbnail(data, FBitmap, kMaxThumbnailSide);
 }
