@@ -1,0 +1,60 @@
+#include "character/CharaList.h"
+
+#include <stdexcept>
+#include <system_error>
+
+#include "foundation/AppFolderUtils.h"
+#include "foundation/FileUtils.h"
+
+namespace p2 {
+
+void TCharaItem::DefineProperties(TClassBuilder& b) { inherited::DefineProperties(b); }
+
+std::string TCharaItem::BaseName() const {
+  // Paths written on the editor's platform use backslashes.
+  const size_t slash = FileName.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+std::string TCharaItem::FolderFileName(const std::string& folder) const {
+  return GetAppFolder(folder) + BaseName() + ".Ini";
+}
+
+void TCharaItem::LoadCharaPSD(TCharaPSDList& charaPSDs) const {
+  charaPSDs.Clear();
+  charaPSDs.Filename = GetCharaFileName();
+  charaPSDs.LoadFromFile();
+}
+
+void TCharaItem::LoadCharaFace(TCharaFaceList& faces) const {
+  faces.Clear();
+  faces.Filename = GetFaceFileName();
+  faces.LoadFromFile();
+}
+
+void TCharaItem::DeleteFileData() const {
+  // The name comes from a list file: it must stay a plain name inside its folder.
+  const std::string base = BaseName();
+  if (base.empty() || !IsPlainFileName(base + ".Ini")) return;
+  for (const std::string& file : {GetCharaFileName(), GetFaceFileName(), GetDressFileName(), GetElementFileName()}) {
+    std::error_code error;
+    if (fs::is_regular_file(PathFromUtf8(file), error)) fs::remove(PathFromUtf8(file), error);
+  }
+}
+
+TCharaItem* TCharaList::GetPSDs(int index) const {
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return Items(index);
+}
+
+int TCharaList::IndexOfFileName(std::string_view fileName) const {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (Items(i)->FileName == fileName) return i;
+  return -1;
+}
+
+}  // namespace p2

@@ -1,0 +1,139 @@
+#include "character/CharaPSDList.h"
+
+#include <stdexcept>
+#include <system_error>
+
+#include "foundation/FileUtils.h"
+#include "foundation/SectionFileManager.h"
+
+namespace p2 {
+
+// --- costume ---
+
+TCharaPSDDressItem::TCharaPSDDressItem() {
+  FAviEffect = "服装設定@Pelmora2_Script";
+  BindStr("服装", "LayerStr");
+}
+
+void TCharaPSDDressItem::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.String("LayerStr", &TCharaPSDDressItem::LayerStr);
+}
+
+// --- one set-up ---
+
+void TCharaPSDItem::Assign(const TRTTIPersistent& source) {
+  ThumbnailScaleItem::Assign(source);
+  const auto* other = dynamic_cast<const TCharaPSDItem*>(&source);
+  if (!other || other == this) return;
+  FBase.Assign(other->FBase);
+  FEyeSyncBlink.Assign(other->FEyeSyncBlink);
+  FLipSyncTalk.Assign(other->FLipSyncTalk);
+  FLipSyncSong.Assign(other->FLipSyncSong);
+  FDress.Assign(other->FDress);
+}
+
+namespace {
+
+TStrings ObjectLines(const TRTTIPersistent& object) {
+  TStrings lines;
+  SerializeObjectToStrings(object, lines);
+  return lines;
+}
+
+TSectionFileManager InnerSections() {
+  TSectionFileManager sections;
+  sections.SetBrackets("{", "}");
+  return sections;
+}
+
+void ReadSection(TSectionFileManager& sections, const char* name, TRTTIPersistent& object) {
+  if (const TStrings* lines = sections.GetSection(name)) DeserializeObjectFromStrings(object, *lines);
+}
+
+}  // namespace
+
+void TCharaPSDItem::SaveSections(TStrings& lines, bool withDress) const {
+  TSectionFileManager sections = InnerSections();
+  sections.AddSection("Root", ObjectLines(*this));
+  sections.AddSection("Base", ObjectLines(FBase));
+  sections.AddSection("EyeSyncBlink", ObjectLines(FEyeSyncBlink));
+  sections.AddSection("LipSyncTalk", ObjectLines(FLipSyncTalk));
+  sections.AddSection("LipSyncSong", ObjectLines(FLipSyncSong));
+  if (withDress) sections.AddSection("Dress", ObjectLines(FDress));
+  lines.clear();
+  sections.SaveToStrings(lines);
+}
+
+void TCharaPSDItem::SaveToStrings(TStrings& lines) const { SaveSections(lines, true); }
+
+void TCharaPSDItem::LoadFromStrings(const TStrings& lines) {
+  TSectionFileManager sections = InnerSections();
+  sections.LoadFromStrings(lines);
+  ReadSection(sections, "Root", *this);
+  ReadSection(sections, "Base", FBase);
+  ReadSection(sections, "EyeSyncBlink", FEyeSyncBlink);
+  ReadSection(sections, "LipSyncTalk", FLipSyncTalk);
+  ReadSection(sections, "LipSyncSong", FLipSyncSong);
+  ReadSection(sections, "Dress", FDress);
+}
+
+bool TCharaPSDItem::SaveToFile() {
+  TStrings lines;
+  SaveSections(lines, false);
+  SaveLinesUtf8(PathFromUtf8(Filename), lines);
+  return true;
+}
+
+bool TCharaPSDItem::LoadFromFile() {
+  std::error_code error;
+  if (!fs::exists(PathFromUtf8(Filename), error)) return false;
+  TStrings lines;
+  if (!TryLoadText(lines, PathFromUtf8(Filename))) return false;
+  // The costume is not part of this file, so it stays as it is.
+  TSectionFileManager sections = InnerSections();
+  sections.LoadFromStrings(lines);
+  ReadSection(sections, "Root", *this);
+  ReadSection(sections, "Base", FBase);
+  ReadSection(sections, "EyeSyncBlink", FEyeSyncBlink);
+  ReadSection(sections, "LipSyncTalk", FLipSyncTalk);
+  ReadSection(sections, "LipSyncSong", FLipSyncSong);
+  return true;
+}
+
+// --- the list ---
+
+namespace {
+constexpr int kMaxSetups = 9999;
+}
+
+TCharaPSDItem* TCharaPSDList::GetPSDs(int index) const {
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return Items(index);
+}
+
+void TCharaPSDList::LoadFromFile() {
+  std::error_code error;
+  if (!fs::exists(PathFromUtf8(Filename), error)) return;
+  TSectionFileManager sections;
+  sections.LoadFromFile(PathFromUtf8(Filename));
+  for (int i = 0; i <= kMaxSetups; ++i) {
+    const TStrings* lines = sections.GetSection(std::to_string(i));
+    if (!lines) break;
+    const TStrings copy = *lines;
+    AddNew()->LoadFromStrings(copy);
+  }
+}
+
+void TCharaPSDList::SaveToFile() const {
+  TSectionFileManager sections;
+  TStrings lines;
+  for (int i = 0; i < Count(); ++i) {
+    Items(i)->SaveToStrings(lines);
+    sections.AddSection(std::to_string(i), lines);
+  }
+  sections.SaveToFile(PathFromUtf8(Filename));
+}
+
+}  // namespace p2
