@@ -119,15 +119,16 @@ int32_t ReadLyricTelopVideo(TInputHandle handle, int32_t frame, void* buffer) {
   try {
     h->Render->Render(frame / static_cast<double>(kLyricTelopRate));
     const Bitmap& picture = h->Render->Bitmap();
-    const int width = picture.Width();
+    const size_t width = static_cast<size_t>(picture.Width());
     auto* out = static_cast<uint8_t*>(buffer);
-    for (int y = picture.Height() - 1; y >= 0; --y) {
+    for (int y = picture.Height() - 1; y >= 0; --y, out += width * 4) {
       const uint8_t* in = picture.Scanline(y);
-      for (int x = 0; x < width; ++x, in += 4, out += 4) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-        out[3] = in[0] == 1 && in[1] == 1 && in[2] == 1 ? 0 : 255;
+      for (size_t x = 0; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, in + x * 4, 4);
+        const uint32_t bgr = pixel & 0x00FFFFFFu;
+        pixel = bgr == 0x010101u ? bgr : bgr | 0xFF000000u;
+        std::memcpy(out + x * 4, &pixel, 4);
       }
     }
   } catch (const std::exception& e) {
