@@ -1,7 +1,10 @@
 #pragma once
-// A temporary folder per test for the PSD files it builds.
+// A temporary folder per test (and process: several checkouts may run the
+// same test at once) for the PSD files it builds.
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -15,7 +18,7 @@ class TPsdTempDir {
   TPsdTempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     FPath = std::filesystem::temp_directory_path() / "p2_character_tests" /
-            (std::string(info->test_suite_name()) + "_" + info->name());
+            (std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(FPath);
     std::filesystem::create_directories(FPath);
   }

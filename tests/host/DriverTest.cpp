@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,7 +99,8 @@ TEST(InputDriver, FramesAreReadTopDown) {
   EXPECT_FALSE(input.Open("/nonexistent/file.tst", &error));
   testing::internal::GetCapturedStderr();
 
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "p2-input-test.tst";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("p2-input-test-" + std::to_string(getpid()) + ".tst");
   std::ofstream(file) << "x";
   ASSERT_TRUE(input.Open(file.string(), &error)) << error;
   TInputPluginInfo info{};
