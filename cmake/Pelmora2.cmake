@@ -70,12 +70,12 @@ function(p2_plugin target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# p2_test(<name> SOURCES ... LIBS ...): a GoogleTest program whose cases are
+# p2_test(<name> SOURCES ... LIBS ... DEPENDS ...): a GoogleTest program whose cases are
 # registered one by one with ctest.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 function(p2_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -85,5 +85,5 @@ function(p2_test name)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
