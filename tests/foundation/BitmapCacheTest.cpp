@@ -7,21 +7,14 @@
 #include <fstream>
 #include <set>
 
+#include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
+using p2test::TempDir;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "p2cacheXXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 Bitmap Solid(int w, int h, TColor32 color) {
   Bitmap b(w, h);
@@ -51,15 +44,15 @@ TEST(BitmapCache, FileNamesHaveTheTimeAndACounter) {
 TEST(BitmapCache, AddGetAndReplace) {
   TempDir dir;
   TBitmapCache cache;
-  cache.SetCacheFolder("  " + dir.path.string() + " ");
+  cache.SetCacheFolder("  " + dir.path().string() + " ");
   ASSERT_TRUE(cache.IsValid());
-  EXPECT_EQ(cache.CacheFolder(), dir.path.string());
-  EXPECT_EQ(cache.Filename, (dir.path / "ListViewCache.ini").string());
+  EXPECT_EQ(cache.CacheFolder(), dir.path().string());
+  EXPECT_EQ(cache.Filename, (dir.path() / "ListViewCache.ini").string());
 
   ASSERT_NE(cache.AddCache("/pics/a.png", 96, 64, Solid(96, 64, 0xFF112233)), nullptr);
   ASSERT_NE(cache.AddCache("/pics/a.png", 96, 64, Solid(96, 64, 0x80445566)), nullptr);
   EXPECT_EQ(cache.Count(), 1);
-  EXPECT_EQ(FilesIn(dir.path).size(), 2u);  // one PNG and the index
+  EXPECT_EQ(FilesIn(dir.path()).size(), 2u);  // one PNG and the index
 
   Bitmap got;
   ASSERT_TRUE(cache.GetCache("/pics/a.png", 96, 64, got));
@@ -69,7 +62,7 @@ TEST(BitmapCache, AddGetAndReplace) {
 
   // The index reads back in a new cache of the same folder.
   TBitmapCache again;
-  again.SetCacheFolder(dir.path.string());
+  again.SetCacheFolder(dir.path().string());
   ASSERT_EQ(again.Count(), 1);
   EXPECT_EQ(again[0]->UID, "/pics/a.png");
   EXPECT_EQ(again[0]->Width, 96);
@@ -80,13 +73,13 @@ TEST(BitmapCache, AddGetAndReplace) {
 TEST(BitmapCache, MissingFilesAndDeletes) {
   TempDir dir;
   TBitmapCache cache;
-  cache.SetCacheFolder(dir.path.string());
+  cache.SetCacheFolder(dir.path().string());
   cache.AddCache("u", 10, 10, Solid(10, 10, 0xFFFFFFFF));
   cache.AddCache("u", 20, 20, Solid(20, 20, 0xFFFFFFFF));
   cache.AddCache("v", 10, 10, Solid(10, 10, 0xFFFFFFFF));
 
   // A PNG removed behind the cache's back is a miss, and the entry goes.
-  fs::remove(dir.path / cache[2]->CacheFileName);
+  fs::remove(dir.path() / cache[2]->CacheFileName);
   Bitmap got;
   EXPECT_FALSE(cache.GetCache("v", 10, 10, got));
   EXPECT_EQ(cache.Count(), 2);
@@ -96,49 +89,49 @@ TEST(BitmapCache, MissingFilesAndDeletes) {
   EXPECT_EQ(fs::last_write_time(cache.Filename), indexTime);
   EXPECT_TRUE(cache.DeleteCacheItem("u", -1, -1));
   EXPECT_EQ(cache.Count(), 0);
-  EXPECT_EQ(FilesIn(dir.path), std::set<std::string>{"ListViewCache.ini"});
+  EXPECT_EQ(FilesIn(dir.path()), std::set<std::string>{"ListViewCache.ini"});
 }
 
 TEST(BitmapCache, ClearCacheRemovesOnlyItsOwnFiles) {
   TempDir dir;
-  std::ofstream(dir.path / "holiday.png") << "user picture";
-  std::ofstream(dir.path / "notes.txt") << "x";
+  std::ofstream(dir.path() / "holiday.png") << "user picture";
+  std::ofstream(dir.path() / "notes.txt") << "x";
   TBitmapCache cache;
-  cache.SetCacheFolder(dir.path.string());
-  cache.Filename = (dir.path / "Cache.Ini").string();
+  cache.SetCacheFolder(dir.path().string());
+  cache.Filename = (dir.path() / "Cache.Ini").string();
   cache.AddCache("a", 4, 4, Solid(4, 4, 0xFF000000));
-  std::ofstream(dir.path / "20200101000000000_0007.png") << "stale cache file";
+  std::ofstream(dir.path() / "20200101000000000_0007.png") << "stale cache file";
   cache.ClearCache();
   EXPECT_EQ(cache.Count(), 0);
-  EXPECT_EQ(FilesIn(dir.path), (std::set<std::string>{"holiday.png", "notes.txt"}));
+  EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"holiday.png", "notes.txt"}));
   cache.AddCache("b", 4, 4, Solid(4, 4, 0xFF000000));
-  EXPECT_TRUE(fs::exists(dir.path / "Cache.Ini"));
+  EXPECT_TRUE(fs::exists(dir.path() / "Cache.Ini"));
 }
 
 TEST(BitmapCache, NamesFromTheIndexStayInsideTheFolder) {
   TempDir dir;
-  fs::create_directory(dir.path / "cache");
-  std::ofstream(dir.path / "victim.png") << "must survive";
-  SaveLinesUtf8(dir.path / "cache" / "ListViewCache.ini",
+  fs::create_directory(dir.path() / "cache");
+  std::ofstream(dir.path() / "victim.png") << "must survive";
+  SaveLinesUtf8(dir.path() / "cache" / "ListViewCache.ini",
                 {"[0]", "UID=x", "Width=4", "Height=4", "CacheFileName=../victim.png", "[1]", "UID=y", "Width=4",
                  "Height=4", "CacheFileName=/etc/passwd"});
   TBitmapCache cache;
-  cache.SetCacheFolder((dir.path / "cache").string());
+  cache.SetCacheFolder((dir.path() / "cache").string());
   ASSERT_EQ(cache.Count(), 2);
   Bitmap got;
   EXPECT_FALSE(cache.GetCache("x", 4, 4, got));
   EXPECT_TRUE(cache.DeleteCacheItem("y", 4, 4));
   cache.ClearCache();
-  EXPECT_TRUE(fs::exists(dir.path / "victim.png"));
+  EXPECT_TRUE(fs::exists(dir.path() / "victim.png"));
   EXPECT_TRUE(fs::exists("/etc/passwd"));
 }
 
 TEST(BitmapCache, UnusableFolderMakesEveryOperationANoOp) {
   TempDir dir;
   TBitmapCache cache;
-  cache.SetCacheFolder((dir.path / "missing").string());
+  cache.SetCacheFolder((dir.path() / "missing").string());
   EXPECT_FALSE(cache.IsValid());
-  EXPECT_FALSE(fs::exists(dir.path / "missing"));
+  EXPECT_FALSE(fs::exists(dir.path() / "missing"));
   EXPECT_EQ(cache.AddCache("a", 1, 1, Solid(1, 1, 0)), nullptr);
   Bitmap got;
   EXPECT_FALSE(cache.GetCache("a", 1, 1, got));

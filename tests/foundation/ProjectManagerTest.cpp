@@ -7,21 +7,14 @@
 #include <fstream>
 #include <set>
 
+#include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
+using p2test::TempDir;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "p2projXXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 using TList = TProjectManager<TProjectInfo>;
 
@@ -33,17 +26,17 @@ bool IsTimeName(const std::string& name) {
 
 TEST(ProjectManager, CreateJoinsFolderAndFile) {
   TempDir dir;
-  TList plain(dir.path.string(), "Projects.Ini");
-  EXPECT_EQ(plain.ProjectFolder(), dir.path.string() + "/");
-  EXPECT_EQ(plain.Filename, dir.path.string() + "/Projects.Ini");
-  TList slashed(dir.path.string() + "/", "Projects.Ini");
-  EXPECT_EQ(slashed.Filename, dir.path.string() + "/Projects.Ini");
+  TList plain(dir.path().string(), "Projects.Ini");
+  EXPECT_EQ(plain.ProjectFolder(), dir.path().string() + "/");
+  EXPECT_EQ(plain.Filename, dir.path().string() + "/Projects.Ini");
+  TList slashed(dir.path().string() + "/", "Projects.Ini");
+  EXPECT_EQ(slashed.Filename, dir.path().string() + "/Projects.Ini");
   EXPECT_EQ(slashed.Count(), 0);
 }
 
 TEST(ProjectManager, AddInsertSaveAndLoad) {
   TempDir dir;
-  const fs::path projects = dir.path / "Serif";
+  const fs::path projects = dir.path() / "Serif";
   TList list(projects.string(), "SerifProject.Ini");
   TProjectInfo* first = list.ProjectAdd();
   EXPECT_TRUE(IsTimeName(first->FolderName)) << first->FolderName;
@@ -71,23 +64,23 @@ TEST(ProjectManager, AddInsertSaveAndLoad) {
 
 TEST(ProjectManager, UncreatableFolderIsReported) {
   TempDir dir;
-  std::ofstream(dir.path / "file") << "x";
-  TList list((dir.path / "file").string(), "P.Ini");
+  std::ofstream(dir.path() / "file") << "x";
+  TList list((dir.path() / "file").string(), "P.Ini");
   EXPECT_THROW(list.ProjectAdd(), std::runtime_error);
   EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(ProjectManager, SyncDropsMissingAndAddsFoundFolders) {
   TempDir dir;
-  TList list(dir.path.string(), "P.Ini");
+  TList list(dir.path().string(), "P.Ini");
   TProjectInfo* kept = list.ProjectAdd();
   TProjectInfo* removedByHand = list.ProjectAdd();
-  fs::remove_all(dir.path / removedByHand->FolderName);
+  fs::remove_all(dir.path() / removedByHand->FolderName);
   list.AddNew()->ProjectName = "no folder";
   list.AddNew()->FolderName = "..";
-  fs::create_directory(dir.path / "copied");
-  fs::create_directory(dir.path / "COPIED-case");
-  std::ofstream(dir.path / "P.Ini") << "";
+  fs::create_directory(dir.path() / "copied");
+  fs::create_directory(dir.path() / "COPIED-case");
+  std::ofstream(dir.path() / "P.Ini") << "";
   const std::string keptName = kept->FolderName;
   list.AddNew()->FolderName = "copied-case";  // differs only in letter case: not the same folder
 
@@ -102,17 +95,17 @@ TEST(ProjectManager, SyncDropsMissingAndAddsFoundFolders) {
 
 TEST(ProjectManager, DeleteRemovesOnlyPlainProjectFolders) {
   TempDir dir;
-  const fs::path projects = dir.path / "projects";
+  const fs::path projects = dir.path() / "projects";
   fs::create_directory(projects);
-  fs::create_directory(dir.path / "outside");
-  std::ofstream(dir.path / "outside" / "keep.txt") << "x";
-  fs::create_directory_symlink(dir.path / "outside", projects / "link");
+  fs::create_directory(dir.path() / "outside");
+  std::ofstream(dir.path() / "outside" / "keep.txt") << "x";
+  fs::create_directory_symlink(dir.path() / "outside", projects / "link");
 
   TList list(projects.string(), "P.Ini");
   TProjectInfo* real = list.ProjectAdd();
   std::ofstream(projects / real->FolderName / "Scene.ini") << "x";
   const std::string realName = real->FolderName;
-  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../outside", (dir.path / "outside").string(), "link", "a/../.."})
+  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../outside", (dir.path() / "outside").string(), "link", "a/../.."})
     list.AddNew()->FolderName = bad;
 
   EXPECT_FALSE(list.ProjectDelete(-1));
@@ -120,7 +113,7 @@ TEST(ProjectManager, DeleteRemovesOnlyPlainProjectFolders) {
   EXPECT_TRUE(list.ProjectDelete(0));
   EXPECT_FALSE(fs::exists(projects / realName));
   while (list.Count() > 0) EXPECT_TRUE(list.ProjectDelete(0));
-  EXPECT_TRUE(fs::exists(dir.path / "outside" / "keep.txt"));
+  EXPECT_TRUE(fs::exists(dir.path() / "outside" / "keep.txt"));
   EXPECT_TRUE(fs::is_symlink(projects / "link"));
   EXPECT_TRUE(fs::is_directory(projects));
 }

@@ -6,19 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempDir.h"
+
 using namespace p2;
 namespace fs = std::filesystem;
+using p2test::TempDir;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "p2scanXXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 }  // namespace
 
@@ -34,18 +28,18 @@ TEST(ScanFolderAndFile, HasFileExtension) {
 
 TEST(ScanFolderAndFile, FolderFilesComeBeforeSubFolderFilesAndLinksAreNotFollowed) {
   TempDir dir;
-  fs::create_directory(dir.path / "sub");
-  std::ofstream(dir.path / "Top.PSD") << "x";
-  std::ofstream(dir.path / "other.txt") << "x";
-  std::ofstream(dir.path / "sub" / "inner.psd") << "x";
-  fs::create_directory_symlink(dir.path, dir.path / "sub" / "loop");
+  fs::create_directory(dir.path() / "sub");
+  std::ofstream(dir.path() / "Top.PSD") << "x";
+  std::ofstream(dir.path() / "other.txt") << "x";
+  std::ofstream(dir.path() / "sub" / "inner.psd") << "x";
+  fs::create_directory_symlink(dir.path(), dir.path() / "sub" / "loop");
 
   std::vector<std::string> list;
-  ScanFilesByExtension({(dir.path / "missing").string(), dir.path.string(), (dir.path / "other.txt").string(),
-                        (dir.path / "sub" / "inner.psd").string()},
+  ScanFilesByExtension({(dir.path() / "missing").string(), dir.path().string(), (dir.path() / "other.txt").string(),
+                        (dir.path() / "sub" / "inner.psd").string()},
                        {".psd"}, &list);
-  const std::vector<std::string> expected{(dir.path / "Top.PSD").string(), (dir.path / "sub" / "inner.psd").string(),
-                                          (dir.path / "sub" / "inner.psd").string()};
+  const std::vector<std::string> expected{(dir.path() / "Top.PSD").string(), (dir.path() / "sub" / "inner.psd").string(),
+                                          (dir.path() / "sub" / "inner.psd").string()};
   EXPECT_EQ(list, expected);
-  ScanFilesByExtension({dir.path.string()}, {".psd"}, nullptr);
+  ScanFilesByExtension({dir.path().string()}, {".psd"}, nullptr);
 }
