@@ -17,15 +17,7 @@ TFilterTrackItem GFace;
 TFilterTrackItem* GItemList[2];
 
 bool FilterProcVideo(TFilterProcVideo* video) noexcept {
-  try {
-    UpdateFace();
-  } catch (const std::exception& e) {
-    try {
-      OutputDebug(std::string("表情: ") + e.what());
-    } catch (...) {
-    }
-  } catch (...) {
-  }
+  RunFilterGuarded("表情", &UpdateFace);
   return true;
 }
 

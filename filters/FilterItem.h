@@ -15,4 +15,8 @@ void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, do
 // item's range first (NaN reads as the minimum), then truncated.
 int32_t ItemIntValue(const TFilterTrackItem& item);
 
+// Runs a per-frame update; nothing it throws reaches the editor, a message
+// prefixed with `what` goes to the diagnostics output.
+void RunFilterGuarded(const char* what, void (*update)()) noexcept;
+
 }  // namespace p2

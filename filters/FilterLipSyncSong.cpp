@@ -27,15 +27,7 @@ constexpr int32_t kSlotCount = 9;
 constexpr int32_t kSlotPrevVowel = 10;
 
 bool FilterProcVideo(TFilterProcVideo* video) noexcept {
-  try {
-    UpdateLipSyncSong();
-  } catch (const std::exception& e) {
-    try {
-      OutputDebug(std::string("口パク（ソング）: ") + e.what());
-    } catch (...) {
-    }
-  } catch (...) {
-  }
+  RunFilterGuarded("口パク（ソング）", &UpdateLipSyncSong);
   return true;
 }
 
