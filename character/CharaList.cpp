@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "character/PSDImageAviUtl2.h"
+#include "character/PSDImageElementList.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 
@@ -35,10 +37,25 @@ void TCharaItem::LoadCharaFace(TCharaFaceList& faces) const {
   faces.LoadFromFile();
 }
 
-void TCharaItem::DeleteFileData() const {
+void TCharaItem::LoadCharaElements(TPSDElementList& elements, TPSDImageAviUtl2& psdImage) const {
+  elements.Clear();
+  // Nameless characters would all share one hidden ".Ini": keep theirs in memory.
+  const bool named = HasPlainBaseName();
+  elements.SetFileName(named ? GetElementFileName() : std::string());
+  if (named) elements.LoadFromFile();
+  if (elements.Count() > 0) return;
+  elements.Assign(psdImage.Elements());
+  if (named) elements.SaveToFile();
+}
+
+bool TCharaItem::HasPlainBaseName() const {
   // The name comes from a list file: it must stay a plain name inside its folder.
   const std::string base = BaseName();
-  if (base.empty() || !IsPlainFileName(base + ".Ini")) return;
+  return !base.empty() && IsPlainFileName(base + ".Ini");
+}
+
+void TCharaItem::DeleteFileData() const {
+  if (!HasPlainBaseName()) return;
   for (const std::string& file : {GetCharaFileName(), GetFaceFileName(), GetDressFileName(), GetElementFileName()}) {
     std::error_code error;
     if (fs::is_regular_file(PathFromUtf8(file), error)) fs::remove(PathFromUtf8(file), error);

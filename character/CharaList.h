@@ -11,6 +11,9 @@
 
 namespace p2 {
 
+class TPSDElementList;
+class TPSDImageAviUtl2;
+
 // FileName is the PSD's path, Name the shown name.
 class TCharaItem : public ThumbnailScaleItem {
  public:
@@ -27,11 +30,18 @@ class TCharaItem : public ThumbnailScaleItem {
   // Empties the list, points it at this character's file and loads it when present.
   void LoadCharaPSD(TCharaPSDList& charaPSDs) const;
   void LoadCharaFace(TCharaFaceList& faces) const;
+  // The same with the element file; when it gives no element the list becomes
+  // a copy of the picture's elements and is saved at once. A file that cannot
+  // be read (not UTF-8) throws std::runtime_error and is left as it is.
+  // Without a plain PSD name the list gets the picture's elements but no file.
+  void LoadCharaElements(TPSDElementList& elements, TPSDImageAviUtl2& psdImage) const;
   // Deletes the set-up, expression, costume and element files that exist.
   // Nothing when the PSD name gives no plain file name.
   void DeleteFileData() const;
 
  private:
+  // The base name makes a file name of its own inside each folder.
+  bool HasPlainBaseName() const;
   std::string FolderFileName(const std::string& folder) const;
 };
 

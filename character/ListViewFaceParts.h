@@ -8,6 +8,8 @@
 
 namespace p2 {
 
+class TPSDImageAviUtl2;
+
 class TListViewFacePart : public TRTTIPersistentIni {
  public:
   P2_PUBLISHED(TListViewFacePart, TRTTIPersistentIni)
@@ -19,6 +21,9 @@ class TListViewFaceParts : public TRTTIPersistentIniList<TListViewFacePart> {
  public:
   // The first entry whose Element equals `element` without regard to case, else -1.
   int IndexOfElement(std::string_view element) const;
+  // Shows each entry's part in the picture, in list order: a later entry for
+  // the same element wins; unknown names change nothing.
+  void ElementToPSD(TPSDImageAviUtl2& image) const;
 };
 
 }  // namespace p2
