@@ -13,6 +13,8 @@ class TPSDConfigBase : public TAviUtl2RTTIBind {
  public:
   P2_PUBLISHED(TPSDConfigBase, TAviUtl2RTTIBind)
   TPSDConfigBase();
+  // Only an object that has the video-playback effect.
+  bool CanBind(TObjectHandle obj) override;
 
   std::string PSDFile;  // written into the editor object
   double X = 0, Y = 0, Z = 0;
