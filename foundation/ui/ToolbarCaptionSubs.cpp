@@ -10,17 +10,6 @@
 
 namespace p2 {
 
-namespace {
-
-void SetBackground(QWidget* widget, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, color);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-}  // namespace
-
 TToolbarCaptionSubItem::TToolbarCaptionSubItem(QWidget* parent) : QWidget(parent) {
   FIcon = new TToolbarIconItem(this);
   // The row drives the icon's hover picture.
@@ -62,8 +51,8 @@ void TToolbarCaptionSubItem::UpdateCaption() {
   const QString mark = FChecked ? QStringLiteral("● ") : QStringLiteral("　 ");
   FCaptionPanel->setText(mark + QString::fromStdString(FCaption));
   const QColor color = FIsHover ? ColorFromBgr(clToolbarHover) : ToolbarNormalColor();
-  SetBackground(this, color);
-  SetBackground(FCaptionPanel, color);
+  SetToolbarBackground(this, color);
+  SetToolbarBackground(FCaptionPanel, color);
   resizeEvent(nullptr);
 }
 

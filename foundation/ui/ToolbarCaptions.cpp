@@ -8,17 +8,6 @@
 
 namespace p2 {
 
-namespace {
-
-void SetBackground(QWidget* widget, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, color);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-}  // namespace
-
 TToolbarCaptionItem::TToolbarCaptionItem(QWidget* parent) : QWidget(parent) {
   FIcon = new TToolbarIconItem(this);
   // The button drives the icon's hover picture: Qt reports no leave when the
@@ -31,7 +20,7 @@ TToolbarCaptionItem::TToolbarCaptionItem(QWidget* parent) : QWidget(parent) {
   FTimer.setInterval(1000);
   connect(&FTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { SubMenuTimerTick(); }); });
   FSubMenus = new TToolbarCaptionSubs(this);
-  SetBackground(this, ToolbarNormalColor());
+  SetToolbarBackground(this, ToolbarNormalColor());
 }
 
 void TToolbarCaptionItem::Setup(TImageList* images, int imageIndex, const std::string& caption, int tag, int iconHeight,
@@ -71,8 +60,8 @@ void TToolbarCaptionItem::SetHover(bool hover) {
   FIsHover = hover;
   const bool lit = hover && !FIsSeparator;
   const QColor color = lit ? ColorFromBgr(clToolbarHover) : ToolbarNormalColor();
-  SetBackground(this, color);
-  SetBackground(FCaptionPanel, color);
+  SetToolbarBackground(this, color);
+  SetToolbarBackground(FCaptionPanel, color);
   FIcon->SetIsHover(lit);
   if (FSubMenus->Count() == 0) return;
   if (IsHover()) {

@@ -14,6 +14,13 @@ namespace p2 {
 
 QColor ToolbarNormalColor() { return QApplication::palette().color(QPalette::Button); }
 
+void SetToolbarBackground(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, color);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
 TToolbarIconItem::TToolbarIconItem(QWidget* parent)
     : QWidget(parent), FNormalColor(ToolbarNormalColor()), FHoverColor(ColorFromBgr(clToolbarHover)) {}
 

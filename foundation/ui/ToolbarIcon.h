@@ -21,6 +21,8 @@ class TImageList;
 constexpr uint32_t clToolbarHover = 0xFFC0C0;
 // The normal background of buttons (the platform's button face).
 QColor ToolbarNormalColor();
+// Fills the widget's own background with the colour.
+void SetToolbarBackground(QWidget* widget, const QColor& color);
 
 class TToolbarIconItem : public QWidget {
   Q_OBJECT
