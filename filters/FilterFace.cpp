@@ -22,18 +22,11 @@ bool FilterProcVideo(TFilterProcVideo* video) noexcept {
 }
 
 void BuildTable() {
-  GTable = TFilterPluginTable{};
   GFace = TFilterTrackItem{};
-  GTable.flag = P2_FILTER_FLAG_VIDEO;
-  GTable.name = u"翠雲堂2 表情";
-  GTable.label = u"翠雲堂2";
-  GTable.information = u"翠雲堂2 表情 AviUtl2 Beta23a";
   SetTrackItem(GFace, u"表情", 0, 0, 9999, 1);
   GItemList[0] = &GFace;
   GItemList[1] = nullptr;
-  GTable.items = GItemList;
-  GTable.func_proc_video = &FilterProcVideo;
-  GTable.func_proc_audio = nullptr;
+  SetVideoFilterTable(GTable, u"翠雲堂2 表情", u"翠雲堂2 表情 AviUtl2 Beta23a", GItemList, &FilterProcVideo);
 }
 
 // The areas live while the library is loaded.

@@ -19,6 +19,18 @@ void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, do
   item.step = step;
 }
 
+void SetVideoFilterTable(TFilterPluginTable& table, const char16_t* name, const char16_t* information,
+                         TFilterTrackItem** items, bool (*procVideo)(TFilterProcVideo*)) {
+  table = TFilterPluginTable{};
+  table.flag = P2_FILTER_FLAG_VIDEO;
+  table.name = name;
+  table.label = u"翠雲堂2";
+  table.information = information;
+  table.items = items;
+  table.func_proc_video = procVideo;
+  table.func_proc_audio = nullptr;
+}
+
 int32_t ItemIntValue(const TFilterTrackItem& item) {
   // Every range of these filters lies well inside int32, so the clamped
   // value always fits once truncated.

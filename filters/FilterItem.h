@@ -11,6 +11,11 @@ namespace p2 {
 void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, double min, double max,
                   double step);
 
+// Fills a video filter's table under the shared label: the names, the
+// null-ended slider list and the per-frame call; everything else zero.
+void SetVideoFilterTable(TFilterPluginTable& table, const char16_t* name, const char16_t* information,
+                         TFilterTrackItem** items, bool (*procVideo)(TFilterProcVideo*));
+
 // The value the host wrote into the item as an integer: clamped to the
 // item's range first (NaN reads as the minimum), then truncated.
 int32_t ItemIntValue(const TFilterTrackItem& item);

@@ -32,12 +32,7 @@ bool FilterProcVideo(TFilterProcVideo* video) noexcept {
 }
 
 void BuildTable() {
-  GTable = TFilterPluginTable{};
   for (TFilterTrackItem& item : GItems) item = TFilterTrackItem{};
-  GTable.flag = P2_FILTER_FLAG_VIDEO;
-  GTable.name = u"翠雲堂2 口パク（ソング）";
-  GTable.label = u"翠雲堂2";
-  GTable.information = u"翠雲堂2 口パク（ソング） AviUtl2 Beta25";
   SetTrackItem(GItems[kLayer], u"参照レイヤー", 1, 1, 99, 1);
   SetTrackItem(GItems[kSpeed], u"速度（秒）", 1.0, 0.01, 100, 0.01);
   SetTrackItem(GItems[kMouthNone], u"通常", 0, 0, 4095, 1);
@@ -49,9 +44,8 @@ void BuildTable() {
   SetTrackItem(GItems[kMouthN], u"ん", 0, 0, 4095, 1);
   for (int i = 0; i < kItemCount; ++i) GItemList[i] = &GItems[i];
   GItemList[kItemCount] = nullptr;
-  GTable.items = GItemList;
-  GTable.func_proc_video = &FilterProcVideo;
-  GTable.func_proc_audio = nullptr;
+  SetVideoFilterTable(GTable, u"翠雲堂2 口パク（ソング）", u"翠雲堂2 口パク（ソング） AviUtl2 Beta25", GItemList,
+                      &FilterProcVideo);
 }
 
 // The areas live while the library is loaded.
