@@ -74,7 +74,7 @@ void TCharaPSDItem::SaveSections(TStrings& lines, bool withDress) const {
 
 void TCharaPSDItem::SaveToStrings(TStrings& lines) const { SaveSections(lines, true); }
 
-void TCharaPSDItem::LoadFromStrings(const TStrings& lines) {
+void TCharaPSDItem::LoadSections(const TStrings& lines, bool withDress) {
   TSectionFileManager sections = InnerSections();
   sections.LoadFromStrings(lines);
   ReadSection(sections, "Root", *this);
@@ -82,8 +82,10 @@ void TCharaPSDItem::LoadFromStrings(const TStrings& lines) {
   ReadSection(sections, "EyeSyncBlink", FEyeSyncBlink);
   ReadSection(sections, "LipSyncTalk", FLipSyncTalk);
   ReadSection(sections, "LipSyncSong", FLipSyncSong);
-  ReadSection(sections, "Dress", FDress);
+  if (withDress) ReadSection(sections, "Dress", FDress);
 }
+
+void TCharaPSDItem::LoadFromStrings(const TStrings& lines) { LoadSections(lines, true); }
 
 bool TCharaPSDItem::SaveToFile() {
   TStrings lines;
@@ -98,13 +100,7 @@ bool TCharaPSDItem::LoadFromFile() {
   TStrings lines;
   if (!TryLoadText(lines, PathFromUtf8(Filename))) return false;
   // The costume is not part of this file, so it stays as it is.
-  TSectionFileManager sections = InnerSections();
-  sections.LoadFromStrings(lines);
-  ReadSection(sections, "Root", *this);
-  ReadSection(sections, "Base", FBase);
-  ReadSection(sections, "EyeSyncBlink", FEyeSyncBlink);
-  ReadSection(sections, "LipSyncTalk", FLipSyncTalk);
-  ReadSection(sections, "LipSyncSong", FLipSyncSong);
+  LoadSections(lines, false);
   return true;
 }
 

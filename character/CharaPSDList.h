@@ -54,6 +54,7 @@ class TCharaPSDItem : public ThumbnailScaleItem {
 
  private:
   void SaveSections(TStrings& lines, bool withDress) const;
+  void LoadSections(const TStrings& lines, bool withDress);
 
   TPSDConfigBase FBase;
   TPSDEyeSyncBlinkItem FEyeSyncBlink;
