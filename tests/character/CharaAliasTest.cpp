@@ -14,20 +14,16 @@
 #include "character/AliasManagerScriptFace.h"
 #include "character/AliasOpeningLevels.h"
 #include "character/CharaAliasKinds.h"
+#include "common/CrLfLines.h"
 #include "common/TempDir.h"
 #include "editor/AliasManagerObjectList.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 
 using namespace p2;
+using p2test::Lines;
 
 namespace {
-
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
-}
 
 template <class T>
 std::string TextOf(const T& item) {

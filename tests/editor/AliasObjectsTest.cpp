@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
+#include "common/CrLfLines.h"
 #include "common/TempDir.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "explorer/ExplorerFileList.h"
@@ -11,14 +12,9 @@
 #include "music/MusicLipSync.h"
 
 using namespace p2;
+using p2test::Lines;
 
 namespace {
-
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
-}
 
 std::string SavedAlias(const std::string& file) { return ReadFileBytes(PathFromUtf8(file)); }
 

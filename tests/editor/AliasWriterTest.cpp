@@ -6,11 +6,13 @@
 #include <locale>
 
 #include "EditorTestSupport.h"
+#include "common/CrLfLines.h"
 #include "editor/AliasManagerObjectList.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 
 using namespace p2;
+using p2test::Lines;
 
 namespace {
 
@@ -32,12 +34,6 @@ class TTestFilter : public TAliasManagerFilterItem {
     s.AddKeyValue("effect.name", "フィルタ");
   }
 };
-
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\r\n";
-  return text;
-}
 
 TEST(AliasStringList, FrameLineListsStartPositionsAndEnd) {
   TTestObject object;
