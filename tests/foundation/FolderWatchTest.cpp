@@ -70,6 +70,14 @@ bool PumpUntil(TFolderWatch& watch, Pred done, std::chrono::seconds limit = 30s)
   return done();
 }
 
+// Watches the folder with the first scan done; true once its empty batch has arrived.
+bool StartAfterFirstScan(TFolderWatch& watch, const Recorder& rec, const fs::path& folder) {
+  watch.SetFolderPath(folder.string());
+  watch.SetFirstScanDone(true);
+  watch.Start();
+  return PumpUntil(watch, [&] { return rec.changes >= 1; });
+}
+
 // Waits without delivering anything.
 bool WaitForPending(const TFolderWatch& watch) {
   const auto end = std::chrono::steady_clock::now() + 30s;
@@ -95,10 +103,7 @@ TEST(FolderWatch, FirstScanDoneReportsOneEmptyBatch) {
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  watch.SetFolderPath(dir.path.string());
-  watch.SetFirstScanDone(true);
-  watch.Start();
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path));
   PumpFor(watch, 1500ms);
   EXPECT_EQ(rec.calls, std::vector<std::string>{"change"});
 }
@@ -133,10 +138,7 @@ TEST(FolderWatch, AddDeleteUpdateAndRenames) {
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  watch.SetFolderPath(dir.path.string());
-  watch.SetFirstScanDone(true);
-  watch.Start();
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path));
 
   WriteText(dir.path / "new.txt", "n");
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("new.txt")) == 1; }));
@@ -169,10 +171,7 @@ TEST(FolderWatch, ChangeHeldBackByTheOneSecondRuleIsReportedLater) {
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  watch.SetFolderPath(dir.path.string());
-  watch.SetFirstScanDone(true);
-  watch.Start();
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path));
   const fs::path file = dir.path / "busy.txt";
   WriteText(file, "1");
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(file.string()) == 1; }));
@@ -284,10 +283,7 @@ TEST(FolderWatch, ManyFilesAtOnceAreAllReportedOnce) {
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  watch.SetFolderPath(dir.path.string());
-  watch.SetFirstScanDone(true);
-  watch.Start();
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
+  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path));
   std::multiset<std::string> expected;
   for (int i = 0; i < 600; ++i) {
     const fs::path file = dir.path / ("f" + std::to_string(i) + ".txt");
