@@ -11,11 +11,7 @@ using namespace p2::test;
 
 namespace {
 
-TPsdLayerSpec Leaf(const std::string& name, bool visible = true) {
-  TPsdLayerSpec layer = SolidLayer(name, 0, 0, 1, 1, 0xFF000000);
-  if (!visible) layer.Flags = 2;
-  return layer;
-}
+TPsdLayerSpec Leaf(const std::string& name, bool visible = true) { return LeafLayer(name, visible); }
 
 TPsdLayerSpec Group(const std::string& name, bool visible = true) { return GroupOpen(name, visible); }
 

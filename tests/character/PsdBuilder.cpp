@@ -323,6 +323,12 @@ TPsdLayerSpec SolidLayer(const std::string& name, int left, int top, int width, 
                     std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), argb), compression);
 }
 
+TPsdLayerSpec LeafLayer(const std::string& name, bool visible) {
+  TPsdLayerSpec layer = SolidLayer(name, 0, 0, 1, 1, 0xFF000000);
+  if (!visible) layer.Flags = 2;
+  return layer;
+}
+
 TPsdLayerSpec GroupOpen(const std::string& name, bool visible) {
   TPsdLayerSpec layer = PixelLayer(name, 0, 0, 0, 0, {}, 0);
   layer.SectionType = 1;

@@ -57,6 +57,9 @@ TPsdLayerSpec SolidLayer(const std::string& name, int left, int top, int width, 
 // A layer whose pixels are given row by row (0xAARRGGBB).
 TPsdLayerSpec PixelLayer(const std::string& name, int left, int top, int width, int height,
                          const std::vector<uint32_t>& argb, int compression = 1);
+// A one-pixel opaque black layer, hidden when `visible` is false: enough for
+// tests about the tree and its switching.
+TPsdLayerSpec LeafLayer(const std::string& name, bool visible = true);
 // The opening record of a group (type 1) and its closing record (type 3).
 TPsdLayerSpec GroupOpen(const std::string& name, bool visible = true);
 TPsdLayerSpec GroupEnd();
