@@ -71,6 +71,14 @@ uint32_t TFileStreamBuf::ReadInt(int length) {
   return value;
 }
 
+int64_t TFileStreamBuf::ReadLength(int64_t end, const std::string& what, const char* limit) {
+  const uint32_t length = ReadBin(4);
+  if (int64_t{length} > end - FPos)
+    throw EPSDError(what + " length " + std::to_string(length) + " at offset " + std::to_string(FPos - 4) + " exceeds " +
+                    limit);
+  return length;
+}
+
 void TFileStreamBuf::ReadDumy(int64_t length) {
   if (length <= 0) return;
   if (length > int64_t{FSize} - FPos) throw EPSDError("ReadDumy beyond end of buffer");

@@ -38,6 +38,9 @@ class TFileStreamBuf {
 
   void Seek(int64_t newPos);
   void Skip(int64_t count) { Seek(int64_t{FPos} + count); }
+  // A 4-byte big-endian length whose data must end by `end`; a longer one
+  // throws EPSDError "<what> length <n> at offset <p> exceeds <limit>".
+  int64_t ReadLength(int64_t end, const std::string& what, const char* limit);
 
   uint8_t ReadByte();
   // Length 1 to 4 bytes, big-endian (ReadBin) or little-endian (ReadInt).

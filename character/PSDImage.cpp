@@ -14,14 +14,6 @@ constexpr uint32_t kColorModeRgb = 3;
 
 bool IsGroup(int type) { return type == kLayerOpenGroup || type == kLayerClosedGroup; }
 
-int64_t ReadSectionLength(TFileStreamBuf& reader, int64_t sectionEnd, const char* what) {
-  const uint32_t length = reader.ReadBin(4);
-  if (int64_t{length} > sectionEnd - reader.Position())
-    throw EPSDError(std::string(what) + " length " + std::to_string(length) + " at offset " +
-                    std::to_string(reader.Position() - 4) + " exceeds the file");
-  return length;
-}
-
 // For each group record, whether an end record closes it further down (the
 // records below it, walked downwards with a depth counter).
 std::vector<bool> GroupEnds(const TPsdFileLayers& layers) {
@@ -71,7 +63,7 @@ void TPSDImage::LoadFromFile(const fs::path& fileName) {
   TFileStreamBuf reader(fileName);
   FFileName = fileName;
   ReadHeader(reader);
-  reader.ReadDumy(ReadSectionLength(reader, reader.Size(), "Colour mode data"));
+  reader.ReadDumy(reader.ReadLength(reader.Size(), "Colour mode data", "the file"));
   FResource.LoadFromStream(reader);
   ReadLayerInfo(reader);
   try {
@@ -112,12 +104,12 @@ void TPSDImage::ReadLayerInfo(TFileStreamBuf& reader) {
   FLayers.Clear();
   FLayerCount = 0;
   FLayerLength = 0;
-  const int64_t maskLength = ReadSectionLength(reader, reader.Size(), "Layer and mask information");
+  const int64_t maskLength = reader.ReadLength(reader.Size(), "Layer and mask information", "the file");
   FLayerMaskLength = static_cast<int32_t>(maskLength);
   const int64_t maskEnd = reader.Position() + maskLength;
   // A picture without layers.
   if (maskLength < 4) return;
-  const int64_t layerLength = ReadSectionLength(reader, maskEnd, "Layer information");
+  const int64_t layerLength = reader.ReadLength(maskEnd, "Layer information", "the file");
   FLayerLength = static_cast<int32_t>(layerLength);
   if (layerLength < 2) return;
   const int64_t layerEnd = reader.Position() + layerLength;

@@ -23,11 +23,7 @@ void SeekForward(TFileStreamBuf& reader, int64_t target) {
 std::string LayerText(const TPsdFileLayer& layer) { return "Layer " + std::to_string(layer.FIndex); }
 
 int64_t ReadLength(TFileStreamBuf& reader, int64_t end, const TPsdFileLayer& layer, const char* what) {
-  const uint32_t length = reader.ReadBin(4);
-  if (int64_t{length} > end - reader.Position())
-    throw EPSDError(LayerText(layer) + ": " + what + " length " + std::to_string(length) + " at offset " +
-                    std::to_string(reader.Position() - 4) + " exceeds its record");
-  return length;
+  return reader.ReadLength(end, LayerText(layer) + ": " + what, "its record");
 }
 
 void CheckRectangle(const TPsdFileLayer& layer, int64_t top, int64_t left, int64_t bottom, int64_t right) {

@@ -27,14 +27,6 @@ void JpegErrorExit(j_common_ptr info) {
 
 void JpegSilence(j_common_ptr, int) {}
 
-int64_t ReadLength(TFileStreamBuf& reader, int64_t sectionEnd, const char* what) {
-  const uint32_t length = reader.ReadBin(4);
-  if (int64_t{length} > sectionEnd - reader.Position())
-    throw EPSDError(std::string(what) + " length " + std::to_string(length) + " at offset " +
-                    std::to_string(reader.Position() - 4) + " exceeds its section");
-  return length;
-}
-
 }  // namespace
 
 bool DecodePsdThumbnail(std::string_view data, Bitmap& picture, int maxSide) {
@@ -106,7 +98,7 @@ void TPsdFileResourceThumbnail::LoadFromStream(TFileStreamBuf& reader, int64_t d
 }
 
 void TPsdFileResource::LoadFromStream(TFileStreamBuf& reader) {
-  const int64_t length = ReadLength(reader, reader.Size(), "Image resource section");
+  const int64_t length = reader.ReadLength(reader.Size(), "Image resource section", "its section");
   FSize = static_cast<int32_t>(length);
   const int64_t sectionEnd = reader.Position() + length;
   while (reader.Position() < sectionEnd) {
@@ -114,7 +106,7 @@ void TPsdFileResource::LoadFromStream(TFileStreamBuf& reader) {
     const uint32_t id = reader.ReadBin(2);
     const int nameLength = reader.ReadByte();
     reader.ReadStrPascal2(nameLength);
-    const int64_t size = ReadLength(reader, sectionEnd, "Image resource");
+    const int64_t size = reader.ReadLength(sectionEnd, "Image resource", "its section");
     const int64_t dataStart = reader.Position();
     const int64_t dataEnd = dataStart + size;
     if (id == kThumbnailResource) FThumbnail.LoadFromStream(reader, dataEnd);
