@@ -92,10 +92,7 @@ void TPSDImage::ReadHeader(TFileStreamBuf& reader) {
     throw EPSDError("PSD with " + std::to_string(FDataBit) + " bits per channel is not supported (only 8)");
   if (static_cast<uint32_t>(FColorMode) != kColorModeRgb)
     throw EPSDError("PSD colour mode " + std::to_string(FColorMode) + " is not supported (only RGB)");
-  if (width > kPsdMaxSide || height > kPsdMaxSide || int64_t{width} * height > Bitmap::kMaxPixels)
-    throw EPSDError("Picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels is too large (at most " + std::to_string(kPsdMaxSide) + " x " + std::to_string(kPsdMaxSide) +
-                    " and " + std::to_string(Bitmap::kMaxPixels) + " pixels)");
+  CheckPsdSize("Picture of ", width, height);
   FHeight = static_cast<int32_t>(height);
   FWidth = static_cast<int32_t>(width);
 }

@@ -31,10 +31,7 @@ void CheckRectangle(const TPsdFileLayer& layer, int64_t top, int64_t left, int64
   if (width < 0 || height < 0)
     throw EPSDError(LayerText(layer) + ": invalid rectangle " + std::to_string(left) + "," + std::to_string(top) + " - " +
                     std::to_string(right) + "," + std::to_string(bottom));
-  if (width > kPsdMaxSide || height > kPsdMaxSide || width * height > Bitmap::kMaxPixels)
-    throw EPSDError(LayerText(layer) + ": " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels is too large (at most " + std::to_string(kPsdMaxSide) + " x " +
-                    std::to_string(kPsdMaxSide) + " and " + std::to_string(Bitmap::kMaxPixels) + " pixels)");
+  CheckPsdSize(LayerText(layer) + ": ", width, height);
 }
 
 int32_t ReadSigned32(TFileStreamBuf& reader) { return static_cast<int32_t>(reader.ReadBin(4)); }
@@ -72,6 +69,13 @@ void UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width)
 }
 
 }  // namespace
+
+void CheckPsdSize(const std::string& subject, int64_t width, int64_t height) {
+  if (width > kPsdMaxSide || height > kPsdMaxSide || width * height > Bitmap::kMaxPixels)
+    throw EPSDError(subject + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large (at most " +
+                    std::to_string(kPsdMaxSide) + " x " + std::to_string(kPsdMaxSide) + " and " +
+                    std::to_string(Bitmap::kMaxPixels) + " pixels)");
+}
 
 TPsdFileColorType ChannelIdToColorType(int mode) {
   switch (mode) {

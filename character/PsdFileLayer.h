@@ -165,6 +165,9 @@ class TPsdFileLayers : public TPsdOwnedList<TPsdFileLayer> {
 
 // Limits on pictures and layers read from files.
 inline constexpr int64_t kPsdMaxSide = 30000;
+// Throws EPSDError "<subject><w> x <h> pixels is too large (...)" for a
+// picture or layer beyond the limits.
+void CheckPsdSize(const std::string& subject, int64_t width, int64_t height);
 
 // A bitmap row as 0xAARRGGBB pixels (the bitmap's bytes are blue, green,
 // red, alpha).
