@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -45,10 +44,7 @@ class CharaElements : public ::testing::Test {
     Image.LoadFromFile(PathFromUtf8(Chara.FileName));
     ASSERT_EQ(Image.Elements().Count(), 2);
   }
-  static void Write(const std::string& file, const std::string& bytes) {
-    std::ofstream out(PathFromUtf8(file), std::ios::binary);
-    out << bytes;
-  }
+  static void Write(const std::string& file, const std::string& bytes) { WriteFileAtomic(PathFromUtf8(file), bytes); }
   static std::string Read(const std::string& file) { return ReadFileBytes(PathFromUtf8(file)); }
   // "element: part@number ..." of every element, in order.
   static std::string Describe(const TPSDElementList& list) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 #include "character/CharaList.h"
@@ -24,10 +23,7 @@ class CharaFiles : public ::testing::Test {
     setenv("XDG_DOCUMENTS_DIR", Docs.path().c_str(), 1);
     SetAppFolderRoot("Pelmora2");
   }
-  static void Write(const std::string& file, const std::string& text) {
-    std::ofstream out(PathFromUtf8(file), std::ios::binary);
-    out << text;
-  }
+  static void Write(const std::string& file, const std::string& text) { WriteFileAtomic(PathFromUtf8(file), text); }
   static bool Exists(const std::string& file) { return fs::exists(PathFromUtf8(file)); }
 };
 
