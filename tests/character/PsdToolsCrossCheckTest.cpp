@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "character/PSDImage.h"
 #include "character/PsdTestFiles.h"
+#include "foundation/FileUtils.h"
+#include "foundation/StringUtils.h"
 
 using namespace p2;
 using namespace p2::test;
@@ -53,10 +53,8 @@ bool HaveReader() {
 }
 
 std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
+  std::vector<std::string> lines = SplitLines(text);
+  std::erase(lines, std::string());
   std::sort(lines.begin(), lines.end());
   return lines;
 }
@@ -108,7 +106,7 @@ std::vector<uint32_t> Gradient(int width, int height, uint32_t seed) {
 TEST(PsdToolsCrossCheck, LayersGroupsBoundsAndPixelsAgree) {
   if (!HaveReader()) GTEST_SKIP() << "python3-psd-tools is not installed";
   TPsdTempDir dir;
-  std::ofstream(dir.Path() / "read.py") << kScript;
+  WriteFileAtomic(dir.Path() / "read.py", kScript);
 
   std::vector<TPsdBuilder> pictures(3);
   {
