@@ -67,6 +67,27 @@ int32_t ToFrame(double frames) {
   return static_cast<int32_t>(std::clamp(frames, lo, hi));
 }
 
+// Empties the shared writer and gives it one object of `frames` frames at
+// the start of the first layer, made by `add`.
+template <class T>
+T& OnlyObject(T* (TAliasManager::*add)(), int32_t frames) {
+  TAliasManager& writer = AliasManager();
+  writer.SetObjectName("");
+  writer.Clear();
+  T& object = *(writer.*add)();
+  object.Layer = 0;
+  object.FrameStart = 0;
+  object.SetFrameLength(frames);
+  return object;
+}
+
+// Saves the shared writer's objects; the alias file.
+std::string SaveAliasFile() {
+  TAliasManager& writer = AliasManager();
+  writer.SaveToAlias();
+  return writer.FileName;
+}
+
 }  // namespace
 
 // --- object kinds ---
@@ -232,39 +253,23 @@ int32_t FramesNearest(double seconds, double frameSeconds) {
 std::string MakeSoundAlias(const TExplorerFileSoundItem& sound) {
   const double spf = GetFrameSeconds();
   const double length = SoundLengthSeconds(sound.FileName);
-  TAliasManager& writer = AliasManager();
-  writer.SetObjectName("");
-  writer.Clear();
-  TAliasManagerObjectSound* object = writer.AddSound();
-  object->Sound = &sound;
-  object->Layer = 0;
-  object->FrameStart = 0;
-  object->SetFrameLength(FramesCeil(length, spf));
+  TAliasManagerObjectSound& object = OnlyObject(&TAliasManager::AddSound, FramesCeil(length, spf));
+  object.Sound = &sound;
   // Key frames stay inside the object and in order: fade-in, then fade-out.
-  const auto inside = [&](int32_t frame) { return std::clamp(frame, object->FrameStart, object->FrameEnd); };
-  int32_t fadeInFrame = object->FrameStart;
+  const auto inside = [&](int32_t frame) { return std::clamp(frame, object.FrameStart, object.FrameEnd); };
+  int32_t fadeInFrame = object.FrameStart;
   if (sound.FadeMode == 1 || sound.FadeMode == 3) {
     fadeInFrame = inside(FramesNearest(sound.FadeIn, spf));
-    object->AddPosition(fadeInFrame);
+    object.AddPosition(fadeInFrame);
   }
   if (sound.FadeMode == 2 || sound.FadeMode == 3)
-    object->AddPosition(std::max(inside(FramesNearest(length - sound.FadeOut, spf)), fadeInFrame));
-  writer.SaveToAlias();
-  return writer.FileName;
+    object.AddPosition(std::max(inside(FramesNearest(length - sound.FadeOut, spf)), fadeInFrame));
+  return SaveAliasFile();
 }
 
 std::string CreatePictureAlias(const TExplorerFilePicturelItem& picture) {
-  const double spf = GetFrameSeconds();
-  TAliasManager& writer = AliasManager();
-  writer.SetObjectName("");
-  writer.Clear();
-  TAliasManagerObjectPicture* object = writer.AddPicture();
-  object->Picture = &picture;
-  object->Layer = 0;
-  object->FrameStart = 0;
-  object->SetFrameLength(FramesNearest(3.0, spf));
-  writer.SaveToAlias();
-  return writer.FileName;
+  OnlyObject(&TAliasManager::AddPicture, FramesNearest(3.0, GetFrameSeconds())).Picture = &picture;
+  return SaveAliasFile();
 }
 
 }  // namespace p2
