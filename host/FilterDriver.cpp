@@ -1,24 +1,17 @@
 #include "host/FilterDriver.h"
 
-#include "foundation/Diagnostics.h"
-#include "foundation/StringUtils.h"
-
 namespace p2 {
 namespace {
 
 constexpr size_t kMaxItems = 256;
-
-std::string Text16(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string(); }
 
 }  // namespace
 
 bool TFilterDriver::Load(const std::string& path, std::string* error) {
   Unload();
   auto fail = [&](const std::string& message) {
-    if (error) *error = message;
-    OutputDebug("host: " + message);
-    FTable = nullptr;
-    FLibrary.Close();
+    ReportHostFailure(error, message);
+    Unload();
     return false;
   };
   if (!FLibrary.Open(path)) return fail(FLibrary.Error());
@@ -42,9 +35,9 @@ void TFilterDriver::Unload() {
   FLibrary.Close();
 }
 
-std::string TFilterDriver::Name() const { return FTable ? Text16(FTable->name) : std::string(); }
-std::string TFilterDriver::Label() const { return FTable ? Text16(FTable->label) : std::string(); }
-std::string TFilterDriver::Information() const { return FTable ? Text16(FTable->information) : std::string(); }
+std::string TFilterDriver::Name() const { return FTable ? PluginText(FTable->name) : std::string(); }
+std::string TFilterDriver::Label() const { return FTable ? PluginText(FTable->label) : std::string(); }
+std::string TFilterDriver::Information() const { return FTable ? PluginText(FTable->information) : std::string(); }
 
 std::vector<TFilterTrackItem*> TFilterDriver::Items() const {
   std::vector<TFilterTrackItem*> items;
@@ -55,13 +48,13 @@ std::vector<TFilterTrackItem*> TFilterDriver::Items() const {
 
 std::vector<std::string> TFilterDriver::ItemNames() const {
   std::vector<std::string> names;
-  for (const TFilterTrackItem* item : Items()) names.push_back(Text16(item->name));
+  for (const TFilterTrackItem* item : Items()) names.push_back(PluginText(item->name));
   return names;
 }
 
 TFilterTrackItem* TFilterDriver::FindItem(const std::string& name) const {
   for (TFilterTrackItem* item : Items()) {
-    if (Text16(item->name) == name) return item;
+    if (PluginText(item->name) == name) return item;
   }
   return nullptr;
 }

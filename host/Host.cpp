@@ -4,14 +4,11 @@
 #include <utility>
 
 #include "foundation/Diagnostics.h"
-#include "foundation/StringUtils.h"
 
 namespace p2 {
 namespace {
 
 THost* GCurrentHost = nullptr;
-
-std::string Text16(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string(); }
 
 THost& Host() { return *GCurrentHost; }
 
@@ -33,10 +30,10 @@ int GEditorWindow = 0;
 
 // The C entries of the host table and the edit section.
 struct THostTableEntries {
-  static void SetPluginInformation(const char16_t* information) { Host().FPluginInformation = Text16(information); }
+  static void SetPluginInformation(const char16_t* information) { Host().FPluginInformation = PluginText(information); }
 
   static void RegisterWindowClient(const char16_t* name, void* window) {
-    Host().FClientWindows.push_back({Text16(name), window});
+    Host().FClientWindows.push_back({PluginText(name), window});
   }
 
   static TEditHandle* CreateEditHandle() {
@@ -45,7 +42,7 @@ struct THostTableEntries {
   }
 
   static void RegisterMenu(const char16_t* name, TMenuCallback callback) {
-    Host().FMenus.push_back({Text16(name), callback});
+    Host().FMenus.push_back({PluginText(name), callback});
   }
 
   static bool CallEditSection(TEditSectionCallback callback) { return Host().RunEditSection(callback); }
@@ -68,14 +65,14 @@ struct THostTableEntries {
 
   static const char* GetObjectItemValue(TObjectHandle object, const char16_t* effect, const char16_t* item) {
     if (effect == nullptr || item == nullptr) return nullptr;
-    const auto value = Host().FTimeline.GetItemValue(object, Text16(effect), Text16(item));
+    const auto value = Host().FTimeline.GetItemValue(object, PluginText(effect), PluginText(item));
     return value ? Host().KeepText(*value) : nullptr;
   }
 
   static P2Bool32 SetObjectItemValue(TObjectHandle object, const char16_t* effect, const char16_t* item,
                                      const char* value) {
     if (effect == nullptr || item == nullptr || value == nullptr) return 0;
-    return Host().FTimeline.SetItemValue(object, Text16(effect), Text16(item), value) ? 1 : 0;
+    return Host().FTimeline.SetItemValue(object, PluginText(effect), PluginText(item), value) ? 1 : 0;
   }
 
   static void DeleteObject(TObjectHandle object) { Host().FTimeline.Delete(object); }
@@ -178,11 +175,7 @@ bool THost::RunEditSection(TEditSectionCallback callback) {
 }
 
 bool THost::LoadGenericPlugin(const std::string& path, std::string* error, uint32_t version) {
-  auto fail = [&](const std::string& message) {
-    if (error) *error = message;
-    OutputDebug("host: " + message);
-    return false;
-  };
+  const auto fail = [&](const std::string& message) { return ReportHostFailure(error, message); };
   TGenericPlugin plugin;
   plugin.Library = std::make_unique<TPluginLibrary>();
   if (!plugin.Library->Open(path)) return fail(plugin.Library->Error());

@@ -212,7 +212,7 @@ class TCommandLine {
     if (!filter->Load(path, &error)) return Fail(error);
     std::cout << "filter: " << filter->Name() << " (" << filter->Information() << ")\n";
     for (const TFilterTrackItem* item : filter->Items()) {
-      std::cout << "  " << Utf16ToUtf8(item->name ? item->name : u"") << " = " << FormatFloat(item->value) << "\n";
+      std::cout << "  " << PluginText(item->name) << " = " << FormatFloat(item->value) << "\n";
     }
     filters_.push_back(std::move(filter));
     return true;

@@ -3,29 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/Diagnostics.h"
 #include "foundation/StringUtils.h"
 
 namespace p2 {
-namespace {
-
-std::string Text16(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string(); }
-
-bool Fail(std::string* error, const std::string& message) {
-  if (error) *error = message;
-  OutputDebug("host: " + message);
-  return false;
-}
-
-}  // namespace
 
 bool TInputDriver::Load(const std::string& path, std::string* error) {
   Unload();
-  if (!FLibrary.Open(path)) return Fail(error, FLibrary.Error());
+  if (!FLibrary.Open(path)) return ReportHostFailure(error, FLibrary.Error());
   auto getTable = FLibrary.Entry<TGetInputPluginTableFunc>(P2_EXPORT_GET_INPUT_PLUGIN_TABLE);
   if (getTable == nullptr) {
     FLibrary.Close();
-    return Fail(error, FLibrary.Error());
+    return ReportHostFailure(error, FLibrary.Error());
   }
   TInputPluginTable* table = getTable();
   const char* missing = table == nullptr                ? "the table"
@@ -36,7 +24,7 @@ bool TInputDriver::Load(const std::string& path, std::string* error) {
                                                             : nullptr;
   if (missing != nullptr) {
     FLibrary.Close();
-    return Fail(error, path + ": GetInputPluginTable gave no " + missing);
+    return ReportHostFailure(error, path + ": GetInputPluginTable gave no " + missing);
   }
   FTable = table;
   return true;
@@ -48,8 +36,8 @@ void TInputDriver::Unload() {
   FLibrary.Close();
 }
 
-std::string TInputDriver::Name() const { return FTable ? Text16(FTable->name) : std::string(); }
-std::string TInputDriver::Information() const { return FTable ? Text16(FTable->information) : std::string(); }
+std::string TInputDriver::Name() const { return FTable ? PluginText(FTable->name) : std::string(); }
+std::string TInputDriver::Information() const { return FTable ? PluginText(FTable->information) : std::string(); }
 
 std::vector<std::string> TInputDriver::FileFilter() const {
   std::vector<std::string> parts;
@@ -64,11 +52,11 @@ std::vector<std::string> TInputDriver::FileFilter() const {
 }
 
 bool TInputDriver::Open(const std::string& file, std::string* error) {
-  if (FTable == nullptr) return Fail(error, "no input plug-in loaded");
+  if (FTable == nullptr) return ReportHostFailure(error, "no input plug-in loaded");
   Close();
   const std::u16string path = Utf8ToUtf16(file);
   FHandle = FTable->func_open(path.c_str());
-  if (FHandle == nullptr) return Fail(error, "the input plug-in could not open " + file);
+  if (FHandle == nullptr) return ReportHostFailure(error, "the input plug-in could not open " + file);
   return true;
 }
 
@@ -80,11 +68,11 @@ bool TInputDriver::Close() {
 }
 
 bool TInputDriver::Info(TInputPluginInfo& info, std::string* error) {
-  if (FHandle == nullptr) return Fail(error, "no file open");
+  if (FHandle == nullptr) return ReportHostFailure(error, "no file open");
   std::memset(&info, 0, sizeof info);
-  if (FTable->func_info_get(FHandle, &info) == 0) return Fail(error, "the input plug-in gave no information");
+  if (FTable->func_info_get(FHandle, &info) == 0) return ReportHostFailure(error, "the input plug-in gave no information");
   if (info.format == nullptr || info.format_size < static_cast<int32_t>(sizeof(BITMAPINFOHEADER))) {
-    return Fail(error, "the information record has no usable format");
+    return ReportHostFailure(error, "the information record has no usable format");
   }
   return true;
 }
@@ -94,7 +82,7 @@ int32_t TInputDriver::ReadFrame(int32_t frame, Bitmap& bitmap, std::string* erro
   if (!Info(info, error)) return 0;
   const BITMAPINFOHEADER format = *info.format;
   if (format.biBitCount != 32 || format.biCompression != P2_BI_RGB || format.biWidth <= 0 || format.biHeight == 0) {
-    Fail(error, "only uncompressed 32-bit frames are read");
+    ReportHostFailure(error, "only uncompressed 32-bit frames are read");
     return 0;
   }
   const int width = format.biWidth;
@@ -102,13 +90,13 @@ int32_t TInputDriver::ReadFrame(int32_t frame, Bitmap& bitmap, std::string* erro
   try {
     CheckBitmapSize(width, height, "input frame");
   } catch (const std::exception& e) {
-    Fail(error, e.what());
+    ReportHostFailure(error, e.what());
     return 0;
   }
   std::vector<uint8_t> buffer(static_cast<size_t>(width) * height * 4);
   const int32_t bytes = FTable->func_read_video(FHandle, frame, buffer.data());
   if (bytes <= 0 || static_cast<size_t>(bytes) > buffer.size()) {
-    Fail(error, "the input plug-in wrote " + std::to_string(bytes) + " bytes");
+    ReportHostFailure(error, "the input plug-in wrote " + std::to_string(bytes) + " bytes");
     return 0;
   }
   bitmap.Resize(width, height);

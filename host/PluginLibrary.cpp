@@ -2,7 +2,18 @@
 
 #include <dlfcn.h>
 
+#include "foundation/Diagnostics.h"
+#include "foundation/StringUtils.h"
+
 namespace p2 {
+
+std::string PluginText(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string(); }
+
+bool ReportHostFailure(std::string* error, const std::string& message) {
+  if (error) *error = message;
+  OutputDebug("host: " + message);
+  return false;
+}
 
 bool TPluginLibrary::Open(const std::string& path) {
   Close();

@@ -1,6 +1,7 @@
 #pragma once
 // A plug-in library opened as the editor opens it: dlopen with its own
-// symbols kept local, entry points looked up by name.
+// symbols kept local, entry points looked up by name. Also what every driver
+// of a loaded plug-in needs: its texts and the report of a failed step.
 
 #include <string>
 
@@ -32,5 +33,12 @@ class TPluginLibrary {
   std::string FPath;
   std::string FError;
 };
+
+// A plug-in's UTF-16 text as UTF-8; empty for null.
+std::string PluginText(const char16_t* text);
+
+// A failed step of loading or driving a plug-in: `message` goes into `error`
+// (when given) and to the diagnostics output. Always false.
+bool ReportHostFailure(std::string* error, const std::string& message);
 
 }  // namespace p2

@@ -123,9 +123,8 @@ std::string FormatScriptValue(const TScriptValue& value) {
 bool TScriptModuleDriver::Load(const std::string& path, std::string* error, uint32_t version) {
   Unload();
   auto fail = [&](const std::string& message) {
-    if (error) *error = message;
-    OutputDebug("host: " + message);
-    FLibrary.Close();
+    ReportHostFailure(error, message);
+    Unload();
     return false;
   };
   if (!FLibrary.Open(path)) return fail(FLibrary.Error());
@@ -135,14 +134,10 @@ bool TScriptModuleDriver::Load(const std::string& path, std::string* error, uint
   if (FUninitialize == nullptr) return fail(FLibrary.Error());
   auto getTable = FLibrary.Entry<TGetScriptModuleTableFunc>(P2_EXPORT_GET_SCRIPT_MODULE_TABLE);
   if (getTable == nullptr) return fail(FLibrary.Error());
-  if (!initialize(version)) {
-    FUninitialize = nullptr;
-    return fail(path + ": InitializePlugin answered false");
-  }
+  if (!initialize(version)) return fail(path + ": InitializePlugin answered false");
   TSCRIPT_MODULE_TABLE* table = getTable();
   if (table == nullptr || table->functions == nullptr) {
     FUninitialize();
-    FUninitialize = nullptr;
     return fail(path + ": GetScriptModuleTable gave no function table");
   }
   FTable = table;
@@ -157,7 +152,7 @@ void TScriptModuleDriver::Unload() {
 }
 
 std::string TScriptModuleDriver::Information() const {
-  return FTable && FTable->information ? Utf16ToUtf8(FTable->information) : std::string();
+  return FTable ? PluginText(FTable->information) : std::string();
 }
 
 std::vector<std::string> TScriptModuleDriver::FunctionNames() const {
