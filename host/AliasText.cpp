@@ -6,8 +6,6 @@
 namespace p2 {
 namespace {
 
-constexpr int32_t kMaxLayer = 999;
-
 struct THeader {
   bool isEffect = false;
   int32_t object = 0;
@@ -107,7 +105,7 @@ class TAliasParser {
     TTimelineObject& object = objects_.back();
     if (key == "layer") {
       const auto layer = ParseInt32(value);
-      if (!layer || *layer < 0 || *layer > kMaxLayer) return Fail("bad layer " + value);
+      if (!layer || *layer < 0 || *layer > kMaxAliasLayer) return Fail("bad layer " + value);
       object.Layer = *layer;
       hasLayer_ = true;
     } else if (key == "frame") {

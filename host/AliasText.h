@@ -12,6 +12,9 @@
 
 namespace p2 {
 
+// The highest layer number an object may have.
+inline constexpr int32_t kMaxAliasLayer = 999;
+
 struct TAliasItem {
   std::string Key;
   std::string Value;

@@ -6,8 +6,6 @@
 namespace p2 {
 namespace {
 
-constexpr int32_t kMaxLayer = 999;
-
 bool SameSpan(const TTimelineObject& a, const TTimelineObject& b) {
   return a.Layer == b.Layer && a.FrameStart <= b.FrameEnd && b.FrameStart <= a.FrameEnd;
 }
@@ -24,13 +22,13 @@ TTimelineObject* TTimeline::CreateFromAlias(std::string_view alias, int32_t laye
   auto parsed = ParseAliasText(alias, &parseError);
   if (!parsed) return fail(parseError);
   if (parsed->empty()) return fail("the alias text holds no object");
-  if (layer < 0 || layer > kMaxLayer) return fail("layer " + std::to_string(layer) + " is not a layer");
+  if (layer < 0 || layer > kMaxAliasLayer) return fail("layer " + std::to_string(layer) + " is not a layer");
 
   int32_t lowest = parsed->front().Layer;
   for (const TTimelineObject& object : *parsed) lowest = std::min(lowest, object.Layer);
   for (TTimelineObject& object : *parsed) {
     object.Layer += layer - lowest;
-    if (object.Layer > kMaxLayer) return fail("layer " + std::to_string(object.Layer) + " is not a layer");
+    if (object.Layer > kMaxAliasLayer) return fail("layer " + std::to_string(object.Layer) + " is not a layer");
   }
   for (size_t i = 0; i < parsed->size(); ++i) {
     const TTimelineObject& object = (*parsed)[i];
