@@ -21,12 +21,7 @@ std::string FormatCall(const std::string& function, const std::vector<TScriptArg
   std::string call = function + "(";
   for (size_t i = 0; i < args.size(); ++i) {
     if (i > 0) call += ", ";
-    std::visit([&](const auto& v) {
-      using T = std::decay_t<decltype(v)>;
-      if constexpr (std::is_same_v<T, TScriptNil>) call += "nil";
-      else if constexpr (std::is_same_v<T, int32_t>) call += std::to_string(v);
-      else call += "\"" + v + "\"";
-    }, args[i]);
+    call += std::visit([](const auto& v) { return FormatScriptValue(v); }, args[i]);
   }
   return call + ")";
 }
