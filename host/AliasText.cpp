@@ -50,18 +50,14 @@ class TAliasParser {
   std::optional<std::vector<TTimelineObject>> Run(std::string_view text, std::string* error) {
     if (StartsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
     const std::vector<std::string> lines = SplitLines(text);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    bool ok = true;
+    for (size_t i = 0; ok && i < lines.size(); ++i) {
       line_ = i + 1;
-      if (!Line(lines[i])) {
-        if (error) *error = "line " + std::to_string(line_) + ": " + error_;
-        return std::nullopt;
-      }
+      ok = Line(lines[i]);
     }
-    if (!FinishObject()) {
-      if (error) *error = "line " + std::to_string(line_) + ": " + error_;
-      return std::nullopt;
-    }
-    return std::move(objects_);
+    if (ok && FinishObject()) return std::move(objects_);
+    if (error) *error = "line " + std::to_string(line_) + ": " + error_;
+    return std::nullopt;
   }
 
  private:
