@@ -1,11 +1,9 @@
 #include "filters/FilterFace.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
 #include "filters/FilterItem.h"
-#include "foundation/Diagnostics.h"
+#include "module/PluginGuard.h"
 #include "module/SharedMemoryManager.h"
 
 namespace p2 {
@@ -17,7 +15,7 @@ TFilterTrackItem GFace;
 TFilterTrackItem* GItemList[2];
 
 bool FilterProcVideo(TFilterProcVideo* video) noexcept {
-  RunFilterGuarded("表情", &UpdateFace);
+  RunPluginGuarded("表情", &UpdateFace);
   return true;
 }
 

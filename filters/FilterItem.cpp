@@ -2,10 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <string>
-
-#include "foundation/Diagnostics.h"
 
 namespace p2 {
 
@@ -40,18 +36,6 @@ int32_t ItemIntValue(const TFilterTrackItem& item) {
   value = std::trunc(value);
   if (!(value >= INT32_MIN && value <= INT32_MAX)) return 0;
   return static_cast<int32_t>(value);
-}
-
-void RunFilterGuarded(const char* what, void (*update)()) noexcept {
-  try {
-    update();
-  } catch (const std::exception& e) {
-    try {
-      OutputDebug(std::string(what) + ": " + e.what());
-    } catch (...) {
-    }
-  } catch (...) {
-  }
 }
 
 }  // namespace p2

@@ -20,8 +20,4 @@ void SetVideoFilterTable(TFilterPluginTable& table, const char16_t* name, const 
 // item's range first (NaN reads as the minimum), then truncated.
 int32_t ItemIntValue(const TFilterTrackItem& item);
 
-// Runs a per-frame update; nothing it throws reaches the editor, a message
-// prefixed with `what` goes to the diagnostics output.
-void RunFilterGuarded(const char* what, void (*update)()) noexcept;
-
 }  // namespace p2

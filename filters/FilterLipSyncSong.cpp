@@ -1,12 +1,11 @@
 #include "filters/FilterLipSyncSong.h"
 
-#include <exception>
 #include <string>
 
 #include "filters/FilterItem.h"
-#include "foundation/Diagnostics.h"
 #include "foundation/StringUtils.h"
 #include "module/ModuleInfo.h"
+#include "module/PluginGuard.h"
 #include "module/SharedMemoryManager.h"
 
 namespace p2 {
@@ -27,7 +26,7 @@ constexpr int32_t kSlotCount = 9;
 constexpr int32_t kSlotPrevVowel = 10;
 
 bool FilterProcVideo(TFilterProcVideo* video) noexcept {
-  RunFilterGuarded("口パク（ソング）", &UpdateLipSyncSong);
+  RunPluginGuarded("口パク（ソング）", &UpdateLipSyncSong);
   return true;
 }
 

@@ -1,13 +1,12 @@
 #include "module/PluginModule.h"
 
-#include <exception>
 #include <memory>
 #include <new>
 
-#include "foundation/Diagnostics.h"
 #include "foundation/StringUtils.h"
 #include "module/ModuleInfo.h"
 #include "module/ModuleParam.h"
+#include "module/PluginGuard.h"
 #include "module/SharedMemoryManager.h"
 #include "module/SongDataCache.h"
 
@@ -51,20 +50,6 @@ void StoreLayerText(TSCRIPT_MODULE_PARAM* param, TSharedMemoryManager* area) {
   area->SetText(call.layer, Utf8ToUtf16(call.text));
 }
 
-// No exception may leave a script function into the editor.
-template <typename F>
-void Guarded(const char* name, F&& body) noexcept {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    try {
-      OutputDebug(std::string(name) + ": " + e.what());
-    } catch (...) {
-    }
-  } catch (...) {
-  }
-}
-
 // The seven values of one lyric character, each key with `prefix`.
 void AddNoteInfo(std::string& record, const std::string& prefix, const TSongNoteItem& note) {
   AddModuleInfo(record, prefix + "StartSec", note.StartSec);
@@ -79,7 +64,7 @@ void AddNoteInfo(std::string& record, const std::string& prefix, const TSongNote
 }  // namespace
 
 void set_text(TSCRIPT_MODULE_PARAM* param) {
-  Guarded("set_text", [&] {
+  RunPluginGuarded("set_text", [&] {
     if (GSharedSerif == nullptr || GSharedTalk == nullptr || ParamNum(param) < 2) return;
     const TLayerCall call = ReadLayerCall(param);
     if (!InLayers(GSharedSerif, call.layer) || call.text.empty()) return;
@@ -92,7 +77,7 @@ void set_text(TSCRIPT_MODULE_PARAM* param) {
 }
 
 void get_text(TSCRIPT_MODULE_PARAM* param) {
-  Guarded("get_text", [&] {
+  RunPluginGuarded("get_text", [&] {
     if (GSharedSerif == nullptr || ParamNum(param) < 1) return;
     const int32_t layer = ParamInt(param, 0);
     if (!InLayers(GSharedSerif, layer)) return;
@@ -103,11 +88,11 @@ void get_text(TSCRIPT_MODULE_PARAM* param) {
 }
 
 void set_dress(TSCRIPT_MODULE_PARAM* param) {
-  Guarded("set_dress", [&] { StoreLayerText(param, GSharedDress); });
+  RunPluginGuarded("set_dress", [&] { StoreLayerText(param, GSharedDress); });
 }
 
 void set_face(TSCRIPT_MODULE_PARAM* param) {
-  Guarded("set_face", [&] { StoreLayerText(param, GSharedFace); });
+  RunPluginGuarded("set_face", [&] { StoreLayerText(param, GSharedFace); });
 }
 
 std::string set_song_sub(double sec, const std::string& fileName, int32_t trackIndex) {
@@ -127,7 +112,7 @@ std::string set_song_sub(double sec, const std::string& fileName, int32_t trackI
 }
 
 void set_song(TSCRIPT_MODULE_PARAM* param) {
-  Guarded("set_song", [&] {
+  RunPluginGuarded("set_song", [&] {
     if (GSharedSong == nullptr || GSharedSerif == nullptr || ParamNum(param) < 2) return;
     const int32_t framerate = ParamInt(param, 0);
     const int32_t frame = ParamInt(param, 1);
