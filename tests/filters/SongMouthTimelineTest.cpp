@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "common/TempDir.h"
 #include "foundation/StringUtils.h"
 #include "host/FilterDriver.h"
 #include "host/FramePlayer.h"
@@ -47,8 +48,6 @@ std::string Character(int32_t layer, int32_t referenceLayer) {
 class SongMouthTimelineTest : public ::testing::TestWithParam<std::pair<int32_t, int32_t>> {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / (scope_.Prefix() + "-timeline");
-    fs::create_directories(folder_);
     song_ = (folder_ / "song.ini").string();
     test::WriteSongCacheFile(song_, {{0, 0.0, 0.5, 60, 100, "あ"},
                                      {0, 0.55, 1.0, 62, 100, "い"},
@@ -57,7 +56,6 @@ class SongMouthTimelineTest : public ::testing::TestWithParam<std::pair<int32_t,
     ASSERT_TRUE(module_.Load(kModule, &error)) << error;
     ASSERT_TRUE(filter_.Load(kLipSyncSong, &error)) << error;
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   TMouth Mouth() {
     TSharedMemoryManager out("Local\\SharedLipSyncSong", 100, 4000);
@@ -66,7 +64,7 @@ class SongMouthTimelineTest : public ::testing::TestWithParam<std::pair<int32_t,
   }
 
   test::TSharedAreaTestScope scope_;
-  fs::path folder_;
+  p2test::TempDir folder_;
   std::string song_;
   TScriptModuleDriver module_;
   TFilterDriver filter_;

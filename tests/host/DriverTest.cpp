@@ -2,11 +2,11 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempDir.h"
 #include "host/FilterDriver.h"
 #include "host/FramePlayer.h"
 #include "host/InputDriver.h"
@@ -99,8 +99,8 @@ TEST(InputDriver, FramesAreReadTopDown) {
   EXPECT_FALSE(input.Open("/nonexistent/file.tst", &error));
   testing::internal::GetCapturedStderr();
 
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("p2-input-test-" + std::to_string(getpid()) + ".tst");
+  const p2test::TempDir dir;
+  const std::filesystem::path file = dir / "file.tst";
   std::ofstream(file) << "x";
   ASSERT_TRUE(input.Open(file.string(), &error)) << error;
   TInputPluginInfo info{};
@@ -119,7 +119,6 @@ TEST(InputDriver, FramesAreReadTopDown) {
   }
   EXPECT_TRUE(input.Close());
   EXPECT_FALSE(input.Close());
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PngCodec.h"
 #include "support/SharedAreaTestScope.h"
@@ -38,17 +39,13 @@ TRun RunHost(const std::string& args) {
 class HostProgramTest : public ::testing::Test {
  protected:
   std::filesystem::path TempFile(const std::string& name, const std::string& content) {
-    const auto path = std::filesystem::temp_directory_path() / (scope_.Prefix() + "-" + name);
+    const auto path = dir_ / name;
     std::ofstream(path, std::ios::binary) << content;
-    files_.push_back(path);
     return path;
-  }
-  void TearDown() override {
-    for (const auto& file : files_) std::filesystem::remove(file);
   }
 
   test::TSharedAreaTestScope scope_;
-  std::vector<std::filesystem::path> files_;
+  p2test::TempDir dir_;
 };
 
 TEST_F(HostProgramTest, CallsScriptFunctionsAndPrintsAreas) {
@@ -84,8 +81,7 @@ TEST_F(HostProgramTest, PlaysAnAliasFile) {
 
 TEST_F(HostProgramTest, ReadsAnInputFrameIntoAPng) {
   const auto file = TempFile("f.tst", "x");
-  const auto png = std::filesystem::temp_directory_path() / (scope_.Prefix() + "-frame.png");
-  files_.push_back(png);
+  const auto png = dir_ / "frame.png";
   const TRun run = RunHost("--input " + kInput + " --open " + file.string() + " --frame 1 " + png.string());
   EXPECT_EQ(run.status, 0) << run.out;
   const Bitmap bitmap = DecodePng(ReadFileBytes(png));

@@ -2,7 +2,6 @@
 // loads it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PngCodec.h"
 #include "foundation/StringUtils.h"
@@ -32,16 +32,10 @@ constexpr int32_t kFrameBytes = kWidth * kHeight * 4;
 class LyricTelopPlugin : public ::testing::Test {
  protected:
   void SetUp() override {
-    Dir = fs::temp_directory_path() / ("p2_lyric_input_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
     std::string error;
     ASSERT_TRUE(Input.Load(kPlugin, &error)) << error;
   }
-  void TearDown() override {
-    Input.Unload();
-    fs::remove_all(Dir);
-  }
+  void TearDown() override { Input.Unload(); }
 
   // A document of one line whose groups take the given spans.
   std::string WriteDocument(const std::string& lyric, const std::vector<std::pair<double, double>>& spans,
@@ -76,7 +70,7 @@ class LyricTelopPlugin : public ::testing::Test {
   }
 
   TInputDriver Input;
-  fs::path Dir;
+  p2test::TempDir Dir;
   int Count = 0;
 };
 

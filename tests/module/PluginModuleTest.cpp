@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/TempDir.h"
 #include "foundation/StringUtils.h"
 #include "host/FramePlayer.h"
 #include "host/Host.h"
@@ -118,8 +119,8 @@ TEST_F(PluginModuleTest, LongTextIsCut) {
 
 TEST_F(PluginModuleTest, SecondLibraryAndOtherProcessSeeTheTexts) {
   // A second copy of the library has its own globals and opens the areas itself.
-  const std::filesystem::path copy =
-      std::filesystem::temp_directory_path() / ("p2-module-copy-" + std::to_string(getpid()) + ".so");
+  const p2test::TempDir dir;
+  const std::filesystem::path copy = dir / "Pelmora2_Module_copy.so";
   std::filesystem::copy_file(kModule, copy, std::filesystem::copy_options::overwrite_existing);
   TScriptModuleDriver second;
   std::string error;
@@ -141,7 +142,6 @@ TEST_F(PluginModuleTest, SecondLibraryAndOtherProcessSeeTheTexts) {
   EXPECT_EQ(*second.Call("get_text", {4}), TValues{std::string("")});
   EXPECT_EQ(Slot("Local\\SharedFace", 4), u"怒り");
   second.Unload();
-  std::filesystem::remove(copy);
 }
 
 TEST_F(PluginModuleTest, AfterEveryHolderClosedANewOpenerSeesZeros) {

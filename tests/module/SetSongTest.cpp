@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempDir.h"
 #include "foundation/StringUtils.h"
 #include "host/ScriptModuleDriver.h"
 #include "module/ModuleInfo.h"
@@ -46,17 +47,12 @@ const std::string kKa = "note_StartSec=2;note_EndSec=2.5;note_Key=64;note_Veloci
 class SetSongTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / (scope_.Prefix() + "-songs");
-    fs::create_directories(folder_);
     song_ = (folder_ / "曲.ini").string();
     test::WriteSongCacheFile(song_, kSong);
     std::string error;
     ASSERT_TRUE(module_.Load(kModule, &error)) << error;
   }
-  void TearDown() override {
-    module_.Unload();
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { module_.Unload(); }
 
   // set_song on `layer`; what the Song area then holds there.
   std::string SetSong(const std::vector<TScriptArg>& args, int32_t layer = 1) {
@@ -73,7 +69,7 @@ class SetSongTest : public ::testing::Test {
   }
 
   test::TSharedAreaTestScope scope_;
-  fs::path folder_;
+  p2test::TempDir folder_;
   std::string song_;
   TScriptModuleDriver module_;
 };
@@ -178,7 +174,7 @@ std::string UnreadablePath(const fs::path& folder) {
 }
 
 TEST_F(SetSongTest, UnreadableFileGivesTheTimeAloneAndIsNotRetriedEveryFrame) {
-  const std::string file = UnreadablePath(folder_);
+  const std::string file = UnreadablePath(folder_.path());
   if (file.empty()) GTEST_SKIP() << "no unreadable file on this system";
   testing::internal::CaptureStderr();
   for (int32_t frame = 0; frame < 5; ++frame) {

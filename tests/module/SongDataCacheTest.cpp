@@ -1,13 +1,13 @@
 #include "module/SongDataCache.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "common/TempDir.h"
 #include "support/SongCacheFile.h"
 
 namespace p2 {
@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 class SongDataCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("p2-song-cache-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string Write(const char* name, const char* lyric, int seconds) {
     const fs::path file = folder_ / name;
     test::WriteSongCacheFile(file, {{0, 0.0, 1.0, 60, 100, lyric}});
@@ -36,7 +29,7 @@ class SongDataCacheTest : public ::testing::Test {
     return lyrics.Count() > 0 ? lyrics.GetNotes(0).Lyric : std::string();
   }
 
-  fs::path folder_;
+  p2test::TempDir folder_;
   TSongDataCacheList cache_;
 };
 
