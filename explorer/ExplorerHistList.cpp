@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::array kPictureExts = {".png", ".jpg", ".jpeg", ".bmp", ".gif", ".webp", ".tga"};
 constexpr std::array kSoundExts = {".wav", ".mp3", ".ogg", ".flac", ".aac", ".m4a"};
-constexpr int kCountCap = 1023;
 
 template <size_t N>
 bool IsOneOf(const std::string& ext, const std::array<const char*, N>& table) {
@@ -69,23 +68,16 @@ TExplorerHistItem* TExplorerHistList::GetHists(int index) const {
 }
 
 int32_t TExplorerHistList::DetectFolderStyle(const std::string& folderName) {
-  int pictures = 0, sounds = 0, aliases = 0;
-  std::error_code error;
-  fs::directory_iterator it(PathFromUtf8(folderName), error), end;
-  for (; !error && it != end; it.increment(error)) {
-    const std::string ext = LowerFileExt(PathToUtf8(it->path().filename()));
-    if (IsOneOf(ext, kPictureExts))
-      pictures = std::min(pictures + 1, kCountCap);
-    else if (IsOneOf(ext, kSoundExts))
-      sounds = std::min(sounds + 1, kCountCap);
-    else if (ext == ".object")
-      aliases = std::min(aliases + 1, kCountCap);
+  bool pictures = false, sounds = false, aliases = false;
+  for (const std::string& entry : ListFolderEntries(folderName)) {
+    const std::string ext = LowerFileExt(entry);
+    pictures = pictures || IsOneOf(ext, kPictureExts);
+    sounds = sounds || IsOneOf(ext, kSoundExts);
+    aliases = aliases || ext == ".object";
   }
-  if (error) return esNormal;
-  const int kinds = (pictures > 0) + (sounds > 0) + (aliases > 0);
-  if (kinds != 1) return esNormal;
-  if (aliases > 0) return esAlias;
-  return pictures > 0 ? esPicture : esSound;
+  if (pictures + sounds + aliases != 1) return esNormal;
+  if (aliases) return esAlias;
+  return pictures ? esPicture : esSound;
 }
 
 }  // namespace p2
