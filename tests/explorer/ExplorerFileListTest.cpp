@@ -20,6 +20,15 @@ std::vector<std::string> Names(const TRTTIPersistentIniList<TExplorerFileSoundIt
   return names;
 }
 
+// A list of kind L read from `file`.
+template <class L>
+L Loaded(const std::string& file) {
+  L list;
+  list.Filename = file;
+  list.LoadFromFile();
+  return list;
+}
+
 TEST(ExplorerFileList, AddFilesDropsMissingEntriesAndAppendsNewOnesWithDefaults) {
   TExplorerFileSoundList list;
   list.AddFiles({"/m/a.wav", "/m/b.wav", "/m/c.mp3"});
@@ -80,17 +89,13 @@ TEST(ExplorerFileList, ChangingTheKindKeepsNamesAndLosesThePictureSettings) {
   pictures.GetFiles(0)->Name = "Caption";
   pictures.SaveToFile();
 
-  TExplorerFileSoundList sounds;
-  sounds.Filename = file;
-  sounds.LoadFromFile();
+  auto sounds = Loaded<TExplorerFileSoundList>(file);
   ASSERT_EQ(sounds.Count(), 1);
   EXPECT_EQ(sounds.GetFiles(0)->Name, "Caption");
   EXPECT_EQ(sounds.GetFiles(0)->Volume, 100);
   sounds.SaveToFile();
 
-  TExplorerFilePictureList again;
-  again.Filename = file;
-  again.LoadFromFile();
+  const auto again = Loaded<TExplorerFilePictureList>(file);
   ASSERT_EQ(again.Count(), 1);
   EXPECT_EQ(again.GetFiles(0)->FileName, "/p/a.png");
   EXPECT_EQ(again.GetFiles(0)->Name, "Caption");
