@@ -20,10 +20,10 @@ bool TSerifProjectList::ProjectCopy(int indexTo, int indexFrom) {
   if (!IsPlainFileName(toName) || !IsPlainFileName(fromName)) return true;
   const fs::path to = PathFromUtf8(ProjectFolder() + toName);
   const fs::path from = PathFromUtf8(ProjectFolder() + fromName);
+  std::error_code error;
+  if (!fs::is_directory(from, error)) return true;
+  fs::create_directories(to, error);
   for (const char* file : {kSerifCharasFile, kSerifWatchersFile, kSerifConfigFile}) {
-    std::error_code error;
-    if (!fs::is_directory(from, error)) continue;
-    fs::create_directories(to, error);
     if (!fs::exists(from / file, error)) continue;
     try {
       WriteFileAtomic(to / file, ReadFileBytes(from / file));
