@@ -5,6 +5,7 @@
 #include <QFontDialog>
 
 #include "foundation/ui/ListViewEditPluginDialogFolder.h"
+#include "foundation/ui/StripedRows.h"
 
 namespace p2 {
 namespace {
@@ -19,9 +20,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 bool TCellDialogService::PickColor(QWidget* parent, TColor initial, TColor& chosen) {
-  const TColor start = ResolveSystemColor(initial);
-  const QColor color =
-      QColorDialog::getColor(QColor(ColorRed(start), ColorGreen(start), ColorBlue(start)), parent);
+  const QColor color = QColorDialog::getColor(ToQColor(initial), parent);
   if (!color.isValid()) return false;
   chosen = MakeColor(color.red(), color.green(), color.blue());
   return true;

@@ -6,15 +6,11 @@
 #include <QTreeView>
 
 #include "foundation/ui/ListViewEditPluginLib.h"
+#include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 namespace {
-
-QColor ToQColor(TColor c) {
-  c = ResolveSystemColor(c);
-  return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
-}
 
 bool IsInside(const QWidget* widget, const QWidget* container) {
   for (const QWidget* w = widget; w; w = w->parentWidget())

@@ -6,15 +6,11 @@
 #include <QToolButton>
 
 #include "foundation/ui/ListViewEditPluginLib.h"
+#include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 namespace {
-
-QColor ToQColor(TColor c) {
-  c = ResolveSystemColor(c);
-  return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
-}
 
 // The one-entry list of the frame: its entry is the value as the editor draws it.
 class TValueBox : public QWidget {

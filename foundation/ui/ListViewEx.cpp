@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "foundation/Diagnostics.h"
+#include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
@@ -158,11 +159,6 @@ class TReportView : public TListViewPart<QTreeView> {
 };
 
 using TIconView = TListViewPart<QListView>;
-
-QColor ToQColor(TColor c) {
-  c = ResolveSystemColor(c);
-  return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
-}
 
 }  // namespace
 

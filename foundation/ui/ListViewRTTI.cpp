@@ -6,14 +6,10 @@
 
 #include "foundation/ui/CellEditorValues.h"
 #include "foundation/ui/ListViewEditPluginLib.h"
+#include "foundation/ui/StripedRows.h"
 
 namespace p2 {
 namespace {
-
-QColor ToQColor(TColor c) {
-  c = ResolveSystemColor(c);
-  return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
-}
 
 constexpr QRgb kGridLine = 0xFFD8D8D8;
 

@@ -9,6 +9,8 @@ QColor ColorFromBgr(uint32_t bgr) {
   return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
 }
 
+QColor ToQColor(TColor c) { return ColorFromBgr(static_cast<uint32_t>(ResolveSystemColor(c))); }
+
 QColor StripedRowBrush(int index, bool selected) {
   if (selected) return ColorFromBgr(clNavy);
   return ColorFromBgr(index % 2 != 0 ? clRowOdd : clRowEven);

@@ -16,6 +16,8 @@ namespace p2 {
 
 // A colour number with blue in the high byte (0x00BBGGRR) as a QColor.
 QColor ColorFromBgr(uint32_t bgr);
+// The same with system colours resolved to their usual values.
+QColor ToQColor(TColor c);
 
 QColor StripedRowBrush(int index, bool selected);
 QColor StripedRowText(bool selected);
