@@ -11,17 +11,13 @@ QColor ColorFromBgr(uint32_t bgr) {
 
 QColor ToQColor(TColor c) { return ColorFromBgr(static_cast<uint32_t>(ResolveSystemColor(c))); }
 
-QColor StripedRowBrush(int index, bool selected) {
-  if (selected) return ColorFromBgr(clNavy);
-  return ColorFromBgr(index % 2 != 0 ? clRowOdd : clRowEven);
-}
-
-QColor StripedRowText(bool selected) { return ColorFromBgr(selected ? clWhite : clBlack); }
+QColor StripedRowBrush(int index, bool selected) { return ToQColor(StripedRowColors(index, selected, false).Brush); }
 
 void PaintStripedRow(QPainter& canvas, const QRect& rect, int index, bool selected, const QString& text) {
+  const TRowColors colors = StripedRowColors(index, selected, false);
   canvas.save();
-  canvas.fillRect(rect, StripedRowBrush(index, selected));
-  canvas.setPen(StripedRowText(selected));
+  canvas.fillRect(rect, ToQColor(colors.Brush));
+  canvas.setPen(ToQColor(colors.Font));
   canvas.setClipRect(rect);
   const QRect textRect = rect.adjusted(5, 3, 0, 0);
   canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);

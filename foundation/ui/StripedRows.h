@@ -19,8 +19,8 @@ QColor ColorFromBgr(uint32_t bgr);
 // The same with system colours resolved to their usual values.
 QColor ToQColor(TColor c);
 
+// The row colour of StripedRowColors, without hot tracking.
 QColor StripedRowBrush(int index, bool selected);
-QColor StripedRowText(bool selected);
 
 // Fills the row by the colour table and writes its text at (left + 5, top + 3),
 // clipped to the row.
