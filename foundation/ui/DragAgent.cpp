@@ -11,22 +11,12 @@
 #include <filesystem>
 
 #include "foundation/ui/DragThreshold.h"
+#include "foundation/ui/ShortcutKeys.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
 namespace {
-
-TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-  TShiftState shift = ssNone;
-  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
-  if (modifiers & Qt::AltModifier) shift |= ssAlt;
-  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
-  if (buttons & Qt::LeftButton) shift |= ssLeft;
-  if (buttons & Qt::RightButton) shift |= ssRight;
-  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
-  return shift;
-}
 
 void DefaultDrag(QWidget* source, std::unique_ptr<QMimeData> data) {
   auto* drag = new QDrag(source);

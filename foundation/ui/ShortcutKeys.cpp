@@ -5,17 +5,19 @@
 
 namespace p2 {
 
-TShiftState ShiftStateOf(const QKeyEvent& event) {
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   TShiftState shift = ssNone;
-  const auto modifiers = event.modifiers();
   if (modifiers & Qt::ShiftModifier) shift |= ssShift;
   if (modifiers & Qt::AltModifier) shift |= ssAlt;
   if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
-  const auto buttons = QGuiApplication::mouseButtons();
   if (buttons & Qt::LeftButton) shift |= ssLeft;
   if (buttons & Qt::RightButton) shift |= ssRight;
   if (buttons & Qt::MiddleButton) shift |= ssMiddle;
   return shift;
+}
+
+TShiftState ShiftStateOf(const QKeyEvent& event) {
+  return ShiftStateOf(event.modifiers(), QGuiApplication::mouseButtons());
 }
 
 bool DispatchShortcut(TShortcutAction& shortcuts, QKeyEvent& event) {

@@ -1,12 +1,15 @@
 #pragma once
 // Feeds Qt key events to a shortcut table.
 
+#include <Qt>
+
 #include "foundation/ui/ShortcutAction.h"
 
 class QKeyEvent;
 
 namespace p2 {
 
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 // The keyboard modifiers of the event and the mouse buttons held now.
 TShiftState ShiftStateOf(const QKeyEvent& event);
 
