@@ -36,12 +36,16 @@ TListViewEditPlugin::~TListViewEditPlugin() {
   }
 }
 
-void TListViewEditPlugin::DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) {
+void DrawCellText(QPainter& canvas, const QRect& r, const std::string& text) {
   canvas.save();
   canvas.setClipRect(r);
   canvas.drawText(QRect(r.left() + 2, r.top() + 2, r.width() - 2, r.height() - 2),
-                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(row.Value));
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(text));
   canvas.restore();
+}
+
+void TListViewEditPlugin::DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) {
+  DrawCellText(canvas, r, row.Value);
 }
 
 void TListViewEditPlugin::DoEdited(const std::string& editStr) {

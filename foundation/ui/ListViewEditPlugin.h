@@ -115,4 +115,7 @@ class TListViewEditPluginList {
 // The process-wide registry.
 TListViewEditPluginList& ListViewEditPlugins();
 
+// Draws `text` as a cell editor's default drawing does.
+void DrawCellText(QPainter& canvas, const QRect& r, const std::string& text);
+
 }  // namespace p2

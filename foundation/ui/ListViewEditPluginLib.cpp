@@ -16,14 +16,6 @@ std::vector<std::string> Entries(const TRowStrings& strings) { return strings.Te
 
 }  // namespace
 
-void DrawCellText(QPainter& canvas, const QRect& r, const std::string& text) {
-  canvas.save();
-  canvas.setClipRect(r);
-  canvas.drawText(QRect(r.left() + 2, r.top() + 2, r.width() - 2, r.height() - 2),
-                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(text));
-  canvas.restore();
-}
-
 // ---- text ----
 
 void TListViewEditPluginEdit::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r,

@@ -86,9 +86,6 @@ class TListViewEditPluginComboBoxObject : public TListViewEditPluginCustomComboB
   std::string ChoiceText(int index) override;
 };
 
-// Draws `text` as a cell editor's default drawing does.
-void DrawCellText(QPainter& canvas, const QRect& r, const std::string& text);
-
 // Registers the editors with ids 0 to 10 in their fixed order, and id 11 (the
 // folder tree) when `withFolderTree`. Does nothing for ids already present.
 void RegisterCellEditors(TListViewEditPluginList& registry, bool withFolderTree);
