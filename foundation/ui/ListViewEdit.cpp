@@ -10,15 +10,6 @@
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
-namespace {
-
-bool IsInside(const QWidget* widget, const QWidget* container) {
-  for (const QWidget* w = widget; w; w = w->parentWidget())
-    if (w == container) return true;
-  return false;
-}
-
-}  // namespace
 
 TListViewEdit::TListViewEdit(QWidget* parent) : TListViewEx(parent) {
   SetOwnerDraw(true);
@@ -122,7 +113,7 @@ void TListViewEdit::EndEdit() {
   }
   // Take the focus back only from the editor, never from a widget the user moved to.
   QWidget* focus = QApplication::focusWidget();
-  if (!focus || (FComponentEdit && IsInside(focus, FComponentEdit)) || IsInside(focus, this)) setFocus();
+  if (!focus || (FComponentEdit && WidgetIsInside(focus, FComponentEdit)) || WidgetIsInside(focus, this)) setFocus();
 }
 
 void TListViewEdit::EditCommitted(const std::string& text) {

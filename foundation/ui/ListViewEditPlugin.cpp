@@ -9,17 +9,12 @@
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
-namespace {
 
-// Parent chain across windows, so a drop-down list's popup counts as part
-// of its combo box.
-bool IsInside(const QWidget* widget, const QWidget* container) {
+bool WidgetIsInside(const QWidget* widget, const QWidget* container) {
   for (const QWidget* w = widget; w; w = w->parentWidget())
     if (w == container) return true;
   return false;
 }
-
-}  // namespace
 
 TListViewEditPlugin::TListViewEditPlugin() {
   connect(qApp, &QApplication::focusChanged, this,
@@ -92,7 +87,7 @@ void TListViewEditPlugin::FocusChanged(QWidget*, QWidget* now) {
   // Only a move of the focus to another widget of this program ends the
   // edit; a dialog of the editor or another program's window does not.
   if (!FActive || FDialogOpen || !FControl || !now) return;
-  if (!IsInside(now, FControl)) Cancel();
+  if (!WidgetIsInside(now, FControl)) Cancel();
 }
 
 // ---- registry ----

@@ -115,6 +115,10 @@ class TListViewEditPluginList {
 // The process-wide registry.
 TListViewEditPluginList& ListViewEditPlugins();
 
+// Whether `widget` is `container` or below it. The parent chain is followed
+// across windows, so a drop-down list's popup counts as part of its combo box.
+bool WidgetIsInside(const QWidget* widget, const QWidget* container);
+
 // Draws `text` as a cell editor's default drawing does.
 void DrawCellText(QPainter& canvas, const QRect& r, const std::string& text);
 
