@@ -572,12 +572,16 @@ void TListViewEx::DoCaptionEditBegin(int item, bool& allowEdit) {
   if (OnCaptionEditBegin) OnCaptionEditBegin(this, item, allowEdit);
 }
 
-void TListViewEx::DoCaptionEdited(int item, const std::string& newCaption, bool& accept) {
+void TListViewEx::EndCaptionEditing() {
   if (FHeldMenu) {
     FMenu = FHeldMenu;
     FHeldMenu = nullptr;
   }
   FCaptionEditing = false;
+}
+
+void TListViewEx::DoCaptionEdited(int item, const std::string& newCaption, bool& accept) {
+  EndCaptionEditing();
   if (OnCaptionEdited) OnCaptionEdited(this, item, newCaption, accept);
 }
 
@@ -589,11 +593,7 @@ void TListViewEx::BeginEdit(int index) {
   DoCaptionEditBegin(index, allow);
   if (!allow) {
     // A refused edit never started: the menu comes back at once.
-    if (FHeldMenu) {
-      FMenu = FHeldMenu;
-      FHeldMenu = nullptr;
-    }
-    FCaptionEditing = false;
+    EndCaptionEditing();
     return;
   }
   FCaptionRow = index;

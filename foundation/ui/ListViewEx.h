@@ -180,6 +180,8 @@ class TListViewEx : public QWidget {
 
  private:
   void FinishCaptionEdit(bool accept);
+  // Leaves caption editing and gives the held popup menu back.
+  void EndCaptionEditing();
   void QueueFitColumns();
   void SyncHeader();
   int UseHeaderWidth(int column) const;
