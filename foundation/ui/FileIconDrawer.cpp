@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QStyle>
 #include <QThread>
 
+#include <initializer_list>
 #include <map>
 #include <mutex>
 
@@ -21,6 +23,14 @@ namespace {
 
 constexpr int kIconSize = 256;
 
+// A closed outline through the corners.
+QPainterPath Outline(std::initializer_list<QPointF> corners) {
+  QPainterPath path;
+  path.addPolygon(QPolygonF(corners));
+  path.closeSubpath();
+  return path;
+}
+
 // Drawn when neither the icon theme nor the style offers an icon.
 QImage BundledIcon(bool folder) {
   QImage image(kIconSize, kIconSize, QImage::Format_ARGB32);
@@ -30,25 +40,10 @@ QImage BundledIcon(bool folder) {
   painter.setPen(QPen(QColor(90, 90, 90), 6));
   if (folder) {
     painter.setBrush(QColor(240, 200, 90));
-    QPainterPath path;
-    path.moveTo(24, 64);
-    path.lineTo(104, 64);
-    path.lineTo(124, 84);
-    path.lineTo(232, 84);
-    path.lineTo(232, 212);
-    path.lineTo(24, 212);
-    path.closeSubpath();
-    painter.drawPath(path);
+    painter.drawPath(Outline({{24, 64}, {104, 64}, {124, 84}, {232, 84}, {232, 212}, {24, 212}}));
   } else {
     painter.setBrush(QColor(250, 250, 250));
-    QPainterPath path;
-    path.moveTo(56, 20);
-    path.lineTo(160, 20);
-    path.lineTo(204, 64);
-    path.lineTo(204, 236);
-    path.lineTo(56, 236);
-    path.closeSubpath();
-    painter.drawPath(path);
+    painter.drawPath(Outline({{56, 20}, {160, 20}, {204, 64}, {204, 236}, {56, 236}}));
     painter.drawLine(160, 20, 160, 64);
     painter.drawLine(160, 64, 204, 64);
   }
