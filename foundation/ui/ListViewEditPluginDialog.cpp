@@ -80,9 +80,11 @@ void TListViewEditPluginDialog::ShowEditor(QWidget* parent, QWidget*& component,
   FFrame->LBox->update();
 }
 
-std::string TListViewEditPluginDialog::FrameValue() const {
+std::string TListViewEditPluginDialog::RowValue() const {
   return FFrame && FFrame->Rows ? FFrame->Rows->Value : std::string();
 }
+
+std::string TListViewEditPluginDialog::FrameValue() const { return RowValue(); }
 
 void TListViewEditPluginDialog::FrameKey(int key) {
   if (key == Qt::Key_Escape)
@@ -159,8 +161,7 @@ void TListViewEditPluginFontDialog::PrepareFrame(TListViewRowItem& row) {
 
 void TListViewEditPluginFontDialog::ExecuteDialog() {
   Choose([this](std::string& chosen) {
-    const std::string current = FFrame->Rows ? FFrame->Rows->Value : std::string();
-    return CellDialogs().PickFont(Parent, current, chosen);
+    return CellDialogs().PickFont(Parent, RowValue(), chosen);
   });
 }
 
@@ -173,7 +174,7 @@ void TListViewEditOpenFileDialog::PrepareFrame(TListViewRowItem& row) {
 
 void TListViewEditOpenFileDialog::ExecuteDialog() {
   Choose([this](std::string& chosen) {
-    const std::string value = FFrame->Rows ? FFrame->Rows->Value : std::string();
+    const std::string value = RowValue();
     FOptions.Title = "ファイルの選択";
     FOptions.InitialDir = PathFolderPart(value);
     FOptions.FileName = PathFilePart(value);
@@ -188,7 +189,7 @@ void TListViewEditOpenFolderDialog::PrepareFrame(TListViewRowItem& row) {
 
 void TListViewEditOpenFolderDialog::ExecuteDialog() {
   Choose([this](std::string& chosen) {
-    const std::string value = FFrame->Rows ? FFrame->Rows->Value : std::string();
+    const std::string value = RowValue();
     FOptions.Title = "監視フォルダの選択";
     // The picker opens on the folder the cell names.
     if (!value.empty()) FOptions.InitialDir = value;
@@ -202,7 +203,7 @@ void TListViewEditFolderDlg2::PrepareFrame(TListViewRowItem&) {
 
 void TListViewEditFolderDlg2::ExecuteDialog() {
   Choose([this](std::string& chosen) {
-    const std::string value = FFrame->Rows ? FFrame->Rows->Value : std::string();
+    const std::string value = RowValue();
     if (!CellDialogs().PickFolderTree(Parent, FTopLeft, value, chosen)) return false;
     chosen = WithTrailingSeparator(chosen);
     return true;

@@ -45,7 +45,9 @@ class TListViewEditPluginDialog : public TListViewEditPlugin {
   void PaintValue(QPainter& canvas, const QRect& r);
 
  protected:
-  // What Return in the frame commits.
+  // The value of the row being edited.
+  std::string RowValue() const;
+  // What Return in the frame commits: the row's value unless an editor says otherwise.
   virtual std::string FrameValue() const;
   virtual void PrepareFrame(TListViewRowItem& row) {}
   // Runs a dialog of the service and commits its result when confirmed.
