@@ -183,6 +183,17 @@ void TListViewEdit::ViewMouseMove(const QPoint& pos) {
   Viewport()->setToolTip(hint);
 }
 
+void TListViewEdit::DrawCaptionCell(QPainter& canvas, const QRect& cell, const TListViewRowItem& row,
+                                    const std::string& itemCaption) {
+  const std::string& caption = row.Caption.empty() ? itemCaption : row.Caption;
+  canvas.save();
+  canvas.setPen(ToQColor(row.ColorFont));
+  canvas.setClipRect(cell);
+  canvas.drawText(QRect(cell.left() + 5, cell.top() + 2, cell.width(), cell.height()),
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(caption));
+  canvas.restore();
+}
+
 void TListViewEdit::DrawItem(QPainter& canvas, const QRect& rowRect, int index, const TItemDrawState& state) {
   const int scroll = HorizontalScroll();
   int imageShift = 0;
@@ -203,13 +214,7 @@ void TListViewEdit::DrawItem(QPainter& canvas, const QRect& rowRect, int index, 
     cell.setRight(ColumnRight(column) - scroll - 8);
     if (FFixedStyle == TListViewEditFixedStyle::fsVerticalFixedColumn && column == 0) {
       cell.setLeft(cell.left() + imageShift);
-      canvas.setPen(ToQColor(row->ColorFont));
-      const std::string caption = row->Caption.empty() ? item.Caption : row->Caption;
-      canvas.save();
-      canvas.setClipRect(cell);
-      canvas.drawText(QRect(cell.left() + 5, cell.top() + 2, cell.width(), cell.height()),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(caption));
-      canvas.restore();
+      DrawCaptionCell(canvas, cell, *row, item.Caption);
       continue;
     }
     if (column == 0) cell.setLeft(cell.left() + imageShift);

@@ -55,6 +55,10 @@ class TListViewEdit : public TListViewEx {
   virtual void DoSettingInstance(TListViewEditPlugin* instance);
 
   void DrawItem(QPainter& canvas, const QRect& rowRect, int index, const TItemDrawState& state) override;
+  // A fixed first column's caption: the row's own caption, else the item's,
+  // in the row's font colour.
+  void DrawCaptionCell(QPainter& canvas, const QRect& cell, const TListViewRowItem& row,
+                       const std::string& itemCaption);
   void DoWheelScrollRequest(int wheelDelta, Qt::KeyboardModifiers shift, bool& handled) override;
   bool ViewKeyPress(QKeyEvent& event) override;
   void ViewDoubleClick(const QPoint& pos) override;

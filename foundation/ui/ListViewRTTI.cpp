@@ -128,11 +128,7 @@ void TListViewRTTI::DrawItem(QPainter& canvas, const QRect& rowRect, int index, 
     setting->Value = Cells(column, index);
     canvas.save();
     if (column == 0) {
-      canvas.setPen(ToQColor(setting->ColorFont));
-      const std::string text = setting->Caption.empty() ? Item(index).Caption : setting->Caption;
-      canvas.setClipRect(cell);
-      canvas.drawText(QRect(cell.left() + 5, cell.top() + 2, cell.width(), cell.height()),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(text));
+      DrawCaptionCell(canvas, cell, *setting, Item(index).Caption);
     } else {
       canvas.setPen(Qt::black);
       cell.setLeft(cell.left() + 5);
