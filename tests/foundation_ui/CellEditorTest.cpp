@@ -100,6 +100,18 @@ struct CellEditorFixture : ::testing::Test {
     QApplication::processEvents();
   }
   QComboBox* Combo() { return qobject_cast<QComboBox*>(component); }
+  // From no cancellation yet: a fresh editor cancels on Escape, another on a
+  // focus loss, and neither commits anything beyond `committed` entries.
+  void ExpectEscapeAndFocusLossCancel(int id, const std::string& value, size_t committed) {
+    Begin(id, value);
+    if (QComboBox* combo = Combo()) combo->hidePopup();
+    QTest::keyClick(component, Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+    Begin(id, value);
+    LoseFocus();
+    EXPECT_EQ(cancelled, 2);
+    EXPECT_EQ(edited.size(), committed);
+  }
 };
 
 }  // namespace
@@ -120,13 +132,7 @@ TEST_F(CellEditorFixture, TextEditorsCommitOnReturnCancelOnEscapeAndFocusLoss) {
     EXPECT_FALSE(edit->isVisible());
     EXPECT_EQ(cancelled, 0);
 
-    Begin(id, "abc");
-    QTest::keyClick(component, Qt::Key_Escape);
-    EXPECT_EQ(cancelled, 1);
-    Begin(id, "abc");
-    LoseFocus();
-    EXPECT_EQ(cancelled, 2);
-    EXPECT_EQ(edited.size(), 1u);
+    ExpectEscapeAndFocusLossCancel(id, "abc", 1u);
     edited.clear();
     cancelled = 0;
   }
@@ -183,14 +189,7 @@ TEST_F(CellEditorFixture, DropDownListsStartOnTheValueAndCommitTheirKindOfText) 
     EXPECT_FALSE(combo->isVisible());
     EXPECT_EQ(cancelled, 0);
 
-    Begin(c.id, c.value);
-    Combo()->hidePopup();
-    QTest::keyClick(Combo(), Qt::Key_Escape);
-    EXPECT_EQ(cancelled, 1);
-    Begin(c.id, c.value);
-    LoseFocus();
-    EXPECT_EQ(cancelled, 2);
-    EXPECT_EQ(edited.size(), 1u);
+    ExpectEscapeAndFocusLossCancel(c.id, c.value, 1u);
   }
 }
 
@@ -257,13 +256,7 @@ TEST_F(CellEditorFixture, DialogEditorsReturnEscapeFocusLossAndChoice) {
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(cancelled, 0);
 
-    Begin(c.id, c.value);
-    QTest::keyClick(component, Qt::Key_Escape);
-    EXPECT_EQ(cancelled, 1);
-    Begin(c.id, c.value);
-    LoseFocus();
-    EXPECT_EQ(cancelled, 2);
-    EXPECT_EQ(edited.size(), 2u);
+    ExpectEscapeAndFocusLossCancel(c.id, c.value, 2u);
   }
 }
 
