@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "common/TempDir.h"
 #include "foundation/ImageLoader.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
 
 TEST(FileIconDrawer, NonPictureFilesAndFoldersAreDrawnAsIcons) {
-  std::string pattern = (fs::temp_directory_path() / "p2iconXXXXXX").string();
-  const fs::path dir = mkdtemp(pattern.data());
+  const p2test::TempDir temp;
+  const fs::path& dir = temp.path();
   std::ofstream(dir / "notes.txt") << "hello";
   fs::create_directory(dir / "folder");
 
@@ -32,7 +32,6 @@ TEST(FileIconDrawer, NonPictureFilesAndFoldersAreDrawnAsIcons) {
   EXPECT_LE(icon.Width(), 256);
   EXPECT_GT(icon.Width(), 0);
   TImageLoader::SetFileIconDrawer(nullptr);
-  fs::remove_all(dir);
 }
 
 TEST(FileIconDrawer, WorkerThreadsGetAnIconWithoutTouchingTheDesktop) {

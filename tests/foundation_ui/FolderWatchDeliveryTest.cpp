@@ -5,11 +5,12 @@
 #include <QCoreApplication>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
+
+#include "common/TempDir.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
@@ -30,8 +31,8 @@ bool ProcessEventsUntil(Pred done) {
 }  // namespace
 
 TEST(FolderWatchDelivery, EventsFireOnTheOwnerThreadThroughTheEventLoop) {
-  std::string pattern = (fs::temp_directory_path() / "p2qwatchXXXXXX").string();
-  const fs::path dir = mkdtemp(pattern.data());
+  const p2test::TempDir temp;
+  const fs::path& dir = temp.path();
   std::ofstream(dir / "a.txt") << "a";
 
   const auto owner = std::this_thread::get_id();
@@ -58,5 +59,4 @@ TEST(FolderWatchDelivery, EventsFireOnTheOwnerThreadThroughTheEventLoop) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(onOwnerThread);
   EXPECT_EQ(added.count((dir / "c.txt").string()), 0u);
-  fs::remove_all(dir);
 }
