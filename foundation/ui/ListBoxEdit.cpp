@@ -161,12 +161,7 @@ void TListBoxEdit::DoEdited(int index, std::string& newText) {
 void TListBoxEdit::DrawItem(QPainter& canvas, const QRect& rect, int index, bool selected) {
   std::string text = RowText(index);
   RunGuarded([&] { DoGetDisplayText(index, text); });
-  canvas.save();
-  canvas.fillRect(rect, selected ? palette().highlight() : palette().base());
-  canvas.setPen(selected ? palette().highlightedText().color() : palette().text().color());
-  canvas.drawText(rect.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                  QString::fromStdString(text));
-  canvas.restore();
+  PaintPlainRow(canvas, rect, selected, palette(), QString::fromStdString(text));
 }
 
 void TListBoxEdit::contextMenuEvent(QContextMenuEvent* event) {

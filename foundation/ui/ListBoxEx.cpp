@@ -159,12 +159,7 @@ bool TListBoxEx::eventFilter(QObject* watched, QEvent* event) {
 
 void TListBoxEx::DrawItem(QPainter& canvas, const QRect& rect, int index, bool selected) {
   const QListWidgetItem* row = item(index);
-  canvas.save();
-  canvas.fillRect(rect, selected ? palette().highlight() : palette().base());
-  canvas.setPen(selected ? palette().highlightedText().color() : palette().text().color());
-  canvas.drawText(rect.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                  row ? row->text() : QString());
-  canvas.restore();
+  PaintPlainRow(canvas, rect, selected, palette(), row ? row->text() : QString());
 }
 
 void TListBoxExColor::DrawItem(QPainter& canvas, const QRect& rect, int index, bool selected) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QPalette;
+
 namespace p2 {
 
 class TListBoxRowDelegate : public QStyledItemDelegate {
@@ -26,5 +28,8 @@ class TListBoxRowDelegate : public QStyledItemDelegate {
   TPaintRow FPaintRow;
   int FItemHeight = 24;
 };
+
+// A row in the widget palette's colours, its text centred vertically.
+void PaintPlainRow(QPainter& canvas, const QRect& rect, bool selected, const QPalette& palette, const QString& text);
 
 }  // namespace p2
