@@ -18,6 +18,10 @@ TListViewEdit::TListViewEdit(QWidget* parent) : TListViewEx(parent) {
 
 TListViewEdit::~TListViewEdit() {
   // An editor shown inside this view must not outlive it.
+  FreeOwnEditor();
+}
+
+void TListViewEdit::FreeOwnEditor() {
   TListViewEditPlugin* editor = ListViewEditPlugins().EditInstance();
   if (editor && editor->Parent == ReportView()->viewport()) ListViewEditPlugins().ClearInstances();
 }
@@ -134,8 +138,7 @@ void TListViewEdit::EditCancelled() {
 void TListViewEdit::CancelEdit() {
   if (!FEdited) return;
   // Freeing the editor closes its control (and an open drop-down list) without a commit.
-  TListViewEditPlugin* editor = ListViewEditPlugins().EditInstance();
-  if (editor && editor->Parent == ReportView()->viewport()) ListViewEditPlugins().ClearInstances();
+  FreeOwnEditor();
   EndEdit();
 }
 

@@ -76,6 +76,8 @@ class TListViewEdit : public TListViewEx {
   void EditCommitted(const std::string& text);
   void EditCancelled();
   void EndEdit();
+  // Frees the registry's editor when it was shown in this view.
+  void FreeOwnEditor();
 
   int FEditIndex = -1;
   int FEditColumn = -1;
