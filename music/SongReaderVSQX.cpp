@@ -21,22 +21,20 @@ std::string_view LocalName(const pugi::xml_node& node) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+bool IsElement(const pugi::xml_node& node, std::string_view localName) {
+  return node.type() == pugi::node_element && SameText(LocalName(node), localName);
+}
+
 pugi::xml_node Child(const pugi::xml_node& parent, std::string_view localName) {
   for (pugi::xml_node child : parent.children())
-    if (child.type() == pugi::node_element && SameText(LocalName(child), localName)) return child;
+    if (IsElement(child, localName)) return child;
   return {};
 }
 
-std::optional<int64_t> ChildInteger(const pugi::xml_node& parent, std::string_view localName) {
+std::optional<int32_t> ChildInt32(const pugi::xml_node& parent, std::string_view localName) {
   const pugi::xml_node child = Child(parent, localName);
   if (!child) return std::nullopt;
-  return ParseInt64(child.text().get());
-}
-
-std::optional<int32_t> ChildInt32(const pugi::xml_node& parent, std::string_view localName) {
-  const auto value = ChildInteger(parent, localName);
-  if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
-  return int32_t(*value);
+  return ParseInt32(child.text().get());
 }
 
 // pugixml reads UTF-8 and UTF-16/32; a Shift_JIS declaration is converted first.
@@ -60,7 +58,7 @@ void ParseMasterTrack(const pugi::xml_node& root, TSongData& song) {
   info.TimeSigNumerator = 4;
   info.TimeSigDenominator = 4;
   for (pugi::xml_node master : root.children()) {
-    if (master.type() != pugi::node_element || !SameText(LocalName(master), "masterTrack")) continue;
+    if (!IsElement(master, "masterTrack")) continue;
     if (const auto resolution = ChildInt32(master, "resolution"); resolution && *resolution > 0)
       info.Division = *resolution;
     if (const pugi::xml_node tempo = Child(master, "tempo")) {  // later tempo changes are not read
@@ -77,16 +75,16 @@ void ParseMasterTrack(const pugi::xml_node& root, TSongData& song) {
 
 void ParseVSQ4(const pugi::xml_node& root, TSongData& song) {
   for (pugi::xml_node track : root.children()) {
-    if (track.type() != pugi::node_element || !SameText(LocalName(track), "vsTrack")) continue;
+    if (!IsElement(track, "vsTrack")) continue;
     int32_t trackNo = 0;
     if (const auto number = ChildInt32(track, "tNo")) {
       trackNo = *number;
       song.Tracks().AddTrackName(trackNo, "");
     }
     for (pugi::xml_node part : track.children()) {
-      if (part.type() != pugi::node_element || !SameText(LocalName(part), "vsPart")) continue;
+      if (!IsElement(part, "vsPart")) continue;
       for (pugi::xml_node note : part.children()) {
-        if (note.type() != pugi::node_element || !SameText(LocalName(note), "note")) continue;
+        if (!IsElement(note, "note")) continue;
         const auto t = ChildInt32(note, "t");
         const auto dur = ChildInt32(note, "dur");
         const auto n = ChildInt32(note, "n");
