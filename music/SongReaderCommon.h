@@ -24,7 +24,6 @@ struct TNormalizedNote {
   std::string Lyric;
 };
 
-double TickToSec(int64_t tick, const TSongData& song);
 // A note of velocity 100 from TickOn to TickOff, with its lyric when not empty.
 void AddNormalizedNote(const TNormalizedNote& note, TSongData& song);
 
