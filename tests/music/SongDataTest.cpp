@@ -8,7 +8,6 @@
 #include "music/SongTestSupport.h"
 
 using namespace p2;
-using p2::test::TScratchFolder;
 
 namespace {
 
@@ -347,7 +346,7 @@ TEST(SongCache, WritesNestedSections) {
 }
 
 TEST(SongCache, ReadsBackExactlyWhatWasWritten) {
-  TScratchFolder folder;
+  p2test::TempDir folder;
   TSongData song;
   song.Info().Division = 96;
   song.Info().TimeSigNumerator = 6;
@@ -364,7 +363,7 @@ TEST(SongCache, ReadsBackExactlyWhatWasWritten) {
   song.BuildBeats();
   const auto file = folder / "song.ini";
   song.SaveToFile(file);
-  EXPECT_EQ(p2::test::ReadBytes(file).substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(ReadFileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
   TSongData loaded;
   loaded.LoadFromFile(file);
   p2::test::ExpectSameSong(song, loaded, "cache");
@@ -372,7 +371,7 @@ TEST(SongCache, ReadsBackExactlyWhatWasWritten) {
 }
 
 TEST(SongCache, MissingFileSectionsAndNumbers) {
-  TScratchFolder folder;
+  p2test::TempDir folder;
   TSongData song;
   AddNote(song, 0, 60, 0.0, 1.0, "あ");
   song.LoadFromFile(folder / "none.ini");

@@ -77,7 +77,7 @@ const char* const kSmallSongCsv = R"(0, 0, Header, 1, 3, 480
 
 TEST(SongReaderSMF, ReadsNotesLyricsAndATempoFromAnotherTrack) {
   P2_REQUIRE_PROGRAM("csvmidi");
-  TScratchFolder folder;
+  p2test::TempDir folder;
   TSongData song;
   Load(CompileMidi(folder, kSmallSongCsv), song);
   EXPECT_EQ(song.Info().Division, 480);
@@ -109,8 +109,8 @@ TEST(SongReaderSMF, ReadsNotesLyricsAndATempoFromAnotherTrack) {
 
 TEST(SongReaderSMF, LoadFromMusicFileBuildsTracksLyricsAndBeats) {
   P2_REQUIRE_PROGRAM("csvmidi");
-  TScratchFolder folder;
-  WriteBytes(folder / "song.MID", CompileMidi(folder, kSmallSongCsv));
+  p2test::TempDir folder;
+  WriteFileAtomic(folder / "song.MID", CompileMidi(folder, kSmallSongCsv));
   TSongData song;
   ASSERT_TRUE(song.LoadFromMusicFile(folder / "song.MID"));
   ASSERT_EQ(song.Tracks().Count(), 2);
@@ -223,14 +223,14 @@ void ExpectReadOrError(const std::string& bytes, const std::string& what) {
 
 std::string SmallestRealSong() {
   const fs::path file = "/usr/share/games/openttd/baseset/openmsx/train_filled_with_cash.mid";
-  return fs::exists(file) ? ReadBytes(file) : std::string();
+  return fs::exists(file) ? ReadFileBytes(file) : std::string();
 }
 
 }  // namespace
 
 TEST(SongReaderSMF, TruncatedAtEveryByteAndDamaged) {
   P2_REQUIRE_PROGRAM("csvmidi");
-  TScratchFolder folder;
+  p2test::TempDir folder;
   const std::string bytes = CompileMidi(folder, kSmallSongCsv);
   ASSERT_GT(bytes.size(), 100u);
   for (size_t n = 0; n < bytes.size(); ++n) ExpectReadOrError(bytes.substr(0, n), "cut at " + std::to_string(n));
@@ -322,7 +322,7 @@ TEST_P(RealSong, AgreesWithMidicsvAndSurvivesTheCache) {
     EXPECT_EQ(song.Notes().GetNotes(index).Lyric, text);
   }
 
-  TScratchFolder folder;
+  p2test::TempDir folder;
   const fs::path cache = SongCacheFileOf(folder / fs::path(file).filename());
   song.SaveToFile(cache);
   TSongData loaded;

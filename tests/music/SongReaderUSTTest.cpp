@@ -52,16 +52,16 @@ const char* const kUst =
 double At140(int tick) { return tick / 480.0 * (60000000.0 / 140) / 1e6; }
 
 // The file in another encoding, made by iconv.
-std::string Encoded(const TScratchFolder& folder, const std::string& utf8, const char* encoding) {
-  WriteBytes(folder / "utf8.txt", utf8);
+std::string Encoded(const p2test::TempDir& folder, const std::string& utf8, const char* encoding) {
+  WriteFileAtomic(folder / "utf8.txt", utf8);
   return RunCommand(std::string("iconv -f UTF-8 -t ") + encoding + " " + Quote(folder / "utf8.txt"));
 }
 
 }  // namespace
 
 TEST(SongReaderUST, ReadsNotesRestsAndTheLastTempo) {
-  TScratchFolder folder;
-  WriteBytes(folder / "song.ust", kUst);
+  p2test::TempDir folder;
+  WriteFileAtomic(folder / "song.ust", kUst);
   TSongData song;
   ASSERT_TRUE(song.LoadFromMusicFile(folder / "song.ust"));
   EXPECT_EQ(song.Info().Division, 480);
@@ -91,7 +91,7 @@ TEST(SongReaderUST, ReadsNotesRestsAndTheLastTempo) {
 
 TEST(SongReaderUST, EveryEncodingGivesTheSameSong) {
   P2_REQUIRE_PROGRAM("iconv");
-  TScratchFolder folder;
+  p2test::TempDir folder;
   TSongData reference;
   TSongReaderUST().LoadFromLines(SplitLines(kUst), reference);
   reference.NotesToTrack();
@@ -105,7 +105,7 @@ TEST(SongReaderUST, EveryEncodingGivesTheSameSong) {
   };
   for (const auto& [name, bytes] : variants) {
     ASSERT_FALSE(bytes.empty()) << name;
-    WriteBytes(folder / "song.ust", bytes);
+    WriteFileAtomic(folder / "song.ust", bytes);
     TSongData song;
     ASSERT_TRUE(song.LoadFromMusicFile(folder / "song.ust")) << name;
     ExpectSameSong(reference, song, name);

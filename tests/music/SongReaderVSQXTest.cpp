@@ -80,14 +80,14 @@ TEST(SongReaderVSQX, ReadsMasterTrackAndNotes) {
 
 TEST(SongReaderVSQX, EveryEncodingGivesTheSameSong) {
   P2_REQUIRE_PROGRAM("iconv");
-  TScratchFolder folder;
+  p2test::TempDir folder;
   TSongData reference;
   Load(kVsqx, reference);
   reference.NotesToTrack();
   reference.BuildBeats();
   std::string sjis = kVsqx;
   sjis.replace(sjis.find("UTF-8"), 5, "Shift_JIS");
-  WriteBytes(folder / "in.xml", sjis);
+  WriteFileAtomic(folder / "in.xml", sjis);
   const std::pair<const char*, std::string> variants[] = {
       {"UTF-8", kVsqx},
       {"UTF-8 with signature", "\xEF\xBB\xBF" + std::string(kVsqx)},
@@ -96,7 +96,7 @@ TEST(SongReaderVSQX, EveryEncodingGivesTheSameSong) {
   };
   for (const auto& [name, bytes] : variants) {
     ASSERT_FALSE(bytes.empty()) << name;
-    WriteBytes(folder / "song.vsqx", bytes);
+    WriteFileAtomic(folder / "song.vsqx", bytes);
     TSongData song;
     ASSERT_TRUE(song.LoadFromMusicFile(folder / "song.vsqx")) << name;
     ExpectSameSong(reference, song, name);

@@ -1,54 +1,20 @@
 #pragma once
-// Helpers of the song tests: a scratch folder, running the midicsv tools,
-// and comparing two songs field by field.
+// Helpers of the song tests: running the midicsv tools and comparing two
+// songs field by field.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
+#include "common/TempDir.h"
+#include "foundation/FileUtils.h"
 #include "music/SongData.h"
 
 namespace p2::test {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the build tree, removed at the end of the test.
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FPath = fs::path(P2_BINARY_DIR) / "test-scratch" / "music" /
-            (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(getpid()));
-    fs::remove_all(FPath);
-    fs::create_directories(FPath);
-  }
-  ~TScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(FPath, ignored);
-  }
-  const fs::path& Path() const { return FPath; }
-  fs::path operator/(const std::string& name) const { return FPath / name; }
-
- private:
-  fs::path FPath;
-};
-
-inline void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out << bytes;
-}
-
-inline std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 inline bool HaveProgram(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -68,12 +34,12 @@ inline std::string RunCommand(const std::string& command) {
 inline std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // Compiles readable CSV lines into a MIDI file with csvmidi.
-inline std::string CompileMidi(const TScratchFolder& folder, const std::string& csv) {
+inline std::string CompileMidi(const p2test::TempDir& folder, const std::string& csv) {
   const fs::path csvFile = folder / "song.csv";
   const fs::path midFile = folder / "song.mid";
-  WriteBytes(csvFile, csv);
+  WriteFileAtomic(csvFile, csv);
   RunCommand("csvmidi " + Quote(csvFile) + " " + Quote(midFile));
-  return ReadBytes(midFile);
+  return ReadFileBytes(midFile);
 }
 
 #define P2_REQUIRE_PROGRAM(name) \
