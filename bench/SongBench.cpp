@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 #include "music/SongData.h"
 #include "music/SongReaderSMF.h"
@@ -17,13 +16,6 @@ namespace fs = std::filesystem;
 using namespace p2;
 
 namespace {
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 fs::path LargestMidi() {
   fs::path largest;
@@ -67,7 +59,7 @@ void ReadMidiBytes(benchmark::State& state, const fs::path& file) {
     state.SkipWithError("song packages not installed (scripts/install-deps)");
     return;
   }
-  const std::string bytes = ReadAll(file);
+  const std::string bytes = ReadFileBytes(file);
   TSongData song;
   for (auto _ : state) {
     song.Clear();
