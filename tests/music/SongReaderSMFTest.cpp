@@ -33,16 +33,6 @@ void Load(const std::string& bytes, TSongData& song) {
   TSongReaderSMF().LoadFromBytes(bytes, song);
 }
 
-std::string ErrorOf(const std::string& bytes) {
-  TSongData song;
-  try {
-    Load(bytes, song);
-  } catch (const ESongReadError& e) {
-    return e.what();
-  }
-  return "";
-}
-
 // Two tracks: lyrics before and after their note-ons, velocity-0 note-offs,
 // a chord, a lone lyric and a tempo change that lives in the second track.
 const char* const kSmallSongCsv = R"(0, 0, Header, 1, 3, 480
@@ -191,7 +181,7 @@ TEST(SongReaderSMF, ErrorsNameTheProblemAndWhere) {
       {Header(1, 480) + Chunk("MTrk", Bytes({0, 0x90, 60})),
        "Unexpected end of the track chunk at byte offset 25 while reading a note-on velocity (1 bytes needed, 0 left)"},
   };
-  for (const auto& [bytes, message] : cases) EXPECT_EQ(ErrorOf(bytes), message);
+  for (const auto& [bytes, message] : cases) EXPECT_EQ(ReadErrorOf<TSongReaderSMF>(bytes), message);
 }
 
 TEST(SongReaderSMF, AnErrorKeepsWhatWasReadBeforeIt) {

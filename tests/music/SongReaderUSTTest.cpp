@@ -103,13 +103,7 @@ TEST(SongReaderUST, EveryEncodingGivesTheSameSong) {
       {"UTF-16 with signature", Encoded(folder, kUst, "UTF-16")},
       {"UTF-16BE with signature", Encoded(folder, "\xEF\xBB\xBF" + std::string(kUst), "UTF-16BE")},
   };
-  for (const auto& [name, bytes] : variants) {
-    ASSERT_FALSE(bytes.empty()) << name;
-    WriteFileAtomic(folder / "song.ust", bytes);
-    TSongData song;
-    ASSERT_TRUE(song.LoadFromMusicFile(folder / "song.ust")) << name;
-    ExpectSameSong(reference, song, name);
-  }
+  ExpectEveryVariantLoadsAs(reference, folder / "song.ust", variants);
 }
 
 TEST(SongReaderUST, OnlyRestsLeaveTheDefaults) {

@@ -45,16 +45,6 @@ TSongData& Load(const std::string& bytes, TSongData& song) {
   return song;
 }
 
-std::string ErrorOf(const std::string& bytes) {
-  TSongData song;
-  try {
-    Load(bytes, song);
-  } catch (const ESongReadError& e) {
-    return e.what();
-  }
-  return "";
-}
-
 }  // namespace
 
 TEST(SongReaderVSQX, ReadsMasterTrackAndNotes) {
@@ -94,13 +84,7 @@ TEST(SongReaderVSQX, EveryEncodingGivesTheSameSong) {
       {"UTF-16 with signature", RunCommand("iconv -f UTF-8 -t UTF-16 " + Quote(folder / "in.xml"))},
       {"Shift_JIS", RunCommand("iconv -f UTF-8 -t CP932 " + Quote(folder / "in.xml"))},
   };
-  for (const auto& [name, bytes] : variants) {
-    ASSERT_FALSE(bytes.empty()) << name;
-    WriteFileAtomic(folder / "song.vsqx", bytes);
-    TSongData song;
-    ASSERT_TRUE(song.LoadFromMusicFile(folder / "song.vsqx")) << name;
-    ExpectSameSong(reference, song, name);
-  }
+  ExpectEveryVariantLoadsAs(reference, folder / "song.vsqx", variants);
 }
 
 TEST(SongReaderVSQX, PrefixedNamesAndMissingParts) {
@@ -126,7 +110,7 @@ TEST(SongReaderVSQX, UnsupportedAndBrokenFilesAreErrors) {
       {"<vsq4><masterTrack>", "Invalid VSQX XML: Start-end tags mismatch at byte offset 18"},
       {"", "Invalid VSQX XML: No document element found at byte offset 0"},
   };
-  for (const auto& [bytes, message] : cases) EXPECT_EQ(ErrorOf(bytes), message) << bytes;
+  for (const auto& [bytes, message] : cases) EXPECT_EQ(ReadErrorOf<TSongReaderVSQX>(bytes), message) << bytes;
   TSongData song;  // the master track is read before the version is refused
   EXPECT_THROW(Load("<vsq3><masterTrack><resolution>96</resolution></masterTrack></vsq3>", song), ESongReadError);
   EXPECT_EQ(song.Info().Division, 96);

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the song tests: running the midicsv tools and comparing two
-// songs field by field.
+// Helpers of the song tests: running the midicsv tools, reading errors,
+// and comparing two songs field by field.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "music/SongData.h"
+#include "music/SongReaderCommon.h"
 
 namespace p2::test {
 
@@ -40,6 +41,18 @@ inline std::string CompileMidi(const p2test::TempDir& folder, const std::string&
   WriteFileAtomic(csvFile, csv);
   RunCommand("csvmidi " + Quote(csvFile) + " " + Quote(midFile));
   return ReadFileBytes(midFile);
+}
+
+// The reader's error message for these bytes; empty when they read.
+template <class Reader>
+std::string ReadErrorOf(const std::string& bytes) {
+  TSongData song;
+  try {
+    Reader().LoadFromBytes(bytes, song);
+  } catch (const ESongReadError& e) {
+    return e.what();
+  }
+  return "";
 }
 
 #define P2_REQUIRE_PROGRAM(name) \
@@ -83,6 +96,19 @@ inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::st
       EXPECT_EQ(p->GetTempos(i).Sec, q->GetTempos(i).Sec) << what << " " << name << " " << i;
       EXPECT_EQ(p->GetTempos(i).Index, q->GetTempos(i).Index) << what << " " << name << " " << i;
     }
+  }
+}
+
+// Each (name, bytes) variant, written to `file` and loaded as a music file,
+// gives the reference song.
+template <class Variants>
+void ExpectEveryVariantLoadsAs(const TSongData& reference, const fs::path& file, const Variants& variants) {
+  for (const auto& [name, bytes] : variants) {
+    ASSERT_FALSE(bytes.empty()) << name;
+    WriteFileAtomic(file, bytes);
+    TSongData song;
+    ASSERT_TRUE(song.LoadFromMusicFile(file)) << name;
+    ExpectSameSong(reference, song, name);
   }
 }
 
