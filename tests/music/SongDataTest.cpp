@@ -31,6 +31,14 @@ void AddNote(TSongData& song, int32_t track, int32_t key, double startSec, doubl
   if (!lyric.empty()) song.Notes().AddLyric(track, startSec, lyric);
 }
 
+// One note of key 60 on track 0 from 0 s at 120 bpm, tracks and beats built.
+void BuildOneNoteSong(TSongData& song, double endSec, const std::string& lyric) {
+  song.Tempos().AddTempo(0, 500000, 480);
+  AddNote(song, 0, 60, 0.0, endSec, lyric);
+  song.NotesToTrack();
+  song.BuildBeats();
+}
+
 }  // namespace
 
 TEST(SongNoteList, NotesMeetTheirLyricsByTrackAndStart) {
@@ -241,10 +249,7 @@ TEST(SongTempoList, DivisionZeroGivesNoTimeInsteadOfInfinity) {
 
 TEST(SongData, BeatsFollowTheTempoMap) {
   TSongData song;
-  song.Tempos().AddTempo(0, 500000, 480);
-  AddNote(song, 0, 60, 0.0, 2.0, "");
-  song.NotesToTrack();
-  song.BuildBeats();
+  BuildOneNoteSong(song, 2.0, "");
   ASSERT_EQ(song.Beats().Count(), 4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_DOUBLE_EQ(song.Beats().GetTempos(i).Sec, 0.5 * i);
@@ -329,10 +334,7 @@ TEST(SongCache, FileLiesBesideTheSongAndIsShared) {
 
 TEST(SongCache, WritesNestedSections) {
   TSongData song;
-  song.Tempos().AddTempo(0, 500000, 480);
-  AddNote(song, 0, 60, 0.0, 0.5, "あ");
-  song.NotesToTrack();
-  song.BuildBeats();
+  BuildOneNoteSong(song, 0.5, "あ");
   TStrings lines;
   song.SaveToStrings(lines);
   const TStrings expected = {
