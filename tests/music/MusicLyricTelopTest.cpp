@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
+#include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 #include "music/MusicLyricTelop.h"
@@ -255,8 +255,7 @@ TEST(LyricTelopFile, RoundTripIsStable) {
 }
 
 TEST(LyricTelopFile, SavedFileHasSignatureAndCrLf) {
-  const auto dir = std::filesystem::temp_directory_path() / ("p2_lyrictelop_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  p2test::TempDir dir;
   TMusicLyricTelop doc = SampleDocument();
   doc.Filename = PathToUtf8(dir / kLyricTelopFileName);
   ASSERT_TRUE(doc.SaveToFile());
@@ -266,7 +265,6 @@ TEST(LyricTelopFile, SavedFileHasSignatureAndCrLf) {
   loaded.Filename = doc.Filename;
   EXPECT_TRUE(loaded.LoadFromFile());
   EXPECT_EQ(loaded.Lines.Count(), 2);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(LyricTelopFile, TrailingBlanksSurviveSaveAndReload) {
@@ -376,18 +374,15 @@ TEST(LyricTelopFile, MissingFileKeepsLyricAndReturnsFalse) {
 }
 
 TEST(LyricTelopFile, ReadsCodePage932WithoutSignature) {
-  const auto file = std::filesystem::temp_directory_path() / ("p2_lyric932_" + std::to_string(::getpid()));
-  {
-    std::ofstream out(file, std::ios::binary);
-    out << Utf8ToCp932("[Base]\r\nLyric=歌詞\r\n[0]\r\n{Base}\r\nLyric=歌\r\n");
-  }
+  p2test::TempDir dir;
+  const auto file = dir / "cp932.lyrictelop";
+  WriteFileAtomic(file, Utf8ToCp932("[Base]\r\nLyric=歌詞\r\n[0]\r\n{Base}\r\nLyric=歌\r\n"));
   TMusicLyricTelop doc;
   doc.Filename = PathToUtf8(file);
   EXPECT_TRUE(doc.LoadFromFile());
   EXPECT_EQ(doc.Base.Lyric, "歌詞");
   ASSERT_EQ(doc.Lines.Count(), 1);
   EXPECT_EQ(doc.Lines[0]->Lyric, "歌");
-  std::filesystem::remove(file);
 }
 
 TEST(LyricTelopDocument, MaxSec) {
