@@ -3,9 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/Bitmap.h"
@@ -14,6 +12,7 @@
 #include "host/InputDriver.h"
 #include "music/MusicLyricTelop.h"
 #include "music/MusicLyricTelopRender.h"
+#include "tests/common/TempDir.h"
 
 namespace p2 {
 namespace {
@@ -52,8 +51,7 @@ TMusicLyricTelop FullScreenDocument(int lines, int perLine) {
 // One frame through the plug-in: render, then the bottom-up copy with alpha.
 void BM_PluginFullScreenFrame(benchmark::State& state) {
   TMusicLyricTelop doc = FullScreenDocument(7, 19);
-  const auto dir = std::filesystem::temp_directory_path() / ("p2_lyric_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  p2test::TempDir dir;
   doc.Filename = PathToUtf8(dir / "bench.lyrictelop");
   doc.SaveToFile();
   TInputDriver input;
@@ -72,7 +70,6 @@ void BM_PluginFullScreenFrame(benchmark::State& state) {
     frame = frame == 180 ? 150 : frame + 1;
   }
   table->func_close(handle);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PluginFullScreenFrame)->Unit(benchmark::kMillisecond);
 
