@@ -31,6 +31,16 @@ double TicksToSec(double ticks, double tempo, int32_t division) {
   return division > 0 ? ticks / division * tempo / 1000000.0 : 0.0;
 }
 
+// Links `item` to the item before it on its track when they form one phrase.
+void ChainToPrevious(TSongNoteItem& item, TSongNoteItem* prev) {
+  item.PrevNote = nullptr;
+  item.PrevCnt = 0;
+  if (prev && IsPhraseContinued(prev->EndSec, item.StartSec)) {
+    item.PrevNote = prev;
+    item.PrevCnt = prev->PrevCnt + 1;
+  }
+}
+
 }  // namespace
 
 bool IsPhraseContinued(double prevEndSec, double startSec) {
@@ -246,12 +256,7 @@ void TSongTrackItem::LyricToAIUEO(const TSongAIUEO& dic) {
   TSongNoteItem* prev = nullptr;
   for (const auto& owned : Lyrics) {
     TSongNoteItem* item = owned.get();
-    item->PrevNote = nullptr;
-    item->PrevCnt = 0;
-    if (prev && IsPhraseContinued(prev->EndSec, item->StartSec)) {
-      item->PrevNote = prev;
-      item->PrevCnt = prev->PrevCnt + 1;
-    }
+    ChainToPrevious(*item, prev);
     if (!dic.IsLongVowel(item->Lyric))
       item->LyricAIUEO = dic.LyricToAIUEO(item->Lyric);
     else if (!prev || dic.IsLongVowel(prev->Lyric))
@@ -386,15 +391,7 @@ void TSongData::NotesToTrack() {
     if (note.EndSec > FInfo.FLengthSec) FInfo.FLengthSec = note.EndSec;
     TSongTrackItem*& track = trackOf[note.TrackIndex];
     if (!track) track = FTracks.AddTrackName(note.TrackIndex, "");
-    note.PrevNote = nullptr;
-    note.PrevCnt = 0;
-    if (track->Notes.Count() > 0) {
-      TSongNoteItem& prev = track->Notes.GetTracks(track->Notes.Count() - 1);
-      if (IsPhraseContinued(prev.EndSec, note.StartSec)) {
-        note.PrevNote = &prev;
-        note.PrevCnt = prev.PrevCnt + 1;
-      }
-    }
+    ChainToPrevious(note, track->Notes.Count() > 0 ? &track->Notes.GetTracks(track->Notes.Count() - 1) : nullptr);
     track->Notes.Add(&note);
   }
   for (const auto& track : FTracks) {
