@@ -31,6 +31,14 @@ double TicksToSec(double ticks, double tempo, int32_t division) {
   return division > 0 ? ticks / division * tempo / 1000000.0 : 0.0;
 }
 
+// The first item with StartSec <= sec < EndSec; -1 when none.
+template <class Items>
+int IndexOfItemAt(const Items& items, double sec) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i]->StartSec <= sec && sec < items[i]->EndSec) return static_cast<int>(i);
+  return -1;
+}
+
 // Links `item` to the item before it on its track when they form one phrase.
 void ChainToPrevious(TSongNoteItem& item, TSongNoteItem* prev) {
   item.PrevNote = nullptr;
@@ -191,13 +199,7 @@ void TSongNoteList::AddNoteOff(int32_t trackIndex, int32_t key, double timeSec) 
   if (index >= 0) FItems[size_t(index)]->EndSec = timeSec;
 }
 
-int TSongNoteList::IndexOfSec(double sec) const {
-  for (int i = 0; i < Count(); ++i) {
-    const TSongNoteItem& n = *FItems[size_t(i)];
-    if (n.StartSec <= sec && sec < n.EndSec) return i;
-  }
-  return -1;
-}
+int TSongNoteList::IndexOfSec(double sec) const { return IndexOfItemAt(FItems, sec); }
 
 TSongNoteItem& TSongNoteList::GetNotes(int index) const {
   if (index < 0 || index >= Count()) ThrowIndex("TSongNoteList", index, Count());
@@ -211,13 +213,7 @@ TSongNoteItem& TSongNoteListEx::GetTracks(int index) const {
   return *FItems[size_t(index)];
 }
 
-int TSongNoteListEx::IndexOfSec(double sec) const {
-  for (int i = 0; i < Count(); ++i) {
-    const TSongNoteItem& n = *FItems[size_t(i)];
-    if (n.StartSec <= sec && sec < n.EndSec) return i;
-  }
-  return -1;
-}
+int TSongNoteListEx::IndexOfSec(double sec) const { return IndexOfItemAt(FItems, sec); }
 
 // ---- lyric splitting
 
