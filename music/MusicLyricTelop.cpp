@@ -16,17 +16,6 @@ namespace {
 // Caption documents are a song's lines; anything larger is not one.
 constexpr uintmax_t kMaxDocumentBytes = uintmax_t{64} << 20;
 
-template <class List>
-void LoadNumbered(List& list, const TLyricTelopSectionIndex& index, const std::string& prefix) {
-  for (int i = 0; i < kLyricTelopMaxSections; ++i) {
-    const TStrings* lines = index.Find(prefix + std::to_string(i));
-    if (!lines) break;
-    auto* item = list.AddNew();
-    ReadLyricTelopProps(*item, *lines);
-    item->Sanitize();
-  }
-}
-
 }  // namespace
 
 void TMusicLyricTelopBase::DefineProperties(TClassBuilder& b) {
@@ -82,8 +71,8 @@ void TMusicLyricTelop::LoadFromStrings(const TStrings& src) {
     if (!lines) break;
     Lines.AddNew()->LoadFromStrings(*lines);
   }
-  LoadNumbered(Styles, index, "Style_");
-  LoadNumbered(Rows, index, "Row_");
+  LoadNumberedLyricTelopItems(Styles, index, "Style_");
+  LoadNumberedLyricTelopItems(Rows, index, "Row_");
   EnsureStyle();
   EnsureRow();
 }

@@ -52,4 +52,17 @@ class TLyricTelopSectionIndex {
   std::vector<std::pair<std::string, const TStrings*>> FSorted;
 };
 
+// Appends one item per numbered section prefix + "0", prefix + "1", ... up to
+// the first missing number, each read and held to its bounds.
+template <class List>
+void LoadNumberedLyricTelopItems(List& list, const TLyricTelopSectionIndex& index, const std::string& prefix) {
+  for (int i = 0; i < kLyricTelopMaxSections; ++i) {
+    const TStrings* lines = index.Find(prefix + std::to_string(i));
+    if (!lines) break;
+    auto* item = list.AddNew();
+    ReadLyricTelopProps(*item, *lines);
+    item->Sanitize();
+  }
+}
+
 }  // namespace p2

@@ -74,14 +74,7 @@ void TMusicLyricTelopWordList::LoadFromStrings(const TStrings& src) {
   Clear();
   TSectionFileManager sections;
   LoadLyricTelopSections(sections, "<", ">", src);
-  const TLyricTelopSectionIndex index(sections);
-  for (int k = 0; k < kLyricTelopMaxSections; ++k) {
-    const TStrings* lines = index.Find(std::to_string(k));
-    if (!lines) break;
-    TMusicLyricTelopWordItem* word = AddNew();
-    ReadLyricTelopProps(*word, *lines);
-    word->Sanitize();
-  }
+  LoadNumberedLyricTelopItems(*this, TLyricTelopSectionIndex(sections), "");
 }
 
 void TMusicLyricTelopWordList::SaveToStrings(TStrings& dest) const {
