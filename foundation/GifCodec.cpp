@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -121,32 +122,37 @@ struct TPalette {
   std::vector<GifByteType> indexes;  // one per pixel
 };
 
-TPalette ExactPalette(const Bitmap& bitmap, bool& fits) {
-  TPalette palette;
-  palette.colors.push_back({0, 0, 0});
-  std::map<TColor32, GifByteType> seen;
+// One index per pixel: mostly transparent pixels take entry 0, the others
+// what `indexOf` gives for their RGB. False as soon as `indexOf` gives -1.
+template <class IndexOf>
+bool IndexPixels(const Bitmap& bitmap, TPalette& palette, IndexOf indexOf) {
   palette.indexes.reserve(static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height()));
   for (int y = 0; y < bitmap.Height(); ++y)
     for (int x = 0; x < bitmap.Width(); ++x) {
       const TColor32 c = bitmap.Pixel(x, y);
-      if ((c >> 24) < 128) {
-        palette.indexes.push_back(0);
-        continue;
-      }
-      const TColor32 rgb = c & 0xFFFFFF;
-      auto it = seen.find(rgb);
-      if (it == seen.end()) {
-        if (palette.colors.size() == 256) {
-          fits = false;
-          return {};
-        }
-        it = seen.emplace(rgb, static_cast<GifByteType>(palette.colors.size())).first;
-        palette.colors.push_back({static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8),
-                                  static_cast<GifByteType>(rgb)});
-      }
-      palette.indexes.push_back(it->second);
+      const int index = (c >> 24) < 128 ? 0 : indexOf(c & 0xFFFFFF);
+      if (index < 0) return false;
+      palette.indexes.push_back(static_cast<GifByteType>(index));
     }
-  fits = true;
+  return true;
+}
+
+// Every colour of the picture; nullopt when there are more than 255.
+std::optional<TPalette> ExactPalette(const Bitmap& bitmap) {
+  TPalette palette;
+  palette.colors.push_back({0, 0, 0});
+  std::map<TColor32, int> seen;
+  const bool fits = IndexPixels(bitmap, palette, [&](TColor32 rgb) {
+    auto it = seen.find(rgb);
+    if (it == seen.end()) {
+      if (palette.colors.size() == 256) return -1;
+      it = seen.emplace(rgb, static_cast<int>(palette.colors.size())).first;
+      palette.colors.push_back({static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8),
+                                static_cast<GifByteType>(rgb)});
+    }
+    return it->second;
+  });
+  if (!fits) return std::nullopt;
   return palette;
 }
 
@@ -159,17 +165,11 @@ TPalette FixedPalette(const Bitmap& bitmap) {
       for (int b = 0; b < 6; ++b)
         palette.colors.push_back({static_cast<GifByteType>(r * 255 / 5), static_cast<GifByteType>(g * 255 / 6),
                                   static_cast<GifByteType>(b * 255 / 5)});
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const TColor32 c = bitmap.Pixel(x, y);
-      if ((c >> 24) < 128) {
-        palette.indexes.push_back(0);
-        continue;
-      }
-      const int r = (((c >> 16) & 0xFF) * 5 + 127) / 255, g = (((c >> 8) & 0xFF) * 6 + 127) / 255,
-                b = ((c & 0xFF) * 5 + 127) / 255;
-      palette.indexes.push_back(static_cast<GifByteType>(1 + (r * 7 + g) * 6 + b));
-    }
+  IndexPixels(bitmap, palette, [](TColor32 rgb) {
+    const int r = (((rgb >> 16) & 0xFF) * 5 + 127) / 255, g = (((rgb >> 8) & 0xFF) * 6 + 127) / 255,
+              b = ((rgb & 0xFF) * 5 + 127) / 255;
+    return 1 + (r * 7 + g) * 6 + b;
+  });
   return palette;
 }
 
@@ -187,9 +187,8 @@ struct TGifWriter {
 
 std::string EncodeGif(const Bitmap& bitmap) {
   if (bitmap.Empty()) throw std::runtime_error("GIF: cannot write an empty picture");
-  bool fits = false;
-  TPalette palette = ExactPalette(bitmap, fits);
-  if (!fits) palette = FixedPalette(bitmap);
+  std::optional<TPalette> exact = ExactPalette(bitmap);
+  TPalette palette = exact ? std::move(*exact) : FixedPalette(bitmap);
   palette.colors.resize(256, GifColorType{0, 0, 0});
 
   std::string out;
