@@ -5,12 +5,11 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 #include "foundation/FileUtils.h"
-#include "foundation/StringUtils.h"
+#include "foundation/ScanFolderAndFile.h"
 
 namespace p2 {
 
@@ -46,13 +45,6 @@ bool DrainEvents(int fd) {
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
-}
-
-bool HasFilteredExtension(const std::string& name, const TStringList& filters) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return false;
-  const std::string_view ext = std::string_view(name).substr(dot);
-  return std::any_of(filters.begin(), filters.end(), [&](const std::string& f) { return SameText(f, ext); });
 }
 
 }  // namespace
@@ -137,7 +129,7 @@ TFolderWatchThread::TSnapshot TFolderWatchThread::TakeSnapshot() const {
     std::error_code entryError;
     if (entry.is_directory(entryError) || !entry.exists(entryError)) continue;
     const std::string name = PathToUtf8(entry.path().filename());
-    if (HasFilteredExtension(name, FSettings.ExtFilters)) continue;
+    if (HasFileExtension(name, FSettings.ExtFilters)) continue;
     const auto time = entry.last_write_time(entryError);
     if (entryError) continue;
     snapshot.emplace(FFolder + "/" + name, time);
