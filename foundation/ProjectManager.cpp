@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 #include "foundation/FileUtils.h"
@@ -24,19 +22,6 @@ void TProjectInfo::DefineProperties(TClassBuilder& b) {
 
 namespace {
 
-TDateParts LocalPartsOf(int64_t msSinceEpoch) {
-  const std::time_t seconds = static_cast<std::time_t>(msSinceEpoch / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min,         local.tm_sec,     static_cast<int>(msSinceEpoch % 1000)};
-}
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 // A real folder, not a link to one.
 bool IsRealFolder(const fs::path& path) {
   std::error_code error;
@@ -45,16 +30,16 @@ bool IsRealFolder(const fs::path& path) {
 
 }  // namespace
 
-std::string MakeProjectFolderName() { return FormatTimeStamp(LocalPartsOf(NowMs())); }
+std::string MakeProjectFolderName() { return NowTimeStamp(); }
 
 std::string CreateProjectFolder(const std::string& projectFolder) {
   std::error_code error;
   fs::create_directories(PathFromUtf8(projectFolder), error);
-  const int64_t start = NowMs();
+  const int64_t start = NowMilliseconds();
   int lastError = 0;
   // mkdir fails on an existing folder, so two projects never share one.
   for (int64_t step = 0; step < 10000; ++step) {
-    const std::string name = FormatTimeStamp(LocalPartsOf(start + step));
+    const std::string name = FormatTimeStamp(LocalTimeAt(start + step));
     const std::string path = PathToUtf8(PathFromUtf8(projectFolder) / name);
     if (::mkdir(path.c_str(), 0755) == 0) return name;
     lastError = errno;

@@ -6,10 +6,13 @@
 
 namespace p2 {
 
-TDateParts NowLocal() {
-  const auto now = std::chrono::system_clock::now();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+int64_t NowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+TDateParts LocalTimeAt(int64_t msSinceEpoch) {
+  const std::time_t seconds = static_cast<std::time_t>(msSinceEpoch / 1000);
   std::tm local{};
   localtime_r(&seconds, &local);
   TDateParts p;
@@ -19,9 +22,11 @@ TDateParts NowLocal() {
   p.Hour = local.tm_hour;
   p.Minute = local.tm_min;
   p.Second = local.tm_sec;
-  p.Millisecond = static_cast<int>(ms % 1000);
+  p.Millisecond = static_cast<int>(msSinceEpoch % 1000);
   return p;
 }
+
+TDateParts NowLocal() { return LocalTimeAt(NowMilliseconds()); }
 
 std::string FormatTimeStamp(const TDateParts& t) {
   char buffer[64];
