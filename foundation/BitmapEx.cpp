@@ -22,23 +22,19 @@ std::string ExtensionOf(const fs::path& file) {
 }  // namespace
 
 void TBitmapEx::LoadFromFile(const fs::path& file) {
+  // PNG is read here to learn whether it has transparency.
+  if (ExtensionOf(file) != "png") {
+    LoadPictureFile(file, *this);
+    return;
+  }
   std::error_code error;
   if (!fs::is_regular_file(file, error)) return;
-  const std::string ext = ExtensionOf(file);
-  if (ext == "bmp") {
-    Bitmap::operator=(DecodeBmp(ReadFileBytes(file)));
-  } else if (ext == "gif") {
-    Bitmap::operator=(DecodeGif(ReadFileBytes(file)));
-  } else if (ext == "jpg" || ext == "jpeg") {
-    Bitmap::operator=(DecodeJpeg(ReadFileBytes(file)));
-  } else if (ext == "png") {
-    TPngInfo info;
-    Bitmap picture = DecodePng(ReadFileBytes(file), &info);
-    Transparent = info.HasAlpha;
-    TransparentColor = 0;
-    TransparentMode = TTransparentMode::Auto;
-    Bitmap::operator=(std::move(picture));
-  }
+  TPngInfo info;
+  Bitmap picture = DecodePng(ReadFileBytes(file), &info);
+  Transparent = info.HasAlpha;
+  TransparentColor = 0;
+  TransparentMode = TTransparentMode::Auto;
+  Bitmap::operator=(std::move(picture));
 }
 
 void TBitmapEx::SaveToFile(const fs::path& file) const {

@@ -25,17 +25,24 @@ void FitRectToAspect(TRect& rect, int width, int height) {
   }
 }
 
-bool LoadPictureFile(const fs::path& file, Bitmap& bitmap) {
+namespace {
+
+using TDecode = Bitmap (*)(std::string_view bytes);
+
+// Null for a file that is not a picture.
+TDecode PictureDecoderFor(const fs::path& file) {
   const std::string ext = LowerAscii(PathToUtf8(file.extension()));
-  Bitmap (*decode)(std::string_view) = nullptr;
-  if (ext == ".png")
-    decode = [](std::string_view bytes) { return DecodePng(bytes); };
-  else if (ext == ".jpg" || ext == ".jpeg")
-    decode = DecodeJpeg;
-  else if (ext == ".gif")
-    decode = DecodeGif;
-  else if (ext == ".bmp")
-    decode = DecodeBmp;
+  if (ext == ".png") return [](std::string_view bytes) { return DecodePng(bytes); };
+  if (ext == ".jpg" || ext == ".jpeg") return DecodeJpeg;
+  if (ext == ".gif") return DecodeGif;
+  if (ext == ".bmp") return DecodeBmp;
+  return nullptr;
+}
+
+}  // namespace
+
+bool LoadPictureFile(const fs::path& file, Bitmap& bitmap) {
+  const TDecode decode = PictureDecoderFor(file);
   std::error_code error;
   if (!decode || !fs::is_regular_file(file, error)) return false;
   bitmap = decode(ReadFileBytes(file));
@@ -55,10 +62,8 @@ void TImageLoader::SetFileIconDrawer(TFileIconDrawer drawer) {
 }
 
 bool TImageLoader::LoadToBitmap(const fs::path& file, Bitmap& dest) const {
-  const std::string ext = LowerAscii(PathToUtf8(file.extension()));
-  const bool isPicture = ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif" || ext == ".bmp";
   Bitmap work;
-  if (isPicture) {
+  if (PictureDecoderFor(file)) {
     if (!LoadPictureFile(file, work)) return false;
   } else {
     TFileIconDrawer drawer;
