@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/TempDir.h"
 #include "foundation/BitmapEx.h"
 #include "foundation/BmpCodec.h"
 #include "foundation/FileUtils.h"
@@ -21,6 +22,7 @@
 #include "foundation/PngCodec.h"
 
 using namespace p2;
+using p2test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,15 +37,6 @@ Bitmap MakeSample(int width = 7, int height = 5) {
     }
   return b;
 }
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "p2bmpXXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 // Every pixel's transparent colour counts as one value: pictures compare by what they show.
 Bitmap Visible(Bitmap b) {
@@ -218,34 +211,34 @@ TEST(BitmapEx, LoadAndSaveChooseTheCodecByExtension) {
   TempDir dir;
   TBitmapEx pic;
   static_cast<Bitmap&>(pic) = MakeSample();
-  pic.SaveToFile(dir.path / "a.PNG");
-  pic.SaveToFile(dir.path / "a.bmp");
-  pic.SaveToFile(dir.path / "a.jpeg");
-  pic.SaveToFile(dir.path / "a.gif");
-  pic.SaveToFile(dir.path / "a.tif");
-  pic.SaveToFile(dir.path / "noext");
-  EXPECT_FALSE(fs::exists(dir.path / "a.tif"));
-  EXPECT_FALSE(fs::exists(dir.path / "noext"));
+  pic.SaveToFile(dir / "a.PNG");
+  pic.SaveToFile(dir / "a.bmp");
+  pic.SaveToFile(dir / "a.jpeg");
+  pic.SaveToFile(dir / "a.gif");
+  pic.SaveToFile(dir / "a.tif");
+  pic.SaveToFile(dir / "noext");
+  EXPECT_FALSE(fs::exists(dir / "a.tif"));
+  EXPECT_FALSE(fs::exists(dir / "noext"));
 
   // Colour type 6 (RGBA), 8 bits per sample.
-  const std::string png = ReadFileBytes(dir.path / "a.PNG");
+  const std::string png = ReadFileBytes(dir / "a.PNG");
   EXPECT_EQ(png[24], 8);
   EXPECT_EQ(png[25], 6);
 
   for (const char* name : {"a.PNG", "a.bmp", "a.jpeg", "a.gif"}) {
     TBitmapEx loaded;
-    loaded.LoadFromFile(dir.path / name);
+    loaded.LoadFromFile(dir / name);
     EXPECT_EQ(loaded.Width(), 7) << name;
     EXPECT_EQ(loaded.Height(), 5) << name;
   }
   TBitmapEx loaded;
-  loaded.LoadFromFile(dir.path / "a.PNG");
+  loaded.LoadFromFile(dir / "a.PNG");
   EXPECT_EQ(static_cast<const Bitmap&>(loaded), MakeSample());
   EXPECT_TRUE(loaded.Transparent);
 
   TBitmapEx untouched;
-  untouched.LoadFromFile(dir.path / "noext");
-  untouched.LoadFromFile(dir.path / "missing.png");
+  untouched.LoadFromFile(dir / "noext");
+  untouched.LoadFromFile(dir / "missing.png");
   EXPECT_TRUE(untouched.Empty());
 }
 
@@ -330,27 +323,27 @@ TEST(ImageLoader, DrawsPicturesOverThePlaceholderAndIconsThroughTheDrawer) {
   TempDir dir;
   Bitmap wide(20, 10);
   wide.Fill(0xFF00FF00);
-  WriteFileAtomic(dir.path / "w.png", EncodePng(wide));
-  WriteFileAtomic(dir.path / "notes.txt", "hello");
+  WriteFileAtomic(dir / "w.png", EncodePng(wide));
+  WriteFileAtomic(dir / "notes.txt", "hello");
 
   TImageLoader loader;
   Bitmap dest(10, 10);
   dest.Fill(0xFFFF0000);
-  EXPECT_FALSE(loader.LoadToBitmap(dir.path / "missing.png", dest));
+  EXPECT_FALSE(loader.LoadToBitmap(dir / "missing.png", dest));
   EXPECT_EQ(dest.Pixel(5, 5), 0xFFFF0000u);
 
-  ASSERT_TRUE(loader.LoadToBitmap(dir.path / "W.png", dest) || loader.LoadToBitmap(dir.path / "w.png", dest));
+  ASSERT_TRUE(loader.LoadToBitmap(dir / "W.png", dest) || loader.LoadToBitmap(dir / "w.png", dest));
   EXPECT_EQ(dest.Pixel(5, 0), 0xFFFF0000u);  // placeholder stays around the picture
   EXPECT_EQ(dest.Pixel(5, 5), 0xFF00FF00u);
 
   TImageLoader::SetFileIconDrawer(nullptr);
-  EXPECT_FALSE(loader.LoadToBitmap(dir.path / "notes.txt", dest));
+  EXPECT_FALSE(loader.LoadToBitmap(dir / "notes.txt", dest));
   TImageLoader::SetFileIconDrawer([](const fs::path&, Bitmap& icon) {
     icon.Resize(4, 4);
     icon.Fill(0xFF0000FF);
     return true;
   });
-  EXPECT_TRUE(loader.LoadToBitmap(dir.path / "notes.txt", dest));
+  EXPECT_TRUE(loader.LoadToBitmap(dir / "notes.txt", dest));
   EXPECT_EQ(dest.Pixel(5, 5), 0xFF0000FFu);
   TImageLoader::SetFileIconDrawer(nullptr);
 }

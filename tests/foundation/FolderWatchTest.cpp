@@ -4,27 +4,21 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
 
+#include "common/TempDir.h"
+
 using namespace p2;
+using p2test::TempDir;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "p2watchXXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string Name(const std::string& file) const { return (path / file).string(); }
-};
+std::string Name(const TempDir& dir, const std::string& file) { return (dir / file).string(); }
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
@@ -99,64 +93,64 @@ void PumpFor(TFolderWatch& watch, std::chrono::milliseconds duration) {
 
 TEST(FolderWatch, FirstScanDoneReportsOneEmptyBatch) {
   TempDir dir;
-  WriteText(dir.path / "a.txt", "a");
+  WriteText(dir / "a.txt", "a");
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path));
+  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path()));
   PumpFor(watch, 1500ms);
   EXPECT_EQ(rec.calls, std::vector<std::string>{"change"});
 }
 
 TEST(FolderWatch, FilesPresentAtStartArriveInOneAdd) {
   TempDir dir;
-  for (const char* name : {"a.txt", "b.wav", "c", "skip.part", "skip.TMP"}) WriteText(dir.path / name, "x");
-  fs::create_directory(dir.path / "sub");
-  WriteText(dir.path / "sub" / "inner.txt", "x");
+  for (const char* name : {"a.txt", "b.wav", "c", "skip.part", "skip.TMP"}) WriteText(dir / name, "x");
+  fs::create_directory(dir / "sub");
+  WriteText(dir / "sub" / "inner.txt", "x");
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  watch.SetFolderPath(dir.path.string() + "/");
+  watch.SetFolderPath(dir.path().string() + "/");
   watch.SetIncludeSubFolders(true);
   watch.Start();
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"change", "add"}));
-  EXPECT_EQ(rec.added, (std::multiset<std::string>{dir.Name("a.txt"), dir.Name("b.wav"), dir.Name("c")}));
+  EXPECT_EQ(rec.added, (std::multiset<std::string>{Name(dir, "a.txt"), Name(dir, "b.wav"), Name(dir, "c")}));
 
   // Sub-folder files are never reported, also with sub-folders watched.
-  WriteText(dir.path / "sub" / "inner2.txt", "x");
-  WriteText(dir.path / "d.txt", "x");
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("d.txt")) == 1; }));
+  WriteText(dir / "sub" / "inner2.txt", "x");
+  WriteText(dir / "d.txt", "x");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(Name(dir, "d.txt")) == 1; }));
   EXPECT_EQ(rec.added.size(), 4u);
 }
 
 TEST(FolderWatch, AddDeleteUpdateAndRenames) {
   TempDir dir;
-  WriteText(dir.path / "old.txt", "1");
-  MakeOld(dir.path / "old.txt");
-  WriteText(dir.path / "gone.txt", "1");
+  WriteText(dir / "old.txt", "1");
+  MakeOld(dir / "old.txt");
+  WriteText(dir / "gone.txt", "1");
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path));
+  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path()));
 
-  WriteText(dir.path / "new.txt", "n");
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("new.txt")) == 1; }));
-  fs::remove(dir.path / "gone.txt");
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.deleted.count(dir.Name("gone.txt")) == 1; }));
-  WriteText(dir.path / "old.txt", "22");
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.updated.count(dir.Name("old.txt")) == 1; }));
+  WriteText(dir / "new.txt", "n");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(Name(dir, "new.txt")) == 1; }));
+  fs::remove(dir / "gone.txt");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.deleted.count(Name(dir, "gone.txt")) == 1; }));
+  WriteText(dir / "old.txt", "22");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.updated.count(Name(dir, "old.txt")) == 1; }));
 
   // A download finishing: the ".part" file is never reported, its new name is added.
-  WriteText(dir.path / "song.wav.part", "partial");
-  fs::rename(dir.path / "song.wav.part", dir.path / "song.wav");
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("song.wav")) == 1; }));
+  WriteText(dir / "song.wav.part", "partial");
+  fs::rename(dir / "song.wav.part", dir / "song.wav");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(Name(dir, "song.wav")) == 1; }));
 
   // A rename reports the old name deleted and the new one added in one batch.
   rec.calls.clear();
-  fs::rename(dir.path / "new.txt", dir.path / "renamed.txt");
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("renamed.txt")) == 1; }));
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.deleted.count(dir.Name("new.txt")) == 1; }));
+  fs::rename(dir / "new.txt", dir / "renamed.txt");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(Name(dir, "renamed.txt")) == 1; }));
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.deleted.count(Name(dir, "new.txt")) == 1; }));
   const auto add = std::find(rec.calls.begin(), rec.calls.end(), "add");
   const auto del = std::find(rec.calls.begin(), rec.calls.end(), "delete");
   ASSERT_NE(add, rec.calls.end());
@@ -171,8 +165,8 @@ TEST(FolderWatch, ChangeHeldBackByTheOneSecondRuleIsReportedLater) {
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path));
-  const fs::path file = dir.path / "busy.txt";
+  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path()));
+  const fs::path file = dir / "busy.txt";
   WriteText(file, "1");
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(file.string()) == 1; }));
   // Rewritten twice right after being added: one update, reported without any further change.
@@ -213,14 +207,14 @@ TEST(FolderWatch, StopRestartAndStaleBatches) {
   Recorder rec;
   rec.Attach(watch);
   watch.Stop();  // nothing to stop
-  watch.SetFolderPath(dir.path.string());
+  watch.SetFolderPath(dir.path().string());
   watch.SetFirstScanDone(true);
   watch.Start();
   watch.Start();  // one worker
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
 
   // A batch queued but not yet delivered is dropped by Stop.
-  WriteText(dir.path / "a.txt", "a");
+  WriteText(dir / "a.txt", "a");
   ASSERT_TRUE(WaitForPending(watch));
   watch.Stop();
   EXPECT_FALSE(watch.HasWorker());
@@ -229,35 +223,35 @@ TEST(FolderWatch, StopRestartAndStaleBatches) {
   EXPECT_EQ(rec.added.size(), before);
 
   // Files added while stopped: reported on restart with the first scan off, not with it on.
-  WriteText(dir.path / "b.txt", "b");
+  WriteText(dir / "b.txt", "b");
   watch.SetFirstScanDone(false);
   watch.Start();
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("b.txt")) == 1; }));
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(Name(dir, "b.txt")) == 1; }));
   watch.Stop();
-  WriteText(dir.path / "c.txt", "c");
+  WriteText(dir / "c.txt", "c");
   watch.SetFirstScanDone(true);
   const int changes = rec.changes;
   watch.Start();
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes > changes; }));
-  EXPECT_EQ(rec.added.count(dir.Name("c.txt")), 0u);
-  WriteText(dir.path / "d.txt", "d");
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(dir.Name("d.txt")) == 1; }));
+  EXPECT_EQ(rec.added.count(Name(dir, "c.txt")), 0u);
+  WriteText(dir / "d.txt", "d");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(Name(dir, "d.txt")) == 1; }));
 }
 
 TEST(FolderWatch, BatchesOfAnOldFolderAreNotDelivered) {
   TempDir first, second;
-  WriteText(first.path / "one.txt", "1");
-  WriteText(second.path / "two.txt", "2");
+  WriteText(first / "one.txt", "1");
+  WriteText(second / "two.txt", "2");
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  watch.SetFolderPath(first.path.string());
+  watch.SetFolderPath(first.path().string());
   watch.Start();
   ASSERT_TRUE(WaitForPending(watch));
-  watch.SetFolderPath(second.path.string());
+  watch.SetFolderPath(second.path().string());
   EXPECT_TRUE(watch.Running());
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(second.Name("two.txt")) == 1; }));
-  EXPECT_EQ(rec.added.count(first.Name("one.txt")), 0u);
+  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(Name(second, "two.txt")) == 1; }));
+  EXPECT_EQ(rec.added.count(Name(first, "one.txt")), 0u);
 }
 
 TEST(FolderWatch, MissingFolderEndsTheWorkerWithoutReports) {
@@ -265,7 +259,7 @@ TEST(FolderWatch, MissingFolderEndsTheWorkerWithoutReports) {
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  watch.SetFolderPath((dir.path / "missing").string());
+  watch.SetFolderPath((dir / "missing").string());
   watch.Start();
   ASSERT_TRUE(PumpUntil(watch, [&] { return !watch.Running(); }));
   EXPECT_TRUE(watch.HasWorker());  // stays until Stop
@@ -273,7 +267,7 @@ TEST(FolderWatch, MissingFolderEndsTheWorkerWithoutReports) {
   EXPECT_FALSE(watch.Running());
   EXPECT_EQ(rec.changes, 0);
   watch.Stop();
-  fs::create_directory(dir.path / "missing");
+  fs::create_directory(dir / "missing");
   watch.Start();
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes == 1; }));
 }
@@ -283,10 +277,10 @@ TEST(FolderWatch, ManyFilesAtOnceAreAllReportedOnce) {
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
-  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path));
+  ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir.path()));
   std::multiset<std::string> expected;
   for (int i = 0; i < 600; ++i) {
-    const fs::path file = dir.path / ("f" + std::to_string(i) + ".txt");
+    const fs::path file = dir / ("f" + std::to_string(i) + ".txt");
     WriteText(file, "x");
     expected.insert(file.string());
   }
@@ -301,7 +295,7 @@ TEST(FolderWatch, DeliveryRequestIsCalledForEachBatch) {
   TFolderWatch watch;
   std::atomic<int> requests{0};
   watch.SetDeliveryRequest([&] { ++requests; });
-  watch.SetFolderPath(dir.path.string());
+  watch.SetFolderPath(dir.path().string());
   watch.Start();
   const auto end = std::chrono::steady_clock::now() + 30s;
   while (requests == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);

@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/SoundFileUtilsEtc.h"
 #include "foundation/SoundFileUtilsWave.h"
 
 using namespace p2;
+using p2test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,15 +39,6 @@ std::string Fmt(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t bits, s
 std::string Riff(const std::string& chunks) { return "RIFF" + Le(static_cast<uint32_t>(chunks.size() + 4), 4) + "WAVE" + chunks; }
 
 const std::string kOneSecond(176400, '\0');
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "p2sndXXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 void WriteFlac(const fs::path& file, int format, int rate, int frames) {
   SF_INFO info{};
@@ -90,7 +82,7 @@ TEST(SoundFileUtils, WaveLengthFromChunkTables) {
   };
   TempDir dir;
   for (const auto& c : cases) {
-    const fs::path file = dir.path / "t.wav";
+    const fs::path file = dir / "t.wav";
     WriteFileAtomic(file, c.bytes);
     EXPECT_DOUBLE_EQ(GetWaveFileLength(file), c.seconds) << c.name;
     EXPECT_DOUBLE_EQ(GetSoundFileLength(file), c.seconds) << c.name;
@@ -99,21 +91,21 @@ TEST(SoundFileUtils, WaveLengthFromChunkTables) {
 
 TEST(SoundFileUtils, ExtensionCaseAndMissingFiles) {
   TempDir dir;
-  WriteFileAtomic(dir.path / "LOUD.WAV", Riff(Fmt(1, 1, 8000, 8) + Chunk("data", std::string(4000, '\x80'))));
-  EXPECT_DOUBLE_EQ(GetSoundFileLength(dir.path / "LOUD.WAV"), 0.5);
-  EXPECT_EQ(GetSoundFileLength(dir.path / "missing.wav"), 0.0);
-  EXPECT_EQ(GetSoundFileLength(dir.path / "missing.mp3"), 0.0);
-  EXPECT_EQ(GetWaveFileLength(dir.path), 0.0);
-  WriteFileAtomic(dir.path / "noise.mp3", "not really sound");
-  EXPECT_EQ(GetSoundFileLength(dir.path / "noise.mp3"), 0.0);
+  WriteFileAtomic(dir / "LOUD.WAV", Riff(Fmt(1, 1, 8000, 8) + Chunk("data", std::string(4000, '\x80'))));
+  EXPECT_DOUBLE_EQ(GetSoundFileLength(dir / "LOUD.WAV"), 0.5);
+  EXPECT_EQ(GetSoundFileLength(dir / "missing.wav"), 0.0);
+  EXPECT_EQ(GetSoundFileLength(dir / "missing.mp3"), 0.0);
+  EXPECT_EQ(GetWaveFileLength(dir.path()), 0.0);
+  WriteFileAtomic(dir / "noise.mp3", "not really sound");
+  EXPECT_EQ(GetSoundFileLength(dir / "noise.mp3"), 0.0);
 }
 
 TEST(SoundFileUtils, TruncatedWaveNeverCrashes) {
   TempDir dir;
   const std::string full = Riff(Chunk("LIST", "abcdefg") + Fmt(1, 2, 44100, 16, 2) + Chunk("data", std::string(400, '\0')));
   for (size_t length = 0; length <= 80; ++length) {
-    WriteFileAtomic(dir.path / "t.wav", full.substr(0, length));
-    const double seconds = GetWaveFileLength(dir.path / "t.wav");
+    WriteFileAtomic(dir / "t.wav", full.substr(0, length));
+    const double seconds = GetWaveFileLength(dir / "t.wav");
     EXPECT_GE(seconds, 0.0);
     EXPECT_LE(seconds, 400.0 / 4 / 44100);
   }
@@ -132,8 +124,8 @@ TEST(SoundFileUtils, OtherFormatsInWholeSecondsThroughLibsndfile) {
       {"c.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000 * 4, 4},
   };
   for (const auto& c : cases) {
-    WriteFlac(dir.path / c.name, c.format, 8000, c.frames);
-    EXPECT_EQ(GetMediaDuration(dir.path / c.name), c.seconds) << c.name;
-    EXPECT_DOUBLE_EQ(GetSoundFileLength(dir.path / c.name), static_cast<double>(c.seconds)) << c.name;
+    WriteFlac(dir / c.name, c.format, 8000, c.frames);
+    EXPECT_EQ(GetMediaDuration(dir / c.name), c.seconds) << c.name;
+    EXPECT_DOUBLE_EQ(GetSoundFileLength(dir / c.name), static_cast<double>(c.seconds)) << c.name;
   }
 }
