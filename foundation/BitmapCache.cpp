@@ -56,8 +56,7 @@ void TBitmapCache::SetCacheFolder(const std::string& folder) {
   FCacheFolder = Trim(folder);
   if (!IsValid()) return;
   Filename = PathToUtf8(PathFromUtf8(FCacheFolder) / "ListViewCache.ini");
-  std::error_code error;
-  if (fs::exists(PathFromUtf8(Filename), error)) LoadFromFile();
+  LoadFromFile();  // a missing index loads nothing
 }
 
 bool TBitmapCache::IsValid() const {
