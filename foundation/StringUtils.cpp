@@ -9,50 +9,62 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one code point of strict UTF-8 at text[i]; advances i.
-char32_t DecodeUtf8(std::string_view text, size_t& i) {
+}  // namespace
+
+bool ReadUtf8CodePoint(std::string_view text, size_t& i, char32_t& cp) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
+  cp = kReplacement;
   if (lead < 0x80) {
     ++i;
-    return lead;
+    cp = lead;
+    return true;
   }
   int count = 0;
-  char32_t cp = 0;
+  char32_t value = 0;
   unsigned char lo = 0x80, hi = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
     count = 1;
-    cp = lead & 0x1F;
+    value = lead & 0x1F;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     count = 2;
-    cp = lead & 0x0F;
+    value = lead & 0x0F;
     if (lead == 0xE0) lo = 0xA0;
     if (lead == 0xED) hi = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     count = 3;
-    cp = lead & 0x07;
+    value = lead & 0x07;
     if (lead == 0xF0) lo = 0x90;
     if (lead == 0xF4) hi = 0x8F;
   } else {
     ++i;
-    return kReplacement;
+    return false;
   }
   size_t k = i + 1;
   for (int n = 0; n < count; ++n, ++k) {
     if (k >= text.size()) {
       i = k;
-      return kReplacement;
+      return false;
     }
     const unsigned char c = byte(k);
     const unsigned char min = n == 0 ? lo : 0x80;
     const unsigned char max = n == 0 ? hi : 0xBF;
     if (c < min || c > max) {
       i = k;
-      return kReplacement;
+      return false;
     }
-    cp = (cp << 6) | (c & 0x3F);
+    value = (value << 6) | (c & 0x3F);
   }
   i = k;
+  cp = value;
+  return true;
+}
+
+namespace {
+
+char32_t DecodeUtf8(std::string_view text, size_t& i) {
+  char32_t cp = 0;
+  ReadUtf8CodePoint(text, i, cp);
   return cp;
 }
 

@@ -14,6 +14,10 @@ std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u32string Utf8ToUtf32(std::string_view text);
 std::string Utf32ToUtf8(std::u32string_view text);
+// Reads the strict UTF-8 code point at text[i] (i < text.size()) and moves i
+// past it. False, with U+FFFD in `cp` and i past the bad bytes, for an invalid
+// or cut-off sequence (no overlong forms, surrogates or values above U+10FFFF).
+bool ReadUtf8CodePoint(std::string_view text, size_t& i, char32_t& cp);
 
 // Code page 932 (Shift-JIS as Windows has it). Undecodable bytes become U+FFFD.
 std::string Cp932ToUtf8(std::string_view bytes);

@@ -21,35 +21,11 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 
 bool IsValidUtf8Bytes(std::string_view bytes, bool& hasMultiByte) {
   hasMultiByte = false;
-  const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char lead = at(i);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    int follow = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      follow = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      follow = 2;
-      if (lead == 0xE0) lo = 0xA0;
-      if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      follow = 3;
-      if (lead == 0xF0) lo = 0x90;
-      if (lead == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    hasMultiByte = true;
-    if (i + static_cast<size_t>(follow) >= bytes.size()) return false;  // runs past the end
-    if (at(i + 1) < lo || at(i + 1) > hi) return false;
-    for (int k = 2; k <= follow; ++k)
-      if (at(i + k) < 0x80 || at(i + k) > 0xBF) return false;
-    i += static_cast<size_t>(follow) + 1;
+  char32_t cp = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    hasMultiByte = hasMultiByte || (lead >= 0xC2 && lead <= 0xF4);
+    if (!ReadUtf8CodePoint(bytes, i, cp)) return false;
   }
   return true;
 }
