@@ -25,25 +25,29 @@ std::string FormatFixed(double value, int decimals) {
   return text;
 }
 
-std::optional<double> ParseFloat(std::string_view text) {
-  std::string t = Trim(text);
-  if (!t.empty() && t[0] == '+') t.erase(0, 1);
-  if (t.empty()) return std::nullopt;
-  double value = 0;
-  const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (result.ec != std::errc() || result.ptr != t.data() + t.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+namespace {
 
-std::optional<int64_t> ParseInt64(std::string_view text) {
+// The whole text (blanks around it and a leading "+" allowed) as one number.
+template <class T>
+std::optional<T> ParseWhole(std::string_view text) {
   std::string t = Trim(text);
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   if (t.empty()) return std::nullopt;
-  int64_t value = 0;
+  T value{};
   const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
   if (result.ec != std::errc() || result.ptr != t.data() + t.size()) return std::nullopt;
   return value;
 }
+
+}  // namespace
+
+std::optional<double> ParseFloat(std::string_view text) {
+  const auto value = ParseWhole<double>(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int64_t> ParseInt64(std::string_view text) { return ParseWhole<int64_t>(text); }
 
 std::optional<int32_t> ParseInt32(std::string_view text) {
   const auto value = ParseInt64(text);
