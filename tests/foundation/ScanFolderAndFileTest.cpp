@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,10 +10,6 @@
 using namespace p2;
 namespace fs = std::filesystem;
 using p2test::TempDir;
-
-namespace {
-
-}  // namespace
 
 TEST(ScanFolderAndFile, HasFileExtension) {
   const std::vector<std::string> psd{".psd", ".PNG"};
