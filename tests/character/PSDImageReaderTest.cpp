@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "character/PSDImage.h"
 #include "character/PsdFileResource.h"
 #include "character/PsdTestFiles.h"
@@ -182,7 +180,7 @@ TEST_F(PsdReader, MoreChannelsThanTheRecordHoldsIsRefused) {
   at[16] = 0xFF;
   at[17] = 0xFF;
   const auto file = dir.Path() / "many.psd";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  SaveBytes(file.string(), bytes);
   try {
     image.LoadFromFile(file);
     FAIL();
@@ -237,10 +235,7 @@ TEST_F(PsdReader, TruncatedFilesGiveErrorsAtEveryLength) {
   const auto file = dir.Path() / "cut.psd";
   int loaded = 0;
   for (size_t length = 0; length < bytes.size(); ++length) {
-    {
-      std::ofstream out(file, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(length));
-    }
+    SaveBytes(file.string(), std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
     TPSDImage cut;
     try {
       cut.LoadFromFile(file);
@@ -260,10 +255,7 @@ TEST_F(PsdReader, CorruptedBytesGiveErrorsOrPicturesNeverCrashes) {
     for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x80}, static_cast<uint8_t>(original[offset] ^ 0x01)}) {
       std::vector<uint8_t> bytes = original;
       bytes[offset] = value;
-      {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      }
+      SaveBytes(file.string(), bytes);
       TPSDImage bad;
       try {
         bad.LoadFromFile(file);

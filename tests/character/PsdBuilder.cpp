@@ -290,12 +290,13 @@ std::vector<uint8_t> TPsdBuilder::Build() const {
   return out.Data;
 }
 
-void TPsdBuilder::Save(const std::string& path) const {
-  const std::vector<uint8_t> bytes = Build();
+void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + path);
 }
+
+void TPsdBuilder::Save(const std::string& path) const { SaveBytes(path, Build()); }
 
 TPsdLayerSpec PixelLayer(const std::string& name, int left, int top, int width, int height,
                          const std::vector<uint32_t>& argb, int compression) {

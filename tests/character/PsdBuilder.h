@@ -68,6 +68,9 @@ TPsdLayerSpec GroupEnd();
 // file order.
 std::vector<TPsdLayerSpec> TopDown(std::vector<TPsdLayerSpec> panel);
 
+// Writes `bytes` as the whole file; throws std::runtime_error when it cannot.
+void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
 std::vector<uint8_t> PackBitsRow(const uint8_t* data, int count);
 std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint32_t>& argb, int quality = 90);
 
