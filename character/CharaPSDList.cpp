@@ -124,8 +124,7 @@ void TCharaPSDList::LoadFromFile() {
   for (int i = 0; i <= kMaxSetups; ++i) {
     const TStrings* lines = sections.GetSection(std::to_string(i));
     if (!lines) break;
-    const TStrings copy = *lines;
-    AddNew()->LoadFromStrings(copy);
+    AddNew()->LoadFromStrings(*lines);
   }
 }
 

@@ -159,9 +159,8 @@ void TPSDElementList::LoadFromFile() {
     for (int j = 0; j <= kMaxSections; ++j) {
       const std::vector<std::string>* lines = inner.GetSection(std::to_string(j));
       if (!lines) break;
-      const std::vector<std::string> copy = *lines;
       TPSDElementPart* part = element->Parts().AddNew();
-      part->DeserializeFromStrings(*part, copy);
+      part->DeserializeFromStrings(*part, *lines);
     }
   }
 }
