@@ -42,7 +42,9 @@ TEST(SectionFile, HeaderRecognitionTable) {
     Lines names;
     for (const auto& s : m.Sections()) names.push_back(s->FName);
     EXPECT_EQ(names, c.sectionNames) << c.name;
-    if (!m.Sections().empty()) EXPECT_EQ(m.Sections()[0]->FStrings, c.firstLines) << c.name;
+    if (!m.Sections().empty()) {
+      EXPECT_EQ(m.Sections()[0]->FStrings, c.firstLines) << c.name;
+    }
   }
 }
 
