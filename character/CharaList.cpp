@@ -63,9 +63,7 @@ void TCharaItem::DeleteFileData() const {
 }
 
 TCharaItem* TCharaList::GetPSDs(int index) const {
-  if (index < 0 || index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 int TCharaList::IndexOfFileName(std::string_view fileName) const {

@@ -111,9 +111,7 @@ constexpr int kMaxSetups = 9999;
 }
 
 TCharaPSDItem* TCharaPSDList::GetPSDs(int index) const {
-  if (index < 0 || index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 void TCharaPSDList::LoadFromFile() {

@@ -10,9 +10,7 @@ void TCharaFaceItem::DefineProperties(TClassBuilder& b) {
 }
 
 TCharaFaceItem* TCharaFaceList::GetFaces(int index) const {
-  if (index < 0 || index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 }  // namespace p2

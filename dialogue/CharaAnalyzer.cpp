@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "foundation/RTTIPersistent.h"
+
 namespace p2 {
 namespace {
 
@@ -153,7 +155,7 @@ TSerifAnalyzerCharaList::TSerifAnalyzerCharaList() {
 }
 
 const TSerifAnalyzerCharaItem& TSerifAnalyzerCharaList::GetCharas(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  CheckListIndex(index, Count());
   return FItems[static_cast<size_t>(index)];
 }
 

@@ -26,8 +26,7 @@ void TSerifCharaItem::DefineProperties(TClassBuilder& b) {
 bool TSerifCharaItem::IsMatch(const std::string& s) const { return NormalizeSpeakerName(Name) == NormalizeSpeakerName(s); }
 
 TSerifCharaItem* TSerifCharaList::GetCharas(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 TSerifCharaItem* TSerifCharaList::AddChara(const std::string& chara) {

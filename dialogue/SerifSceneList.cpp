@@ -27,12 +27,6 @@ std::u32string RemoveCrLfPairs(std::u32string text) {
   return text;
 }
 
-template <class T>
-T* Checked(const TRTTIPersistentIniList<T>& list, int index) {
-  if (index < 0 || index >= list.Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return list[index];
-}
-
 }  // namespace
 
 // --- TSerifSceneMsgItem ---
@@ -82,7 +76,7 @@ void TSerifSceneMsgItem::DeleteItemFile(const std::string& projectFolder) const 
 
 // --- lists ---
 
-TSerifSceneMsgItem* TSerifSceneMsgList::GetMsgs(int index) const { return Checked(*this, index); }
+TSerifSceneMsgItem* TSerifSceneMsgList::GetMsgs(int index) const { return CheckedItems(index); }
 
 void TSerifSceneMsgList::SetLinePosition(int lineIndex) {
   for (const auto& msg : FItems) msg->SetLinePosition(lineIndex);
@@ -95,7 +89,7 @@ void TSerifSceneMsgList::SortByIndex() {
 }
 
 TSerifSceneMsgItem* TSerifSceneMsgListEx::GetMsgs(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  CheckListIndex(index, Count());
   return FItems[static_cast<size_t>(index)];
 }
 
@@ -115,7 +109,7 @@ void TSerifSceneItem::SetMsgsStr(const std::string& text) {
 
 // --- TSerifSceneList ---
 
-TSerifSceneItem* TSerifSceneList::GetScenes(int index) const { return Checked(*this, index); }
+TSerifSceneItem* TSerifSceneList::GetScenes(int index) const { return CheckedItems(index); }
 
 void TSerifSceneList::LoadFromFile() {
   Clear();

@@ -114,8 +114,7 @@ void TSerifWatcherItem::TimerFired() {
 // --- TSerifWatcherList ---
 
 TSerifWatcherItem* TSerifWatcherList::GetWatchers(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 std::vector<std::string> TSerifWatcherList::Start(const std::string& dataFolder) {

@@ -16,9 +16,7 @@ void TAliasManagerPositionItem::DefineProperties(TClassBuilder& b) {
 }
 
 TAliasManagerPositionItem* TAliasManagerPositionList::GetPositions(int index) const {
-  if (index < 0 || index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 void TAliasManagerFilterItem::DefineProperties(TClassBuilder& b) { inherited::DefineProperties(b); }

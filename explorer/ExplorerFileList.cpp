@@ -111,9 +111,7 @@ void TExplorerFolderItem::DefineProperties(TClassBuilder& b) {
 }
 
 TExplorerFolderItem* TExplorerFolderList::GetFolders(int index) const {
-  if (index < 0 || index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 int TExplorerFolderList::IndexOfFolderName(const std::string& folderName) const {

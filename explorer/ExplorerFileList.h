@@ -118,9 +118,7 @@ class TExplorerFileList : public TRTTIPersistentIniList<T> {
   }
   // Throws std::out_of_range for an index outside the list.
   T* GetFiles(int index) const {
-    if (index < 0 || index >= this->Count())
-      throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    return this->Items(index);
+    return this->CheckedItems(index);
   }
 };
 

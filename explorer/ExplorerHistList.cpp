@@ -62,9 +62,7 @@ int TExplorerHistList::IndexOfStyle(int32_t style) const {
 }
 
 TExplorerHistItem* TExplorerHistList::GetHists(int index) const {
-  if (index < 0 || index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 int32_t TExplorerHistList::DetectFolderStyle(const std::string& folderName) {

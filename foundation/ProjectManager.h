@@ -101,9 +101,7 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
   // The project's folder without a trailing separator. Throws std::out_of_range.
   std::string GetAbsoluteFolderByIndex(int index) const { return FProjectFolder + GetProjects(index)->FolderName; }
   T* GetProjects(int index) const {
-    if (index < 0 || index >= this->Count())
-      throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    return this->Items(index);
+    return this->CheckedItems(index);
   }
 
  private:

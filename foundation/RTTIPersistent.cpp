@@ -11,6 +11,10 @@
 
 namespace p2 {
 
+void CheckListIndex(int index, int count) {
+  if (index < 0 || index >= count) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+}
+
 std::string EscapeValueString(std::string_view value) {
   std::string out;
   out.reserve(value.size());

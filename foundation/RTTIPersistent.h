@@ -77,6 +77,9 @@ class TRTTIPersistentIni : public TRTTIPersistent {
   virtual void DeserializeFromText(TRTTIPersistent& instance, std::string_view text);
 };
 
+// Throws std::out_of_range("List index out of bounds (index)") unless 0 <= index < count.
+void CheckListIndex(int index, int count);
+
 // An owning list of settings items, saved as a "[index]" line per item
 // followed by the item's settings lines.
 class TRTTIPersistentIniListBase {
@@ -103,6 +106,11 @@ class TRTTIPersistentIniList : public TRTTIPersistentIniListBase {
   int Count() const override { return static_cast<int>(FItems.size()); }
   T* operator[](int index) const { return FItems[static_cast<size_t>(index)].get(); }
   T* Items(int index) const { return FItems[static_cast<size_t>(index)].get(); }
+  // Throws std::out_of_range for an index outside the list.
+  T* CheckedItems(int index) const {
+    CheckListIndex(index, Count());
+    return Items(index);
+  }
   TRTTIPersistentIni* ItemAt(int index) const override { return Items(index); }
   TRTTIPersistentIni* AddNewItem() override { return AddNew(); }
   void Clear() override { FItems.clear(); }

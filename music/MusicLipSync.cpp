@@ -11,9 +11,7 @@ void TMusicLipSyncItem::DefineProperties(TClassBuilder& b) {
 }
 
 TMusicLipSyncItem* TMusicLipSyncList::GetLipSyncs(int index) const {
-  if (index < 0 || index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 }  // namespace p2

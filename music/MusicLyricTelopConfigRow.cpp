@@ -21,8 +21,7 @@ void TMusicLyricTelopConfigRow::Sanitize() {
 }
 
 TMusicLyricTelopConfigRow* TMusicLyricTelopConfigRowList::GetRows(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 TMusicLyricTelopConfigRow* TMusicLyricTelopConfigRowList::RowOrFirst(int index) const {

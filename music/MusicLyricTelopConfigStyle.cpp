@@ -61,8 +61,7 @@ void TMusicLyricTelopConfigStyle::Sanitize() {
 }
 
 TMusicLyricTelopConfigStyle* TMusicLyricTelopConfigStyleList::GetStyles(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 TMusicLyricTelopConfigStyle* TMusicLyricTelopConfigStyleList::StyleOrFirst(int index) const {

@@ -247,9 +247,7 @@ void TMusicLyricTelopItem::ApplySyncTimeToGroupsAndWords() {
 // --- list ---
 
 TMusicLyricTelopItem* TMusicLyricTelopList::GetLines(int index) const {
-  if (index < 0 || index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return Items(index);
+  return CheckedItems(index);
 }
 
 void TMusicLyricTelopList::SetLyrics(const TStrings& lyrics) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "foundation/RTTIPersistent.h"
+
 namespace p2 {
 
 TMusicLyricTelopSourceItem* TMusicLyricTelopSourceList::Add(std::string display, std::string rubi, int startPos,
@@ -18,7 +20,7 @@ TMusicLyricTelopSourceItem* TMusicLyricTelopSourceList::Add(std::string display,
 }
 
 TMusicLyricTelopSourceItem* TMusicLyricTelopSourceList::GetItem(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  CheckListIndex(index, Count());
   return FItems[static_cast<size_t>(index)].get();
 }
 

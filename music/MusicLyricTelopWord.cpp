@@ -9,10 +9,6 @@
 namespace p2 {
 namespace {
 
-[[noreturn]] void ThrowIndex(int index) {
-  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-}
-
 void AppendSection(TStrings& dest, const std::string& header, const TStrings& lines) {
   dest.push_back(header);
   dest.insert(dest.end(), lines.begin(), lines.end());
@@ -66,7 +62,7 @@ void TMusicLyricTelopWordItem::Sanitize() {
 }
 
 TMusicLyricTelopWordItem* TMusicLyricTelopWordList::GetWords(int index) const {
-  if (index < 0 || index >= Count()) ThrowIndex(index);
+  CheckListIndex(index, Count());
   return Items(index);
 }
 
@@ -154,7 +150,7 @@ void TMusicLyricTelopGroupItem::Sanitize() {
 }
 
 TMusicLyricTelopGroupItem* TMusicLyricTelopGroupList::GetGroups(int index) const {
-  if (index < 0 || index >= Count()) ThrowIndex(index);
+  CheckListIndex(index, Count());
   return Items(index);
 }
 
@@ -205,7 +201,7 @@ void TMusicLyricTelopGroupList::SaveToStrings(TStrings& dest) const {
 // --- flat group list ---
 
 TMusicLyricTelopGroupItem* TMusicLyricTelopGroupListEx::GetGroups(int index) const {
-  if (index < 0 || index >= Count()) ThrowIndex(index);
+  CheckListIndex(index, Count());
   return FItems[static_cast<size_t>(index)];
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "foundation/RTTIPersistent.h"
 #include "foundation/StringUtils.h"
 
 namespace p2 {
@@ -44,7 +45,7 @@ void TListViewRowItem::AddCaption(const std::string& caption, const std::string&
 TListViewRowItem* TListViewRowList::AddNew() { return FRows.emplace_back(std::make_unique<TListViewRowItem>()).get(); }
 
 TListViewRowItem* TListViewRowList::GetRows(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  CheckListIndex(index, Count());
   return FRows[static_cast<size_t>(index)].get();
 }
 
