@@ -7,21 +7,10 @@
 #include "character/AliasManagerFilterLipSyncSong.h"
 #include "character/AliasManagerFilterLipSyncTalk.h"
 #include "character/AliasManagerFilterPsd.h"
+#include "editor/AliasManagerObjectList.h"
 
 namespace p2 {
 namespace {
-
-void AddVideoFileSection(TAliasStringList& s, const TPSDConfigBase& base) {
-  s.AddSectionFilter();
-  s.AddKeyValue("effect.name", "動画ファイル");
-  s.AddKeyValue("再生位置", "0.000,33333.300,再生範囲,0");
-  s.AddKeyFloat("再生速度", 100, 2);
-  s.AddKeyValue("ファイル", base.PSDFile);
-  s.AddKeyValue("トラック", 0);
-  s.AddKeyValue("ループ再生", 0);
-  s.AddKeyValue("音声付き", 0);
-  s.AddKeyValue("YUV", "");
-}
 
 void AddPlacementSection(TAliasStringList& s, const TPSDConfigBase& base) {
   s.AddSectionFilter();
@@ -53,7 +42,7 @@ std::unique_ptr<TAliasManagerFilterItem> MakeFilter(const TSettings* TFilter::*f
 
 void TAliasManagerObjectPsd::SaveSectionsToAlias(TAliasStringList& strings) const {
   if (!PSDConfig) throw std::logic_error("PSD alias object without a set-up");
-  AddVideoFileSection(strings, PSDConfig->Base());
+  AddVideoFileSection(strings, PSDConfig->Base().PSDFile);
   AddPlacementSection(strings, PSDConfig->Base());
 }
 

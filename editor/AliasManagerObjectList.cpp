@@ -148,16 +148,20 @@ void TAliasManagerObjectPicture::SaveSectionsToAlias(TAliasStringList& s) const 
   s.AddKeyValue("合成モード", p.BlendMode);
 }
 
-void TAliasManagerObjectVideoFile::SaveSectionsToAlias(TAliasStringList& s) const {
+void AddVideoFileSection(TAliasStringList& s, const std::string& fileName) {
   s.AddSectionFilter();
   s.AddKeyValue("effect.name", "動画ファイル");
   s.AddKeyValue("再生位置", std::string("0.000,33333.300") + kPlayRange);
   s.AddKeyFloat("再生速度", 100, 2);
-  s.AddKeyValue("ファイル", FileName);
+  s.AddKeyValue("ファイル", fileName);
   s.AddKeyValue("トラック", 0);
   s.AddKeyValue("ループ再生", 0);
   s.AddKeyValue("音声付き", 0);
   s.AddKeyValue("YUV", "");
+}
+
+void TAliasManagerObjectVideoFile::SaveSectionsToAlias(TAliasStringList& s) const {
+  AddVideoFileSection(s, FileName);
   s.AddSectionFilter();
   s.AddKeyValue("effect.name", "映像再生");
   AddZeroes(s, {"X", "Y", "Z", "中心X", "中心Y", "中心Z", "X軸回転", "Y軸回転", "Z軸回転"}, 2);

@@ -76,6 +76,9 @@ class TAliasManagerScriptSong : public TAliasManagerObjectItem {
   void SaveSectionsToAlias(TAliasStringList& strings) const override;
 };
 
+// The section that plays the whole of a video file (also the start of a PSD character object).
+void AddVideoFileSection(TAliasStringList& strings, const std::string& fileName);
+
 // Backslash escapes of texts in script items: "\" -> "\\", '"' -> '\"', and
 // every line break (CR LF, CR or LF) -> "\n".
 std::string EscapeScriptText(std::string_view text);
