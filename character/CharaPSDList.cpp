@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "editor/AviUtl2EditAccess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/SectionFileManager.h"
 
@@ -14,12 +13,6 @@ namespace p2 {
 TCharaPSDDressItem::TCharaPSDDressItem() {
   FAviEffect = "服装設定@Pelmora2_Script";
   BindStr("服装", "LayerStr");
-}
-
-bool TCharaPSDDressItem::CanBind(TObjectHandle obj) {
-  // Without the effect a read would change nothing yet report success.
-  std::string value;
-  return GetObjectItemValue(obj, FAviEffect, "服装", value);
 }
 
 void TCharaPSDDressItem::DefineProperties(TClassBuilder& b) {

@@ -18,8 +18,6 @@ class TCharaPSDDressItem : public TAviUtl2RTTIBind {
  public:
   P2_PUBLISHED(TCharaPSDDressItem, TAviUtl2RTTIBind)
   TCharaPSDDressItem();
-  // Only an object that has the costume effect.
-  bool CanBind(TObjectHandle obj) override;
   std::string LayerStr;
 };
 

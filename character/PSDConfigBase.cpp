@@ -1,7 +1,5 @@
 #include "character/PSDConfigBase.h"
 
-#include "editor/AviUtl2EditAccess.h"
-
 namespace p2 {
 
 TPSDConfigBase::TPSDConfigBase() {
@@ -19,12 +17,6 @@ TPSDConfigBase::TPSDConfigBase() {
   BindFloat("縦横比", "AspectRatio", -100, 100);
   BindFloat("透明度", "Transparent", 0, 100);
   BindStr("合成モード", "BlendMode");
-}
-
-bool TPSDConfigBase::CanBind(TObjectHandle obj) {
-  // Without the effect a read would change nothing yet report success.
-  std::string value;
-  return GetObjectItemValue(obj, FAviEffect, "X", value);
 }
 
 void TPSDConfigBase::DefineProperties(TClassBuilder& b) {

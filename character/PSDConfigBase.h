@@ -14,7 +14,6 @@ class TPSDConfigBase : public TAviUtl2RTTIBind {
   P2_PUBLISHED(TPSDConfigBase, TAviUtl2RTTIBind)
   TPSDConfigBase();
   // Only an object that has the video-playback effect.
-  bool CanBind(TObjectHandle obj) override;
 
   std::string PSDFile;  // written into the editor object
   double X = 0, Y = 0, Z = 0;

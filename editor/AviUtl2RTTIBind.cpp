@@ -106,6 +106,12 @@ void TAviUtl2RTTIBind::StringsToItems() {
   for (const auto& item : FItems) item->SetValue(LineValue(FStrings, item->FPropertyName));
 }
 
+bool TAviUtl2RTTIBind::CanBind(TObjectHandle obj) {
+  // Without the effect a read would change nothing yet report success.
+  std::string value;
+  return FItems.empty() || GetObjectItemValue(obj, FAviEffect, FItems.front()->FAviName, value);
+}
+
 bool TAviUtl2RTTIBind::LoadFromAviUtl2Object() {
   TObjectHandle obj = GetFocusObject();
   if (!obj || !CanBind(obj)) return false;

@@ -81,7 +81,8 @@ class TAviUtl2RTTIBind : public TRTTIPersistentIni {
                                        double max);
   TAviUtl2RTTIBindItemStr* BindStr(const std::string& aviName, const std::string& propertyName);
 
-  virtual bool CanBind(TObjectHandle obj) { return true; }
+  // Only an object that has the bound effect (tested through the first binding's item).
+  virtual bool CanBind(TObjectHandle obj);
   // FStrings := one "Property=value" line per binding with a value.
   virtual void ItemsToStrings();
   // Each binding's value := its property's value in FStrings (empty when absent).
