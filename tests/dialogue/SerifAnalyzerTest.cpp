@@ -5,34 +5,15 @@
 #include <cstring>
 
 #include "common/TempDir.h"
+#include "common/WaveBytes.h"
 #include "foundation/FileUtils.h"
 
 using namespace p2;
+using p2test::SilentWaveBytes;
 using p2test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A mono 16-bit PCM file of `seconds` at 8000 Hz.
-std::string Wave(double seconds) {
-  const uint32_t data = static_cast<uint32_t>(seconds * 8000) * 2;
-  std::string w = "RIFF";
-  const auto u32 = [&](uint32_t v) { w.append(reinterpret_cast<const char*>(&v), 4); };
-  const auto u16 = [&](uint16_t v) { w.append(reinterpret_cast<const char*>(&v), 2); };
-  u32(36 + data);
-  w += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(8000);
-  u32(16000);
-  u16(2);
-  u16(16);
-  w += "data";
-  u32(data);
-  w.append(data, '\0');
-  return w;
-}
 
 struct Fixture {
   TempDir dir;
@@ -51,7 +32,7 @@ struct Fixture {
     return (watched / name).string();
   }
   std::vector<std::string> Pair(const std::string& base, const std::string& text, double seconds = 1.0) {
-    return {Put(base + ".txt", text), Put(base + ".wav", Wave(seconds))};
+    return {Put(base + ".txt", text), Put(base + ".wav", SilentWaveBytes(seconds))};
   }
   bool Run(const std::vector<std::string>& names, int& errLine, const TSerifAnalyzer::TCommit& commit = nullptr) {
     return analyzer.Execute(msgs, cast, project.string(), names, config, errLine, commit);
@@ -89,7 +70,7 @@ TEST(SerifAnalyzer, IncompleteBatchesChangeNothing) {
   EXPECT_FALSE(f.Run({lone}, errLine));
   EXPECT_EQ(errLine, 0);
 
-  const auto names = Join(Join(f.Pair("a", "甲＞a"), f.Pair("b", "甲＞b")), {f.Put("c.wav", Wave(1))});
+  const auto names = Join(Join(f.Pair("a", "甲＞a"), f.Pair("b", "甲＞b")), {f.Put("c.wav", SilentWaveBytes(1))});
   errLine = static_cast<int>(names.size());
   EXPECT_FALSE(f.Run(names, errLine));
   EXPECT_EQ(errLine, 2);
@@ -115,9 +96,9 @@ TEST(SerifAnalyzer, EmptyBatchIsANeutralFailure) {
 
 TEST(SerifAnalyzer, ExtensionsIgnoreCaseButBaseNamesDoNot) {
   Fixture f;
-  const std::vector<std::string> mixed{f.Put("Line.TXT", "甲＞x"), f.Put("Line.Wav", Wave(1))};
+  const std::vector<std::string> mixed{f.Put("Line.TXT", "甲＞x"), f.Put("Line.Wav", SilentWaveBytes(1))};
   EXPECT_TRUE(f.Run(mixed));
-  const std::vector<std::string> split{f.Put("Two.txt", "甲＞x"), f.Put("two.wav", Wave(1))};
+  const std::vector<std::string> split{f.Put("Two.txt", "甲＞x"), f.Put("two.wav", SilentWaveBytes(1))};
   int errLine = 2;
   EXPECT_FALSE(f.Run(split, errLine));
   EXPECT_EQ(errLine, 1);
