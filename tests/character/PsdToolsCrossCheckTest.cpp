@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "character/PSDImage.h"
 #include "character/PsdTestFiles.h"
+#include "common/RunCommand.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 
 using namespace p2;
 using namespace p2::test;
+using p2test::RunCommand;
 
 namespace {
 
@@ -36,17 +37,6 @@ for layer in psd.descendants():
         line.append(''.join('%02x%02x%02x%02x' % tuple(p) for row in pixels for p in row))
     print('|'.join(line))
 )";
-
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  if (pclose(pipe) != 0) output.clear();
-  return output;
-}
 
 bool HaveReader() {
   return !RunCommand(std::string(kPython) + " -c \"import psd_tools, numpy; print('ok')\" 2>/dev/null").empty();

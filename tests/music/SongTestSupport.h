@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "music/SongData.h"
@@ -21,16 +21,7 @@ inline bool HaveProgram(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Output of a shell command; empty when it fails.
-inline std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char buffer[65536];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  return pclose(pipe) == 0 ? output : std::string();
-}
+using p2test::RunCommand;
 
 inline std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 
