@@ -200,6 +200,13 @@ void SerializeObjectToStrings(const TRTTIPersistent& instance, TStrings& dest) {
   }
 }
 
+void SerializeObjectToStringsKeepBlanks(const TRTTIPersistent& instance, TStrings& dest) {
+  const size_t first = dest.size();
+  SerializeObjectToStrings(instance, dest);
+  for (size_t i = first; i < dest.size(); ++i)
+    if (!dest[i].empty() && static_cast<unsigned char>(dest[i].back()) <= 0x20) dest[i] += '&';
+}
+
 void DeserializeObjectFromStrings(TRTTIPersistent& instance, const TStrings& src) {
   for (const auto& raw : src) {
     const std::string line = Trim(raw);

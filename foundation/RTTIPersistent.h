@@ -56,6 +56,9 @@ void CopyPropValue(TRTTIPersistent& dest, const TRTTIPersistent& source, const T
 
 // Writes the settings lines of any persistent object, and reads them back.
 void SerializeObjectToStrings(const TRTTIPersistent& instance, TStrings& dest);
+// The same, for files whose readers trim lines: a value that ends in a blank
+// gets a final "&", which reading drops, so the blank survives.
+void SerializeObjectToStringsKeepBlanks(const TRTTIPersistent& instance, TStrings& dest);
 void DeserializeObjectFromStrings(TRTTIPersistent& instance, const TStrings& src);
 std::string SerializeObjectToText(const TRTTIPersistent& instance);
 void DeserializeObjectFromText(TRTTIPersistent& instance, std::string_view text);

@@ -6,12 +6,7 @@
 namespace p2 {
 
 void WriteLyricTelopProps(const TRTTIPersistent& object, TStrings& dest) {
-  const size_t first = dest.size();
-  SerializeObjectToStrings(object, dest);
-  for (size_t i = first; i < dest.size(); ++i) {
-    std::string& line = dest[i];
-    if (!line.empty() && static_cast<unsigned char>(line.back()) <= 0x20) line += '&';
-  }
+  SerializeObjectToStringsKeepBlanks(object, dest);
 }
 
 void ReadLyricTelopProps(TRTTIPersistent& object, const TStrings& src) { DeserializeObjectFromStrings(object, src); }

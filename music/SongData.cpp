@@ -434,15 +434,6 @@ namespace {
 
 const char* const kOuterSections[] = {"Info", "Note", "Track", "Tempo", "Beat"};
 
-// The settings lines of one item. A value that ends in a blank gets a final
-// "&", which the reader drops, so line trimming cannot eat the blank.
-void AppendItemLines(const TRTTIPersistent& item, TStrings& lines) {
-  const size_t first = lines.size();
-  SerializeObjectToStrings(item, lines);
-  for (size_t i = first; i < lines.size(); ++i)
-    if (!lines[i].empty() && static_cast<unsigned char>(lines[i].back()) <= 0x20) lines[i] += '&';
-}
-
 // An inner section file: "{0}", the item's lines, "{1}", ...
 template <class List>
 TStrings NumberedBody(const List& list) {
@@ -450,7 +441,7 @@ TStrings NumberedBody(const List& list) {
   int index = 0;
   for (const auto& item : list) {
     body.push_back("{" + std::to_string(index++) + "}");
-    AppendItemLines(*item, body);
+    SerializeObjectToStringsKeepBlanks(*item, body);
   }
   return body;
 }
@@ -474,7 +465,7 @@ void LoadNumbered(const TStrings& body, List& list) {
 
 void TSongData::SaveToStrings(TStrings& lines) const {
   TStrings info{"{Root}"};
-  AppendItemLines(FInfo, info);
+  SerializeObjectToStringsKeepBlanks(FInfo, info);
   const TStrings bodies[] = {info, NumberedBody(FNotes), NumberedBody(FTracks), NumberedBody(FTempos),
                              NumberedBody(FBeats)};
   for (size_t i = 0; i < std::size(kOuterSections); ++i) {
