@@ -16,13 +16,12 @@ bool TSerifProjectList::ProjectCopy(int indexTo, int indexFrom) {
   if (indexTo < 0 || indexTo >= Count() || indexFrom < 0 || indexFrom >= Count()) return true;
   const std::string& toName = Items(indexTo)->FolderName;
   const std::string& fromName = Items(indexFrom)->FolderName;
-  // Folder names come from the project file: only plain names inside the list's folder.
-  if (!IsPlainFileName(toName) || !IsPlainFileName(fromName)) return true;
+  // Folder names come from the project file: only real folders with plain names inside the
+  // list's folder, never through a link.
+  if (!ProjectFolderExists(ProjectFolder(), fromName) || !PrepareProjectFolder(ProjectFolder(), toName)) return true;
   const fs::path to = PathFromUtf8(ProjectFolder() + toName);
   const fs::path from = PathFromUtf8(ProjectFolder() + fromName);
   std::error_code error;
-  if (!fs::is_directory(from, error)) return true;
-  fs::create_directories(to, error);
   for (const char* file : {kSerifCharasFile, kSerifWatchersFile, kSerifConfigFile}) {
     if (!fs::exists(from / file, error)) continue;
     try {

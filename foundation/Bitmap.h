@@ -56,6 +56,12 @@ class Bitmap {
 // Bitmap accepts. Decoders call it before allocating.
 void CheckBitmapSize(int64_t width, int64_t height, const char* what);
 
+// Throws std::runtime_error naming `what` when a file of `fileBytes` bytes cannot hold a
+// width x height picture, because its format needs at least `minimumBytes` for it even at
+// the best compression. Decoders call it before allocating, so a tiny file with a huge header
+// never takes the memory of the picture it claims.
+void CheckPictureFits(uint64_t fileBytes, uint64_t minimumBytes, int64_t width, int64_t height, const char* what);
+
 // Draws `source` scaled into the rectangle (left, top, width, height) of
 // `dest`; parts outside `dest` are cut off. Shrinking averages the source
 // pixels each destination pixel covers; enlarging repeats them. With `blend`

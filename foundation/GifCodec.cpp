@@ -36,6 +36,12 @@ int WriteToMemory(GifFileType* gif, const GifByteType* buffer, int count) {
   throw std::runtime_error(std::string("GIF ") + stage + ": " + (text ? text : "unknown error"));
 }
 
+// An LZW code is at least 3 bits and stands for at most 4096 pixels.
+uint64_t LeastGifBytes(int64_t width, int64_t height) {
+  const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+  return (pixels * 3 / 4096 + 7) / 8;
+}
+
 struct TGifReader {
   GifFileType* gif = nullptr;
   ~TGifReader() {
@@ -106,6 +112,7 @@ Bitmap DecodeGif(std::string_view bytes) {
     const int width = gif->SWidth > 0 ? gif->SWidth : gif->Image.Left + gif->Image.Width;
     const int height = gif->SHeight > 0 ? gif->SHeight : gif->Image.Top + gif->Image.Height;
     CheckBitmapSize(width, height, "GIF");
+    CheckPictureFits(bytes.size(), LeastGifBytes(width, height), width, height, "GIF");
     canvas.Resize(width, height);
     sized = true;
     ReadFrame(gif, canvas, transparentIndex);

@@ -46,6 +46,9 @@ void CmykRowToBgra(const uint8_t* cmyk, uint8_t* out, int width, bool inverted) 
   }
 }
 
+// Every 8x8 block of the full-resolution component takes at least one bit.
+uint64_t LeastJpegBytes(uint64_t width, uint64_t height) { return ((width + 7) / 8 * ((height + 7) / 8) + 7) / 8; }
+
 // Runs the decompression; kept free of C++ objects with destructors between
 // setjmp and longjmp.
 bool DecodeInto(jpeg_decompress_struct& cinfo, std::string_view bytes, Bitmap& bitmap, std::string& sizeError) {
@@ -54,6 +57,8 @@ bool DecodeInto(jpeg_decompress_struct& cinfo, std::string_view bytes, Bitmap& b
   cinfo.mem->max_memory_to_use = 512L * 1024 * 1024;
   try {
     CheckBitmapSize(cinfo.image_width, cinfo.image_height, "JPEG");
+    CheckPictureFits(bytes.size(), LeastJpegBytes(cinfo.image_width, cinfo.image_height), cinfo.image_width,
+                     cinfo.image_height, "JPEG");
     bitmap.Resize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
   } catch (const std::exception& e) {
     sizeError = e.what();

@@ -57,6 +57,21 @@ void DeleteProjectFolder(const std::string& projectFolder, const std::string& fo
   fs::remove_all(PathFromUtf8(projectFolder) / PathFromUtf8(folderName));
 }
 
+void CheckProjectFolderName(const std::string& folderName) {
+  if (!IsPlainFileName(folderName)) throw std::runtime_error("project folder name is not a plain name: " + folderName);
+}
+
+bool PrepareProjectFolder(const std::string& projectFolder, const std::string& folderName) {
+  if (!IsPlainFileName(folderName)) return false;
+  const fs::path path = PathFromUtf8(projectFolder) / PathFromUtf8(folderName);
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (fs::is_directory(status)) return true;
+  if (fs::exists(status)) return false;  // a link (even to a folder) or a file
+  fs::create_directory(path, error);
+  return !error && IsRealFolder(path);
+}
+
 std::vector<std::string> ListProjectFolders(const std::string& projectFolder) {
   std::vector<std::string> names;
   std::error_code error;

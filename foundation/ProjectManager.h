@@ -32,6 +32,12 @@ std::string CreateProjectFolder(const std::string& projectFolder);
 void DeleteProjectFolder(const std::string& projectFolder, const std::string& folderName);
 // Whether `folderName` names an existing real folder inside `projectFolder`.
 bool ProjectFolderExists(const std::string& projectFolder, const std::string& folderName);
+// Throws std::runtime_error unless `folderName` is a plain name (no separator, not "." or "..").
+void CheckProjectFolderName(const std::string& folderName);
+// Makes `folderName` a real folder inside `projectFolder` for writing into: an existing real
+// folder is kept, a missing one is created; a link, a file or a name that is not plain is
+// refused (false) and nothing is created.
+bool PrepareProjectFolder(const std::string& projectFolder, const std::string& folderName);
 // Names of the real sub-folders of `projectFolder`, sorted.
 std::vector<std::string> ListProjectFolders(const std::string& projectFolder);
 
@@ -98,8 +104,14 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
     }
   }
 
-  // The project's folder without a trailing separator. Throws std::out_of_range.
-  std::string GetAbsoluteFolderByIndex(int index) const { return FProjectFolder + GetProjects(index)->FolderName; }
+  // The project's folder without a trailing separator. Throws std::out_of_range for a bad
+  // index and std::runtime_error when the entry's folder name is not a plain name (it comes
+  // from the project file, so it must never lead outside the projects folder).
+  std::string GetAbsoluteFolderByIndex(int index) const {
+    const std::string& name = GetProjects(index)->FolderName;
+    CheckProjectFolderName(name);
+    return FProjectFolder + name;
+  }
   T* GetProjects(int index) const {
     return this->CheckedItems(index);
   }

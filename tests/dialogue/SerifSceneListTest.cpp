@@ -235,3 +235,28 @@ TEST(SerifProjects, CopyTakesTheSetUpFilesButNotTheScenes) {
   EXPECT_TRUE(projects.ProjectCopy(1, 0));
   EXPECT_FALSE(std::filesystem::exists(dir / "escape"));
 }
+
+TEST(SerifProjects, CopyNeverWritesThroughALinkedProjectFolder) {
+  TempDir dir;
+  TSerifProjectList projects((dir / "Serif").string(), kSerifProjectFile);
+  projects.ProjectAdd();
+  WriteFileAtomic(projects.GetAbsoluteFolderByIndex(0) + "/" + kSerifCharasFile, "cast");
+  const std::filesystem::path outside = dir / "outside";
+  std::filesystem::create_directory(outside);
+  TSerifProjectItem* to = projects.InsertNew(1);
+  to->FolderName = "linked";
+  std::filesystem::create_directory_symlink(outside, dir / "Serif" / "linked");
+
+  projects.ProjectCopy(1, 0);
+  EXPECT_FALSE(std::filesystem::exists(outside / kSerifCharasFile));
+
+  // A linked source is not read either.
+  std::filesystem::path source = dir / "source";
+  std::filesystem::create_directory(source);
+  WriteFileAtomic(source / kSerifCharasFile, "secret");
+  projects.Items(0)->FolderName = "linkedSource";
+  std::filesystem::create_directory_symlink(source, dir / "Serif" / "linkedSource");
+  to->FolderName = "fresh";
+  projects.ProjectCopy(1, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Serif" / "fresh" / kSerifCharasFile));
+}

@@ -400,3 +400,17 @@ TEST(BitmapCodecs, JpegGreyAndAdobeCmykBecomeOpaqueColour) {
   EXPECT_EQ(assigned.Width(), 5);
   EXPECT_EQ(assigned.Height(), 3);
 }
+
+// The size checks against tiny files must still let through the smallest real files: one
+// colour over a large picture packs as tightly as each format allows.
+TEST(BitmapCodecs, TightlyPackedLargePicturesStillDecode) {
+  Bitmap flat(2048, 2048);
+  flat.Fill(0xFF204060u);
+  const std::string png = EncodePng(flat);
+  EXPECT_EQ(DecodePng(png), flat);
+  const Bitmap gif = DecodeGif(EncodeGif(flat));
+  EXPECT_EQ(gif.Width(), 2048);
+  EXPECT_EQ(gif.Pixel(2047, 2047), 0xFF204060u);
+  const Bitmap jpeg = DecodeJpeg(EncodeJpeg(flat, 10));
+  EXPECT_EQ(jpeg.Height(), 2048);
+}

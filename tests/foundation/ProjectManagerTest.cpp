@@ -117,3 +117,21 @@ TEST(ProjectManager, DeleteRemovesOnlyPlainProjectFolders) {
   EXPECT_TRUE(fs::is_symlink(projects / "link"));
   EXPECT_TRUE(fs::is_directory(projects));
 }
+
+TEST(ProjectManager, FolderNamesFromTheFileStayInsideTheProjectsFolder) {
+  TempDir dir;
+  TList list(dir.path().string(), "P.Ini");
+  for (const char* name : {"..", "../x", "a/b", "", "."}) {
+    list.AddNew()->FolderName = name;
+    EXPECT_THROW(list.GetAbsoluteFolderByIndex(list.Count() - 1), std::runtime_error) << name;
+  }
+  fs::create_directory(dir.path() / "outside");
+  fs::create_directory_symlink(dir.path() / "outside", dir.path() / "link");
+  std::ofstream(dir.path() / "file") << "x";
+  EXPECT_FALSE(PrepareProjectFolder(dir.path().string(), "link"));
+  EXPECT_FALSE(PrepareProjectFolder(dir.path().string(), "file"));
+  EXPECT_FALSE(PrepareProjectFolder(dir.path().string(), ".."));
+  EXPECT_TRUE(PrepareProjectFolder(dir.path().string(), "new"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "new"));
+  EXPECT_TRUE(PrepareProjectFolder(dir.path().string(), "new"));
+}
