@@ -235,7 +235,7 @@ TEST(ListViewColumns, RightAlignedColumnsAreDrawnAtTheRightAndLongTextsElided) {
   view.SetOwnerDraw(true);
   view.AddColumn("名前", 100);
   view.AddColumn("サイズ", 100, Qt::AlignRight);
-  view.SetCells(1, view.AddItem("a"), "1");
+  view.SetCells(1, view.AddItem("とても長いファイル名の説明テキスト"), "1");
   view.resize(300, 150);
   view.show();
   QApplication::processEvents();
@@ -252,6 +252,13 @@ TEST(ListViewColumns, RightAlignedColumnsAreDrawnAtTheRightAndLongTextsElided) {
       }
   ASSERT_GE(leftmostInk, 0);
   EXPECT_GT(leftmostInk, cellRight - 30);  // the digit sits at the cell's right edge
+  // The long caption ends with an ellipsis inside its cell, not cut at the edge.
+  int rightmostInk = -1;
+  for (int x = 0; x < view.ColumnRight(0); ++x)
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      if (picture.pixelColor(x, y).lightness() < 100) rightmostInk = std::max(rightmostInk, x);
+  EXPECT_LT(rightmostInk, view.ColumnRight(0) - 3);
+  EXPECT_GT(rightmostInk, view.ColumnRight(0) / 2);
   EXPECT_EQ(view.ReportView()->textElideMode(), Qt::ElideRight);
 }
 
