@@ -2,6 +2,7 @@
 
 #include <QToolBar>
 #include <QToolButton>
+#include <QLayout>
 
 #include <algorithm>
 
@@ -18,6 +19,10 @@ QToolBar* NewExplorerToolBar(QWidget* parent) {
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   bar->setMovable(false);
   bar->setFloatable(false);
+  // The buttons fill the bar: the history list below keeps its rows.
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->layout()->setContentsMargins(0, 0, 0, 0);
+  bar->layout()->setSpacing(0);
   return bar;
 }
 
