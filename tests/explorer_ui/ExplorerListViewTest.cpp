@@ -37,6 +37,12 @@ class CountingPictureView : public TExplorerListViewPicture {
   }
 };
 
+void PutPictureOnClipboard() {
+  QImage picture(16, 12, QImage::Format_ARGB32);
+  picture.fill(Qt::cyan);
+  QGuiApplication::clipboard()->setImage(picture);
+}
+
 class ExplorerListViewTest : public ExplorerUiTest {
  protected:
   TExplorerFolderItem& FolderItem() {
@@ -228,9 +234,7 @@ TEST_F(ExplorerListViewTest, CtrlUpAndDownMoveTheSelectedEntryButNotPastTheEnds)
 
 TEST_F(ExplorerListViewTest, CtrlVWritesAClipboardPictureAsAScreenshotListedThroughTheWatch) {
   MakePictures();
-  QImage picture(16, 12, QImage::Format_ARGB32);
-  picture.fill(Qt::cyan);
-  QGuiApplication::clipboard()->setImage(picture);
+  PutPictureOnClipboard();
   // Sounds do not paste.
   TExplorerListViewSound sound;
   Show(sound);
@@ -254,9 +258,7 @@ TEST_F(ExplorerListViewTest, CtrlVWritesAClipboardPictureAsAScreenshotListedThro
 
 TEST_F(ExplorerListViewTest, AFailedPasteReportsAnErrorAndWritesNothing) {
   MakePictures();
-  QImage shot(8, 8, QImage::Format_ARGB32);
-  shot.fill(Qt::cyan);
-  QGuiApplication::clipboard()->setImage(shot);
+  PutPictureOnClipboard();
   TExplorerListViewPicture view;
   Show(view);
   // The folder is gone: the screenshot cannot be written.

@@ -222,3 +222,26 @@ TEST_F(FormExplorerTest, EditingTheGridSavesTheEntryList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormExplorerTest, AClickedRowFillsTheGridAndAFileThatGoesEmptiesIt) {
+  MakePictures();
+  Open();
+  form->OpenFolder(pictures.string());
+  TExplorerListViewBase* view = Page().Explorer();
+  std::vector<TExplorerFileItem*> clicked;
+  Page().OnListClick = [&](QObject*, TExplorerFileItem* entry) { clicked.push_back(entry); };
+  QTest::mouseClick(view->ActiveView()->viewport(), Qt::LeftButton, Qt::NoModifier, view->ItemRect(1).center());
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0], view->Entry(1));
+  EXPECT_EQ(Page().ListViewConfig()->Propertys().Object(), view->Entry(1));
+  // The shown entry's file leaves the folder: the grid lets go of it.
+  Pump(300);
+  fs::remove(pictures / "b.png");
+  ASSERT_TRUE(PumpUntil([&] { return view->ItemCount() == 2; }));
+  EXPECT_EQ(Page().ListViewConfig()->Propertys().Object(), nullptr);
+  EXPECT_FALSE(Page().PanelConfig()->isVisible());
+}
+
+}  // namespace
