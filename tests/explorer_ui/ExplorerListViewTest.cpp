@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "explorer/ExplorerZoom.h"
 #include "explorer/ui/ExplorerConfigGrid.h"
 #include "explorer/ui/ExplorerListView.h"
+#include "common/WaveBytes.h"
 #include "explorer_ui/ExplorerUiFixture.h"
 #include "foundation/PngCodec.h"
 
@@ -298,6 +300,18 @@ TEST_F(ExplorerListViewTest, APictureRowDragsTheAliasTheAliasWriterGivesForIt) {
   const std::string dragged = ReadFileBytes(offered[0]);
   EXPECT_NE(dragged.find("b.png"), std::string::npos);
   EXPECT_EQ(dragged, ReadFileBytes(CreatePictureAlias(*view.Files().GetFiles(1))));
+}
+
+TEST_F(ExplorerListViewTest, ASoundRowDragsTheAliasTheAliasWriterGivesForIt) {
+  std::ofstream(pictures / "voice.wav", std::ios::binary) << SilentWaveBytes(2.0);
+  TExplorerListViewSound view;
+  Show(view);
+  view.Files().GetFiles(0)->FadeMode = 3;
+  const auto offered = DragFrom(view, 0);
+  ASSERT_EQ(offered.size(), 1u);
+  const std::string dragged = ReadFileBytes(offered[0]);
+  EXPECT_NE(dragged.find("voice.wav"), std::string::npos);
+  EXPECT_EQ(dragged, ReadFileBytes(MakeSoundAlias(*view.Files().GetFiles(0))));
 }
 
 TEST_F(ExplorerListViewTest, NormalAndAliasRowsDragTheFileItself) {
