@@ -22,12 +22,12 @@ void DefineSoundSettings(TClassBuilder& b) {
   b.Float("FadeOut", &C::FadeOut);
 }
 
+}  // namespace
+
 std::string WithTrailingSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
   return path;
 }
-
-}  // namespace
 
 void TExplorerFileItem::DefineProperties(TClassBuilder& b) {
   inherited::DefineProperties(b);

@@ -76,6 +76,8 @@ std::string LowerFileExt(const std::string& path);
 std::string FileNameWithoutExt(const std::string& path);
 // The last path component, a trailing "/" ignored ("" for the root).
 std::string LastPathComponent(const std::string& path);
+// The path with a "/" at its end, added when missing.
+std::string WithTrailingSlash(std::string path);
 // Full paths of every file and sub-folder of `folder`, sorted by name;
 // empty when the folder cannot be listed.
 std::vector<std::string> ListFolderEntries(const std::string& folder);
