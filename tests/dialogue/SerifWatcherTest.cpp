@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "common/TempDir.h"
@@ -72,6 +73,48 @@ TEST(SerifWatchQueue, UnpairedBatchIsRetriedOnceThenItsLeftoverWaits) {
   EXPECT_TRUE(queue.Queue().empty());
 }
 
+TEST(SerifWatchQueue, FailedBatchStaysQueuedForTheNextQuietPeriod) {
+  TSerifWatchQueue queue;
+  std::set<std::string> present{"a.txt", "a.wav"};
+  const auto exists = [&](const std::string& n) { return present.count(n) > 0; };
+  queue.Report({"a.txt", "a.wav", "gone.txt"}, {}, {});
+  Recorder r;
+  r.answer = kSerifBatchFailed;
+  EXPECT_FALSE(queue.Settle(exists, r.Event()));  // no retry of its own: the failure may last
+  EXPECT_EQ(queue.Queue(), (Names{"a.txt", "a.wav"}));
+
+  queue.Report({"b.lab"}, {}, {});  // any change starts the next quiet period
+  present.insert("b.lab");
+  r.answer = -100;
+  EXPECT_FALSE(queue.Settle(exists, r.Event()));
+  EXPECT_EQ(r.batches.back(), (Names{"a.txt", "a.wav", "b.lab"}));
+  EXPECT_EQ(r.errLinesIn.back(), 3);
+  EXPECT_TRUE(queue.Queue().empty());
+}
+
+TEST(SerifWatchQueue, RetryWhoseLoneFileMovedWaitsAgain) {
+  TSerifWatchQueue queue;
+  std::set<std::string> present{"a.txt", "a.wav", "b.wav"};
+  const auto exists = [&](const std::string& n) { return present.count(n) > 0; };
+  queue.Report({"a.txt", "a.wav", "b.wav"}, {}, {});
+  Recorder r;
+  r.answer = 1;
+  EXPECT_TRUE(queue.Settle(exists, r.Event()));
+
+  // A new lone file arrives while the retry waits: the highest incomplete
+  // entry is now another one, so the retry ends in one more quiet period.
+  present.insert("c.txt");
+  queue.Report({"c.txt"}, {}, {});
+  r.answer = 2;
+  EXPECT_TRUE(queue.Settle(exists, r.Event()));
+  EXPECT_EQ(r.errLinesIn.back(), 1);
+
+  r.answer = -100;  // the same index again: analysed
+  EXPECT_FALSE(queue.Settle(exists, r.Event()));
+  EXPECT_EQ(r.errLinesIn.back(), 2);
+  EXPECT_EQ(r.batches.size(), 3u);
+}
+
 TEST(SerifWatchQueue, EmptyBatchDoesNotKeepFiring) {
   TSerifWatchQueue queue;
   Recorder r;
@@ -102,6 +145,28 @@ TEST(SerifWatcher, TimerRequestsAndDelayBounds) {
 
   watcher.DelaySec = 0;
   EXPECT_EQ(watcher.IntervalMilliseconds(), 100);
+}
+
+TEST(SerifWatcher, StartForgetsAWaitingRetry) {
+  p2test::TempDir dir;
+  for (const char* name : {"a.txt", "a.wav", "b.wav"}) std::ofstream(dir / name) << "x";
+  TSerifWatcherItem watcher;
+  watcher.Folder = dir.path().string();
+  std::vector<int> restarts;
+  watcher.Timer = {[&](int ms) { restarts.push_back(ms); }, [] {}};
+  Recorder r;
+  watcher.OnDetectedFiles = r.Event();
+  watcher.FolderChanged({(dir / "a.txt").string(), (dir / "a.wav").string(), (dir / "b.wav").string()}, {}, {});
+  r.answer = 1;
+  watcher.TimerFired();  // a retry waits for b.wav's partner
+  EXPECT_EQ(restarts.size(), 2u);
+
+  watcher.Stop();
+  ASSERT_TRUE(watcher.Start(""));
+  r.answer = -100;
+  watcher.TimerFired();
+  EXPECT_EQ(r.errLinesIn.back(), 3);  // a fresh hand-over, not the retry's index
+  watcher.Stop();
 }
 
 TEST(SerifWatcher, FolderInsideTheDataFolderIsRefused) {
