@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "common/TempDir.h"
@@ -166,14 +165,6 @@ TEST(SerifAnalyzer, NewSpeakersJoinTheCastOnceWithTableColours) {
   EXPECT_EQ(f.cast.GetCharas(2)->ColorBack, 0xFFFFFF);
 }
 
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(SerifAnalyzer, SourcesStayWhenTheProjectCannotStoreTheResult) {
   Fixture f;
   const auto names = f.Pair("a", "甲＞x");
@@ -182,7 +173,7 @@ TEST(SerifAnalyzer, SourcesStayWhenTheProjectCannotStoreTheResult) {
   for (const auto& name : names) EXPECT_TRUE(fs::exists(name));
   // The batch is handed over again later: nothing of this run may stay.
   EXPECT_EQ(errLine, kSerifBatchFailed);
-  EXPECT_EQ(FilesIn(f.project), std::vector<std::string>{});
+  EXPECT_EQ(p2test::FileNamesIn(f.project), std::vector<std::string>{});
   EXPECT_EQ(f.msgs.Count(), 0);
   EXPECT_FALSE(f.analyzer.LastError.empty());
 }
@@ -190,7 +181,7 @@ TEST(SerifAnalyzer, SourcesStayWhenTheProjectCannotStoreTheResult) {
 TEST(SerifAnalyzer, FailedCopyRemovesThePartialCopiesOfTheRun) {
   Fixture f;
   ASSERT_TRUE(f.Run(f.Pair("earlier", "甲＞kept")));
-  const auto before = FilesIn(f.project);
+  const auto before = p2test::FileNamesIn(f.project);
   // The second pair's voice cannot be copied (it is a folder): the first
   // pair's copies and the second's text copy are removed again.
   fs::create_directory(f.watched / "b.wav");
@@ -198,7 +189,7 @@ TEST(SerifAnalyzer, FailedCopyRemovesThePartialCopiesOfTheRun) {
   int errLine = static_cast<int>(names.size());
   EXPECT_FALSE(f.Run(names, errLine));
   EXPECT_EQ(errLine, kSerifBatchFailed);
-  EXPECT_EQ(FilesIn(f.project), before);
+  EXPECT_EQ(p2test::FileNamesIn(f.project), before);
   EXPECT_EQ(f.msgs.Count(), 0);
   for (const auto& name : names) EXPECT_TRUE(fs::exists(name)) << name;
   EXPECT_NE(f.analyzer.LastError.find("b.txt"), std::string::npos);

@@ -82,13 +82,6 @@ class SerifReceive : public ::testing::Test {
     ASSERT_TRUE(Armed);
     Watcher.TimerFired();
   }
-  static Names FilesIn(const fs::path& folder) {
-    Names names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   Names Voices() const {
     Names voices;
     for (const auto& msg : Scene) voices.push_back(msg->Voice);
@@ -109,8 +102,8 @@ TEST_F(SerifReceive, BatchesFromARealFolderReachTheProject) {
   ASSERT_TRUE(Queued({"voice.txt", "voice.wav"}));
   Fire();
   EXPECT_EQ(Voices(), Names{"一"});
-  EXPECT_EQ(FilesIn(Project), (Names{"20261214_093000_005_000.txt", "20261214_093000_005_000.wav"}));
-  EXPECT_EQ(FilesIn(Watched), (Names{"present.txt", "present.wav"}));
+  EXPECT_EQ(p2test::FileNamesIn(Project), (Names{"20261214_093000_005_000.txt", "20261214_093000_005_000.wav"}));
+  EXPECT_EQ(p2test::FileNamesIn(Watched), (Names{"present.txt", "present.wav"}));
 
   // The program writes the same names again and the stamp repeats: the
   // copies take the next free number and the first ones stay as they were.
@@ -145,7 +138,7 @@ TEST_F(SerifReceive, FailedBatchesAreReportedAndOfferedAgain) {
   ASSERT_TRUE(Queued({"a.txt", "a.wav"}));
   Fire();
   ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_EQ(FilesIn(Watched), (Names{"a.txt", "a.wav"}));
+  EXPECT_EQ(p2test::FileNamesIn(Watched), (Names{"a.txt", "a.wav"}));
   EXPECT_EQ(Watcher.Queue().Queue().size(), 2u);
   EXPECT_FALSE(Armed);
 
@@ -155,17 +148,17 @@ TEST_F(SerifReceive, FailedBatchesAreReportedAndOfferedAgain) {
   ASSERT_TRUE(Queued({"memo.lab"}));
   Fire();
   EXPECT_EQ(Voices(), Names{"a"});
-  EXPECT_EQ(FilesIn(Watched), Names{"memo.lab"});
+  EXPECT_EQ(p2test::FileNamesIn(Watched), Names{"memo.lab"});
 
   // The project cannot store the result: the copies of the run go again.
-  const Names stored = FilesIn(Project);
+  const Names stored = p2test::FileNamesIn(Project);
   CommitWorks = false;
   PutPair("b", "甲＞b");
   ASSERT_TRUE(Queued({"b.txt", "b.wav"}));
   Fire();
   EXPECT_EQ(Errors.size(), 2u);
-  EXPECT_EQ(FilesIn(Project), stored);
-  EXPECT_EQ(FilesIn(Watched), (Names{"b.txt", "b.wav", "memo.lab"}));
+  EXPECT_EQ(p2test::FileNamesIn(Project), stored);
+  EXPECT_EQ(p2test::FileNamesIn(Watched), (Names{"b.txt", "b.wav", "memo.lab"}));
 
   CommitWorks = true;
   Watcher.Stop();
@@ -173,7 +166,7 @@ TEST_F(SerifReceive, FailedBatchesAreReportedAndOfferedAgain) {
   ASSERT_TRUE(DeliverUntil([&] { return Armed; }));
   Fire();
   EXPECT_EQ(Voices(), (Names{"a", "b"}));
-  EXPECT_EQ(FilesIn(Project).size(), stored.size() + 2);
+  EXPECT_EQ(p2test::FileNamesIn(Project).size(), stored.size() + 2);
 }
 
 TEST_F(SerifReceive, LoneTextWaitsForItsVoice) {
@@ -191,7 +184,7 @@ TEST_F(SerifReceive, LoneTextWaitsForItsVoice) {
   ASSERT_TRUE(Queued({"late.wav"}));
   Fire();
   EXPECT_EQ(Voices(), Names{"late"});
-  EXPECT_EQ(FilesIn(Watched), Names{});
+  EXPECT_EQ(p2test::FileNamesIn(Watched), Names{});
   EXPECT_TRUE(Watcher.Queue().Queue().empty());
   EXPECT_TRUE(Errors.empty());
 }

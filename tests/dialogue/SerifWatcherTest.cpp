@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "common/TempDir.h"
@@ -25,18 +26,26 @@ struct Recorder {
   }
 };
 
+// A queue over a fake folder that holds the names in `present`.
+class SerifWatchQueue : public ::testing::Test {
+ protected:
+  TSerifWatchQueue queue;
+  std::set<std::string> present;
+  Recorder r;
+  const std::function<bool(const std::string&)> exists = [this](const std::string& n) {
+    return present.count(n) > 0;
+  };
+};
+
 }  // namespace
 
-TEST(SerifWatchQueue, ChangesSettleIntoOneBatchInOrderOfLastChange) {
-  TSerifWatchQueue queue;
-  std::set<std::string> present{"a", "b", "c"};
-  const auto exists = [&](const std::string& n) { return present.count(n) > 0; };
+TEST_F(SerifWatchQueue, ChangesSettleIntoOneBatchInOrderOfLastChange) {
+  present = {"a", "b", "c"};
   EXPECT_TRUE(queue.Report({"a", "b"}, {}, {}));
   EXPECT_FALSE(queue.Report({}, {"x"}, {}));  // only a deletion queues nothing
   EXPECT_TRUE(queue.Report({"c"}, {}, {"a"}));  // a rewritten again moves to the end
   queue.Report({"gone"}, {}, {});               // created and deleted within the period
 
-  Recorder r;
   EXPECT_FALSE(queue.Settle(exists, r.Event()));
   ASSERT_EQ(r.batches.size(), 1u);
   EXPECT_EQ(r.batches[0], (Names{"b", "c", "a"}));
@@ -44,13 +53,10 @@ TEST(SerifWatchQueue, ChangesSettleIntoOneBatchInOrderOfLastChange) {
   EXPECT_TRUE(queue.Queue().empty());
 }
 
-TEST(SerifWatchQueue, UnpairedBatchIsRetriedOnceThenItsLeftoverWaits) {
-  TSerifWatchQueue queue;
-  std::set<std::string> present{"a.txt", "a.wav", "b.wav"};
-  const auto exists = [&](const std::string& n) { return present.count(n) > 0; };
+TEST_F(SerifWatchQueue, UnpairedBatchIsRetriedOnceThenItsLeftoverWaits) {
+  present = {"a.txt", "a.wav", "b.wav"};
   queue.Report({"a.txt", "a.wav", "b.wav"}, {}, {});
 
-  Recorder r;
   r.answer = 1;  // entry 1 has no partner
   EXPECT_TRUE(queue.Settle(exists, r.Event()));  // one more quiet period
   EXPECT_EQ(queue.Queue().size(), 3u);
@@ -73,12 +79,9 @@ TEST(SerifWatchQueue, UnpairedBatchIsRetriedOnceThenItsLeftoverWaits) {
   EXPECT_TRUE(queue.Queue().empty());
 }
 
-TEST(SerifWatchQueue, FailedBatchStaysQueuedForTheNextQuietPeriod) {
-  TSerifWatchQueue queue;
-  std::set<std::string> present{"a.txt", "a.wav"};
-  const auto exists = [&](const std::string& n) { return present.count(n) > 0; };
+TEST_F(SerifWatchQueue, FailedBatchStaysQueuedForTheNextQuietPeriod) {
+  present = {"a.txt", "a.wav"};
   queue.Report({"a.txt", "a.wav", "gone.txt"}, {}, {});
-  Recorder r;
   r.answer = kSerifBatchFailed;
   EXPECT_FALSE(queue.Settle(exists, r.Event()));  // no retry of its own: the failure may last
   EXPECT_EQ(queue.Queue(), (Names{"a.txt", "a.wav"}));
@@ -92,12 +95,9 @@ TEST(SerifWatchQueue, FailedBatchStaysQueuedForTheNextQuietPeriod) {
   EXPECT_TRUE(queue.Queue().empty());
 }
 
-TEST(SerifWatchQueue, RetryWhoseLoneFileMovedWaitsAgain) {
-  TSerifWatchQueue queue;
-  std::set<std::string> present{"a.txt", "a.wav", "b.wav"};
-  const auto exists = [&](const std::string& n) { return present.count(n) > 0; };
+TEST_F(SerifWatchQueue, RetryWhoseLoneFileMovedWaitsAgain) {
+  present = {"a.txt", "a.wav", "b.wav"};
   queue.Report({"a.txt", "a.wav", "b.wav"}, {}, {});
-  Recorder r;
   r.answer = 1;
   EXPECT_TRUE(queue.Settle(exists, r.Event()));
 
@@ -115,9 +115,7 @@ TEST(SerifWatchQueue, RetryWhoseLoneFileMovedWaitsAgain) {
   EXPECT_EQ(r.batches.size(), 3u);
 }
 
-TEST(SerifWatchQueue, EmptyBatchDoesNotKeepFiring) {
-  TSerifWatchQueue queue;
-  Recorder r;
+TEST_F(SerifWatchQueue, EmptyBatchDoesNotKeepFiring) {
   r.answer = -1;
   EXPECT_FALSE(queue.Settle([](const std::string&) { return true; }, r.Event()));
   EXPECT_EQ(r.batches.size(), 1u);
