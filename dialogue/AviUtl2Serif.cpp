@@ -26,7 +26,9 @@ struct TPlacement {
 constexpr double kMaxVoiceSeconds = 24 * 60 * 60;
 constexpr int64_t kLastFrame = std::numeric_limits<int32_t>::max();
 
-double BoundedSeconds(double seconds) { return std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxVoiceSeconds) : 0; }
+double BoundedSeconds(double seconds) {
+  return std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxVoiceSeconds) : 0;
+}
 
 int64_t FramesUp(double seconds, double frameSeconds) { return FramesCeil(BoundedSeconds(seconds), frameSeconds); }
 

@@ -190,7 +190,8 @@ bool TSerifAnalyzer::CopyPairs() {
       char suffix[32];
       std::snprintf(suffix, sizeof suffix, "_%.3d", number++);
       base = stamp + suffix;
-    } while (NameTaken(PathFromUtf8(SendFolder + base + ".txt")) || NameTaken(PathFromUtf8(SendFolder + base + ".wav")));
+    } while (NameTaken(PathFromUtf8(SendFolder + base + ".txt")) ||
+             NameTaken(PathFromUtf8(SendFolder + base + ".wav")));
     if (!CopyChecked(PathFromUtf8(entry.Txt), PathFromUtf8(SendFolder + base + ".txt"), FCopies) ||
         !CopyChecked(PathFromUtf8(entry.Wav), PathFromUtf8(SendFolder + base + ".wav"), FCopies)) {
       LastError = "ファイルをコピーできません: " + entry.Txt;
