@@ -7,28 +7,33 @@
 
 #include "AbiLayoutProbe.h"
 
+static void ReadAt(const void* record, size_t offset, void* value, size_t size) {
+  memcpy(value, (const unsigned char*)record + offset, size);
+}
+
 static const void* PointerAt(const void* record, size_t offset) {
   const void* value;
-  memcpy(&value, (const unsigned char*)record + offset, sizeof value);
+  ReadAt(record, offset, &value, sizeof value);
   return value;
 }
 
 static int32_t Int32At(const void* record, size_t offset) {
   int32_t value;
-  memcpy(&value, (const unsigned char*)record + offset, sizeof value);
-  return value;
-}
-
-static uint16_t Uint16At(const void* record, size_t offset) {
-  uint16_t value;
-  memcpy(&value, (const unsigned char*)record + offset, sizeof value);
+  ReadAt(record, offset, &value, sizeof value);
   return value;
 }
 
 static double DoubleAt(const void* record, size_t offset) {
   double value;
-  memcpy(&value, (const unsigned char*)record + offset, sizeof value);
+  ReadAt(record, offset, &value, sizeof value);
   return value;
+}
+
+static void ReadTableHead(const void* table, P2TableHead* head) {
+  head->flag = Int32At(table, 0);
+  head->name = PointerAt(table, 8);
+  head->filterOrLabel = PointerAt(table, 16);
+  head->information = PointerAt(table, 24);
 }
 
 typedef void* (*OpenFunc)(const uint16_t* path);
@@ -40,10 +45,7 @@ void p2_probe_input(const void* table, const uint16_t* path, void* frameBuffer, 
   unsigned char info[48];
   void* handle;
   memset(probe, 0, sizeof *probe);
-  probe->flag = Int32At(table, 0);
-  probe->name = PointerAt(table, 8);
-  probe->fileFilter = PointerAt(table, 16);
-  probe->information = PointerAt(table, 24);
+  ReadTableHead(table, &probe->head);
   probe->hasAudio = PointerAt(table, 64) != NULL;
   probe->hasConfig = PointerAt(table, 72) != NULL;
   probe->lastSlotsEmpty = PointerAt(table, 80) == NULL && PointerAt(table, 88) == NULL;
@@ -64,7 +66,7 @@ void p2_probe_input(const void* table, const uint16_t* path, void* frameBuffer, 
     probe->biSize = Int32At(format, 0);
     probe->width = Int32At(format, 4);
     probe->height = Int32At(format, 8);
-    probe->bitCount = Uint16At(format, 14);
+    probe->bitCount = Int32At(format, 14) & 0xFFFF;  /* the two bytes at 14 */
     probe->sizeImage = Int32At(format, 20);
   }
   probe->videoBytes = ((ReadVideoFunc)PointerAt(table, 56))(handle, 0, frameBuffer);
@@ -74,10 +76,7 @@ void p2_probe_input(const void* table, const uint16_t* path, void* frameBuffer, 
 void p2_probe_filter(const void* table, P2FilterProbe* probe) {
   const void* const* items;
   memset(probe, 0, sizeof *probe);
-  probe->flag = Int32At(table, 0);
-  probe->name = PointerAt(table, 8);
-  probe->label = PointerAt(table, 16);
-  probe->information = PointerAt(table, 24);
+  ReadTableHead(table, &probe->head);
   probe->hasVideo = PointerAt(table, 40) != NULL;
   probe->hasAudio = PointerAt(table, 48) != NULL;
   items = (const void* const*)PointerAt(table, 32);

@@ -9,11 +9,18 @@
 extern "C" {
 #endif
 
-typedef struct P2InputProbe {
+/* The first 32 bytes that filter and input tables share: the flags and
+ * three texts (the third is the file filter of an input table, the label of
+ * a filter table). */
+typedef struct P2TableHead {
   int32_t flag;
   const void* name;
-  const void* fileFilter;
+  const void* filterOrLabel;
   const void* information;
+} P2TableHead;
+
+typedef struct P2InputProbe {
+  P2TableHead head;
   int hasAudio, hasConfig, lastSlotsEmpty;
   int opened;
   int32_t infoResult, infoFlag, rate, scale, frames, formatSize;
@@ -23,10 +30,7 @@ typedef struct P2InputProbe {
 } P2InputProbe;
 
 typedef struct P2FilterProbe {
-  int32_t flag;
-  const void* name;
-  const void* label;
-  const void* information;
+  P2TableHead head;
   int hasVideo, hasAudio;
   int itemCount;
   const void* lastItemType;

@@ -55,10 +55,10 @@ TEST_F(AbiLayout, InputPluginTableAndInformationRecord) {
   P2InputProbe probe;
   p2_probe_input(table, reinterpret_cast<const uint16_t*>(path.c_str()), frame.data(), &probe);
 
-  EXPECT_EQ(probe.flag, 1);
-  EXPECT_EQ(Text(probe.name), u"Pelmora2_LyricTelop");
-  EXPECT_EQ(Text(probe.fileFilter), u"歌詞テロップデータ (*.lyrictelop)");
-  EXPECT_EQ(Text(probe.information), u"翠雲堂2 歌詞テロッププラグイン AviUtl2 Beta27");
+  EXPECT_EQ(probe.head.flag, 1);
+  EXPECT_EQ(Text(probe.head.name), u"Pelmora2_LyricTelop");
+  EXPECT_EQ(Text(probe.head.filterOrLabel), u"歌詞テロップデータ (*.lyrictelop)");
+  EXPECT_EQ(Text(probe.head.information), u"翠雲堂2 歌詞テロッププラグイン AviUtl2 Beta27");
   EXPECT_TRUE(probe.hasAudio);
   EXPECT_TRUE(probe.hasConfig);
   EXPECT_TRUE(probe.lastSlotsEmpty);
@@ -98,10 +98,10 @@ TEST_F(AbiLayout, FilterPluginTablesAndItems) {
     ASSERT_NE(table, nullptr);
     P2FilterProbe probe;
     p2_probe_filter(table, &probe);
-    EXPECT_EQ(probe.flag, 1);
-    EXPECT_EQ(Text(probe.name), c.name);
-    EXPECT_EQ(Text(probe.label), u"翠雲堂2");
-    EXPECT_EQ(Text(probe.information), c.information);
+    EXPECT_EQ(probe.head.flag, 1);
+    EXPECT_EQ(Text(probe.head.name), c.name);
+    EXPECT_EQ(Text(probe.head.filterOrLabel), u"翠雲堂2");
+    EXPECT_EQ(Text(probe.head.information), c.information);
     EXPECT_TRUE(probe.hasVideo);
     EXPECT_FALSE(probe.hasAudio);
     EXPECT_EQ(probe.itemCount, c.itemCount);

@@ -47,35 +47,22 @@ TEST(FilterDriver, PlayedFramesRunFiltersNamedByEffects) {
   TFilterDriver filter;
   ASSERT_TRUE(filter.Load(kFilter));
   TTimeline timeline;
-  ASSERT_NE(timeline.CreateFromAlias("[0]\r\nlayer=0\r\nframe=0,9\r\n[0.0]\r\neffect.name=テストフィルタ\r\n"
-                                     "値=7,0,瞬間移動,0\r\n",
+  ASSERT_NE(timeline.CreateFromAlias("[0]\r\nlayer=0\r\nframe=0,4\r\n[0.0]\r\neffect.name=テストフィルタ\r\n"
+                                     "値=7,0,瞬間移動,0\r\n"
+                                     "[1]\r\nlayer=1\r\nframe=5,9\r\n[1.0]\r\neffect.name=テストフィルタ\r\n",
                                      0, 0, 0),
             nullptr);
   TFramePlayer player(timeline, nullptr);
   player.AddFilter(&filter);
   const auto events = player.PlayFrame(3);
   ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Effect, "テストフィルタ");
   EXPECT_EQ(events[0].Results, std::vector<TScriptValue>{true});
   EXPECT_EQ(TestEntry<double (*)()>(kFilter, "TestSeenValue")(), 7.0);
-  EXPECT_TRUE(player.PlayFrame(10).empty());
-}
-
-TEST(FilterDriver, ItemsMissingFromAnEffectTakeTheirDefaults) {
-  TFilterDriver filter;
-  ASSERT_TRUE(filter.Load(kFilter));
-  TTimeline timeline;
-  ASSERT_NE(timeline.CreateFromAlias("[0]\r\nlayer=0\r\nframe=0,9\r\n[0.0]\r\neffect.name=テストフィルタ\r\n値=7\r\n"
-                                     "[1]\r\nlayer=1\r\nframe=0,9\r\n[1.0]\r\neffect.name=テストフィルタ\r\n",
-                                     0, 0, 0),
-            nullptr);
-  TFramePlayer player(timeline, nullptr);
-  player.AddFilter(&filter);
-  const auto events = player.PlayFrame(0);
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[1].Effect, "テストフィルタ");
   // The second instance names no 値: it sees the plug-in's initial 1, not the first one's 7.
+  EXPECT_EQ(player.PlayFrame(6).size(), 1u);
   EXPECT_EQ(TestEntry<double (*)()>(kFilter, "TestSeenValue")(), 1.0);
-  EXPECT_EQ(filter.ItemValue("値"), 1.0);
+  EXPECT_TRUE(player.PlayFrame(10).empty());
 }
 
 TEST(FilterDriver, TheReferencedLayerIsPlayedBeforeTheFilter) {

@@ -82,28 +82,27 @@ TEST_F(HostProgramTest, CallsScriptFunctionsAndPrintsAreas) {
 }
 
 TEST_F(HostProgramTest, PlaysAnAliasFile) {
-  const auto alias = TempFile("a.object",
-                              "[0]\r\nlayer=0\r\nframe=0,10\r\n[0.0]\r\neffect.name=セリフ入力@Pelmora2_Script\r\n"
-                              "セリフ=hi\r\n[1]\r\nlayer=1\r\nframe=0,10\r\n[1.0]\r\neffect.name=テキスト\r\n"
-                              "テキスト=<?\\nlocal layer=1\\nmes(func.get_text(layer));\\n?>\\n\r\n");
-  const TRun run = RunHost("--module " + kModule + " --alias " + alias.string() + " --play 2");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output,
-            "module: 翠雲堂2 モジュール AviUtl2 Beta25\n"
-            "frame 2 layer 1: セリフ入力@Pelmora2_Script: set_text(30, 2, 1, \"hi\")\n"
-            "frame 2 layer 2: テキスト: get_text(1) -> \"hi\"\n");
-}
-
-TEST_F(HostProgramTest, PlaysUpToTheLastPossibleFrame) {
-  const auto alias = TempFile("a.object",
-                              "[0]\r\nlayer=0\r\nframe=2147483645,2147483647\r\n[0.0]\r\n"
-                              "effect.name=セリフ入力@Pelmora2_Script\r\nセリフ=hi\r\n");
-  const TRun run = RunHost("--module " + kModule + " --alias " + alias.string() + " --play 2147483646:2147483647");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output,
-            "module: 翠雲堂2 モジュール AviUtl2 Beta25\n"
-            "frame 2147483646 layer 1: セリフ入力@Pelmora2_Script: set_text(30, 1, 1, \"hi\")\n"
-            "frame 2147483647 layer 1: セリフ入力@Pelmora2_Script: set_text(30, 2, 1, \"hi\")\n");
+  const std::string kLine = "effect.name=セリフ入力@Pelmora2_Script\r\nセリフ=hi\r\n";
+  const struct {
+    std::string alias, frames, played;
+  } cases[] = {
+      {"[0]\r\nlayer=0\r\nframe=0,10\r\n[0.0]\r\n" + kLine +
+           "[1]\r\nlayer=1\r\nframe=0,10\r\n[1.0]\r\neffect.name=テキスト\r\n"
+           "テキスト=<?\\nlocal layer=1\\nmes(func.get_text(layer));\\n?>\\n\r\n",
+       "2",
+       "frame 2 layer 1: セリフ入力@Pelmora2_Script: set_text(30, 2, 1, \"hi\")\n"
+       "frame 2 layer 2: テキスト: get_text(1) -> \"hi\"\n"},
+      // Up to the largest frame there is.
+      {"[0]\r\nlayer=0\r\nframe=2147483645,2147483647\r\n[0.0]\r\n" + kLine, "2147483646:2147483647",
+       "frame 2147483646 layer 1: セリフ入力@Pelmora2_Script: set_text(30, 1, 1, \"hi\")\n"
+       "frame 2147483647 layer 1: セリフ入力@Pelmora2_Script: set_text(30, 2, 1, \"hi\")\n"},
+  };
+  for (const auto& c : cases) {
+    const auto alias = TempFile("a.object", c.alias);
+    const TRun run = RunHost("--module " + kModule + " --alias " + alias.string() + " --play " + c.frames);
+    EXPECT_EQ(run.status, 0) << c.frames;
+    EXPECT_EQ(run.output, "module: 翠雲堂2 モジュール AviUtl2 Beta25\n" + c.played);
+  }
 }
 
 TEST_F(HostProgramTest, ReadsAnInputFrameIntoAPng) {
