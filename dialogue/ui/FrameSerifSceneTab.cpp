@@ -77,9 +77,9 @@ void TFrameSerifSceneTab::ShowTab(TSerifSceneList* scenes) {
   while (FTabs->count() > 0) FTabs->removeTab(0);
   for (int i = 0; i < SceneTabCount(); ++i) FTabs->addTab(QString::fromStdString(FScenes->GetScenes(i)->Name));
   FTabs->addTab(kPlusTab);
-  FTabs->setCurrentIndex(-1);
-  if (remembered >= 0 && remembered < FTabs->count() - 1) FTabs->setCurrentIndex(remembered);
-  if (FTabs->currentIndex() < 0 && FTabs->count() >= 2) FTabs->setCurrentIndex(FTabs->count() - 2);
+  // The remembered scene tab, else the last scene ("+" alone stays unselected).
+  const int sceneTabs = FTabs->count() - 1;
+  FTabs->setCurrentIndex(remembered >= 0 && remembered < sceneTabs ? remembered : sceneTabs - 1);
   show();
 }
 

@@ -14,7 +14,7 @@
 #include "dialogue/SerifCharaList.h"
 #include "dialogue/SerifSceneList.h"
 
-class QMenu;
+#include <QMenu>
 class QPlainTextEdit;
 
 namespace p2 {

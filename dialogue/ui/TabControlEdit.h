@@ -10,7 +10,7 @@
 #include <string>
 
 class QLineEdit;
-class QMenu;
+#include <QMenu>
 
 namespace p2 {
 
