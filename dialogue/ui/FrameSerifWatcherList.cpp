@@ -35,6 +35,7 @@ TFrameSerifWatcherList::TFrameSerifWatcherList(QWidget* parent) : QWidget(parent
                                {"Folder", "監視フォルダ", "音声合成ソフトが出力するフォルダ", 0xc0dcc0, CellEditorId::Folder},
                                {"DelaySec", "出力待ち時間(秒)", "出力が落ち着くまでの待ち時間(秒)", 0xcbc0ff,
                                 CellEditorId::Text}});
+  FGrid->SetFixedWidth(120);  // "出力待ち時間(秒)" does not fit in 100 pixels here
   layout->addWidget(FListBox);
   layout->addWidget(FGrid, 1);
   FListBox->OnListClick = [this](TListBoxEx*) { ShowWatcher(FListBox->ItemIndex()); };

@@ -6,14 +6,20 @@
 
 #include "SerifUiFixture.h"
 #include "dialogue/AviUtl2Serif.h"
+#include "dialogue/ui/FrameSerifAlias.h"
 #include "dialogue/ui/FrameSerifEdit.h"
 #include "dialogue/ui/FrameSerifSceneMsg.h"
 #include "dialogue/ui/SerifSceneMsgListBox.h"
 #include "foundation/ui/ToolbarCaptions.h"
 #include "editor/AviUtl2EditAccess.h"
+#include "foundation/ui/DragAgent.h"
+#include "foundation/ui/ListBoxEdit.h"
 #include "host/Host.h"
 
+#include <fstream>
+
 using namespace p2;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -152,4 +158,32 @@ TEST_F(HostUi, OutsideTheEditorNothingIsListed) {
   frame.ShowList(&Scenes, &Cast);
   frame.ViewList();
   EXPECT_EQ(frame.ListBox()->count(), 0);
+}
+
+TEST_F(HostUi, DraggingOutSavesTheAliasOfTheSelection) {
+  TFrameSerifSceneMsg frame;
+  int changes = 0;
+  frame.OnChange = [&](TFrameSerifSceneMsg*) { ++changes; };
+  frame.ShowList("/project/", Msgs, &Cast, &Config);
+  frame.ListBox()->item(1)->setSelected(true);
+  std::vector<std::string> files;
+  frame.Drag()->OnDragRequest(frame.Drag(), files);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(fs::exists(files[0]));
+  EXPECT_TRUE(Msgs->GetMsgs(1)->IsOutput);
+  EXPECT_FALSE(Msgs->GetMsgs(0)->IsOutput);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(HostUi, TheDisplayObjectIsDraggedForTheChosenLayer) {
+  TFrameSerifAlias frame;
+  frame.ShowList();
+  EXPECT_EQ(frame.ListBox()->RowText(0), "セリフ表示");
+  frame.Item().LayerSerif = 3;
+  std::vector<std::string> files;
+  frame.Drag()->OnDragRequest(frame.Drag(), files);
+  ASSERT_EQ(files.size(), 1u);
+  std::ifstream alias(files[0]);
+  const std::string text((std::istreambuf_iterator<char>(alias)), {});
+  EXPECT_NE(text.find("local layer=3"), std::string::npos);
 }

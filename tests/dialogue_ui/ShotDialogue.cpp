@@ -5,9 +5,12 @@
 #include <filesystem>
 
 #include "common/ShotMain.h"
+#include "dialogue/SerifWatcherList.h"
 #include "dialogue/ui/FormSerif.h"
 #include "dialogue/ui/FrameSerifScene.h"
 #include "dialogue/ui/FrameSerifSceneMsg.h"
+#include "dialogue/ui/FrameSerifSceneTab.h"
+#include "dialogue/ui/TabControlEdit.h"
 #include "dialogue/ui/SerifSceneMsgListBox.h"
 
 using namespace p2;
@@ -36,6 +39,13 @@ void WriteSampleProject(TFormSerif& form) {
   } speakers[] = {{"つむぎ", 0xD6E8FF}, {"ずん太", 0xD6F0E0}, {"先生", 0x553322}};
   for (const auto& s : speakers) cast.AddChara(s.name)->ColorBack = s.color;
   cast.SaveToFile();
+
+  TSerifWatcherList watchers;
+  watchers.Filename = folder + kSerifWatchersFile;
+  TSerifWatcherItem* watcher = watchers.AddNew();
+  watcher->Name = "音声合成ソフト";
+  watcher->Folder = "/tmp/voice-out";
+  watchers.SaveToFile();
 
   TSerifSceneList scenes;
   scenes.Filename = folder + kSerifSceneFile;
@@ -66,10 +76,11 @@ int main(int argc, char** argv) {
   TFormSerif* form = CreateFormSerif();
   WriteSampleProject(*form);
   form->show();
-  form->FrameProject();
+  form->resize(300, 520);
   form->OpenProject(0);
+  form->FrameScene()->SceneTab()->Tabs()->setCurrentIndex(0);
+  form->FrameScene()->View();
   form->FrameScene()->SceneMsg()->ListBox()->setCurrentRow(2);
-  form->resize(340, 560);
   const bool saved = p2test::SaveShot(*form, out, QStringLiteral("dialogue"));
   form->RequestClose();
   return saved ? 0 : 1;
