@@ -21,6 +21,7 @@
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/FileUtils.h"
 #include "foundation/ui/FolderWatchDelivery.h"
 #include "foundation/ui/FormBoundsUi.h"
 #include "foundation/ui/ProjectManagerListBox.h"
@@ -84,7 +85,11 @@ TFormSerif::~TFormSerif() {
   delete FPageArea;
   delete FFrameMonitor;
   FPageArea = nullptr;
-  if (!FScenes.Filename.empty()) RunGuarded([this] { FScenes.SaveToFile(); });
+  try {
+    SaveScenes();
+  } catch (const std::exception& e) {
+    OutputDebug(std::string("Scene.ini 保存失敗: ") + e.what());
+  }
 }
 
 void TFormSerif::CreatePages() {
@@ -165,9 +170,10 @@ void TFormSerif::ConnectFrames() {
     StopWatching();
     FFrameMonitor->ShowStatus(&FWatchers);
   };
-  FFrameConfig->OnChange = [this](TFrameSerifConfig*) { FConfig.SaveToFile(); };
+  FFrameConfig->OnChange = [this](TFrameSerifConfig*) {
+    if (ProjectStillExists()) FConfig.SaveToFile();
+  };
   FFrameConfig->OnEnterPosChange = [this](TFrameSerifConfig*) {
-    FConfig.SaveToFile();
     FFrameScene->SetLinePosition(FConfig.EnterPos);
     SaveScenes();
     FFrameScene->View();
@@ -263,17 +269,23 @@ bool TFormSerif::StoreAnalysis() {
   return RunGuarded([this] {
     FFrameScene->AddsMsg(FAnalysed);
     FFrameChara->ShowList(&FCharas);
-    FScenes.SaveToFile();
-    FCharas.SaveToFile();
+    SaveScenes();
+    SaveCharas();
   });
 }
 
+bool TFormSerif::ProjectStillExists() const {
+  std::error_code error;
+  return !FProjectFolder.empty() && fs::is_directory(PathFromUtf8(FProjectFolder), error);
+}
+
+// A project deleted from the list while open is not brought back by a save.
 void TFormSerif::SaveScenes() {
-  if (!FScenes.Filename.empty()) FScenes.SaveToFile();
+  if (ProjectStillExists()) FScenes.SaveToFile();
 }
 
 void TFormSerif::SaveCharas() {
-  if (!FCharas.Filename.empty()) FCharas.SaveToFile();
+  if (ProjectStillExists()) FCharas.SaveToFile();
 }
 
 void TFormSerif::RequestClose() {

@@ -88,6 +88,7 @@ class TFormSerif : public QWidget {
   void StopWatching();
   void DetectedFiles(const std::vector<std::string>& files, int& errLine);
   bool StoreAnalysis();
+  bool ProjectStillExists() const;
   void SaveScenes();
   void SaveCharas();
 

@@ -13,6 +13,7 @@
 #include "dialogue/ui/FormSerif.h"
 #include "dialogue/ui/FrameSerifCharaList.h"
 #include "dialogue/ui/FrameSerifConfig.h"
+#include "dialogue/ui/FrameSerifProject.h"
 #include "dialogue/ui/FrameSerifScene.h"
 #include "dialogue/ui/FrameSerifSceneMsg.h"
 #include "dialogue/ui/FrameSerifWatcher.h"
@@ -200,4 +201,17 @@ TEST_F(Form, LineBreakSettingReachesTheSelectedScene) {
   saved.Filename = Window->ProjectFolder() + "Config.ini";
   saved.LoadFromFile();
   EXPECT_EQ(saved.EnterPos, 3);
+}
+
+TEST_F(Form, AProjectDeletedWhileOpenIsNotWrittenBack) {
+  Window->OpenProject(0);
+  const std::string folder = Window->ProjectFolder();
+  p2test::AddMsg(SceneMsgs(), "甲", "消える");
+  Window->FrameProject()->ListBox()->SetConfirmFunction([](const std::string&) { return mrOk; });
+  Window->FrameProject()->ListBox()->SetItemIndex(0);
+  Window->FrameProject()->ListBox()->ItemDelete();
+  EXPECT_FALSE(fs::exists(folder));
+  Window->FrameScene()->SceneMsg()->OnChange(Window->FrameScene()->SceneMsg());
+  Window->RequestClose();
+  EXPECT_FALSE(fs::exists(folder));
 }
