@@ -12,7 +12,7 @@
 #include "foundation/ui/CellEditorValues.h"
 #include "foundation/ui/ListBoxRTTIEdit.h"
 #include "foundation/ui/ListViewRTTI.h"
-#include "foundation/ui/ShortcutKeys.h"
+#include "dialogue/ui/SerifKeyDispatch.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -42,12 +42,7 @@ void TListBoxCharaColor::DrawItem(QPainter& canvas, const QRect& rect, int index
 }
 
 void TListBoxCharaColor::keyPressEvent(QKeyEvent* event) {
-  if (FShortcuts) {
-    bool handled = false;
-    if (!RunGuarded([&] { handled = DispatchShortcut(*FShortcuts, *event); })) handled = true;
-    if (handled) return;
-  }
-  TListBoxEdit::keyPressEvent(event);
+  if (!DispatchOwnerKeys(FShortcuts, *event)) TListBoxEdit::keyPressEvent(event);
 }
 
 void TListBoxCharaColor::mouseMoveEvent(QMouseEvent* event) {
@@ -101,12 +96,12 @@ TFrameSerifCharaList::TFrameSerifCharaList(QWidget* parent) : QWidget(parent) {
   layout->addWidget(FGrid, 1);
 
   FMenu = new QMenu(this);
-  FillSerifMsgMenu(*FMenu, {{"コピー", Qt::CTRL | Qt::Key_C, [this] { ItemCopy(); }},
+  FillSerifMenu(*FMenu, {{"コピー", Qt::CTRL | Qt::Key_C, [this] { ItemCopy(); }},
                             {"削除", Qt::Key_Delete, [this] { ItemDelete(); }},
-                            {nullptr, 0, nullptr},
+                            {nullptr, {}, nullptr},
                             {"上へ移動", Qt::CTRL | Qt::Key_Up, [this] { ItemUp(); }},
                             {"下へ移動", Qt::CTRL | Qt::Key_Down, [this] { ItemDown(); }},
-                            {nullptr, 0, nullptr},
+                            {nullptr, {}, nullptr},
                             {"最新の情報", Qt::Key_F5, nullptr}});
   FListBox->SetPopupMenu(FMenu);
   FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });

@@ -33,15 +33,15 @@ TFrameSerifEdit::TFrameSerifEdit(QWidget* parent) : QWidget(parent) {
   FListBox->OnListClick = [this](TSerifSceneMsgListBox*) { CardClicked(); };
 
   FMenu = new QMenu(this);
-  FillSerifMsgMenu(*FMenu, {{"コピー", Qt::CTRL | Qt::Key_C, nullptr},
+  FillSerifMenu(*FMenu, {{"コピー", Qt::CTRL | Qt::Key_C, nullptr},
                             {"削除", Qt::Key_Delete, nullptr},
                             {"全て選択", Qt::CTRL | Qt::Key_A, nullptr},
-                            {nullptr, 0, nullptr},
-                            {"別のシーンへ移動", 0, nullptr},
+                            {nullptr, {}, nullptr},
+                            {"別のシーンへ移動", {}, nullptr},
                             {"セリフを上に移動", Qt::CTRL | Qt::Key_Up, nullptr},
                             {"セリフを下に移動", Qt::CTRL | Qt::Key_Down, nullptr},
-                            {nullptr, 0, nullptr},
-                            {"AviUtlへ全て送る", 0, nullptr},
+                            {nullptr, {}, nullptr},
+                            {"AviUtlへ全て送る", {}, nullptr},
                             {"新規配役を作成", Qt::CTRL | Qt::Key_D, nullptr}});
   FListBox->SetPopupMenu(FMenu);
 

@@ -11,7 +11,7 @@
 #include "dialogue/ui/FrameSerifSceneMsg.h"
 #include "dialogue/ui/SerifMsgText.h"
 #include "foundation/ui/ClipboardWatcher.h"
-#include "foundation/ui/ShortcutKeys.h"
+#include "dialogue/ui/SerifKeyDispatch.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -32,6 +32,12 @@ void TSerifScenarioListView::SelectRow(int index) {
   index = std::clamp(index, 0, ItemCount() - 1);
   SetItemIndex(index);
   SetSelected(index, true);
+}
+
+void TSerifScenarioListView::AddDataRow(void* data, const std::string& first, const std::string& second) {
+  const int row = AddItem(first);
+  Item(row).Data = data;
+  SetCells(1, row, second);
 }
 
 void TSerifScenarioListView::DrawItem(QPainter& canvas, const QRect& rowRect, int index, const TItemDrawState& state) {
@@ -57,11 +63,10 @@ void TSerifScenarioListView::DrawItem(QPainter& canvas, const QRect& rowRect, in
 }
 
 bool TSerifScenarioListView::ViewKeyPress(QKeyEvent& event) {
-  bool handled = false;
-  if (!RunGuarded([&] { handled = DispatchShortcut(FShortcuts, event); })) return true;
-  if (handled) return true;
+  if (DispatchOwnerKeys(&FShortcuts, event)) return true;
   if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   const char key = ScenarioKeyOf(event.key());
+  bool handled = false;
   if (key && RunGuarded([&] { handled = AssignKey(key); }) && handled) return true;
   return TListViewEx::ViewKeyPress(event);
 }
@@ -99,11 +104,7 @@ void TSerifScenarioCharaListView::ShowCharas(TSerifScenarioCharaList* charas) {
 void TSerifScenarioCharaListView::Rebuild() {
   Clear();
   if (!FCharas) return;
-  for (const auto& chara : *FCharas) {
-    const int row = AddItem(chara->Key);
-    Item(row).Data = chara.get();
-    SetCells(1, row, chara->Name);
-  }
+  for (const auto& chara : *FCharas) AddDataRow(chara.get(), chara->Key, chara->Name);
   UpdateItems();
 }
 
@@ -167,11 +168,7 @@ void TSerifScenarioMsgListView::ShowMsg(TSerifScenarioCharaList* charas, TSerifS
 void TSerifScenarioMsgListView::Rebuild() {
   Clear();
   if (!FMsgs) return;
-  for (const auto& msg : *FMsgs) {
-    const int row = AddItem(msg->Chara);
-    Item(row).Data = msg.get();
-    SetCells(1, row, msg->Serif);
-  }
+  for (const auto& msg : *FMsgs) AddDataRow(msg.get(), msg->Chara, msg->Serif);
   UpdateItems();
 }
 
@@ -231,16 +228,16 @@ TFrameSerifScenario::TFrameSerifScenario(QWidget* parent) : QWidget(parent) {
   layout->addWidget(FSplitter);
 
   MenuPopMsg = new QMenu(this);
-  FillSerifMsgMenu(*MenuPopMsg, {{"削除", Qt::Key_Delete, [this] { MenuMsgDeleteClick(); }},
+  FillSerifMenu(*MenuPopMsg, {{"削除", Qt::Key_Delete, [this] { MenuMsgDeleteClick(); }},
                                  {"セリフ貼り付け", Qt::CTRL | Qt::Key_V, [this] { MenuMsgPasteClick(); }},
                                  {"セリフ全てコピー", Qt::CTRL | Qt::Key_C, [this] { MenuMsgCopyClick(); }},
-                                 {nullptr, 0, nullptr},
+                                 {nullptr, {}, nullptr},
                                  {"上へ移動", Qt::CTRL | Qt::Key_Up, nullptr},
                                  {"下へ移動", Qt::CTRL | Qt::Key_Down, nullptr}});
   MenuPopChara = new QMenu(this);
-  FillSerifMsgMenu(*MenuPopChara, {{"削除", Qt::Key_Delete, [this] { MenuCharaDeleteClick(); }},
+  FillSerifMenu(*MenuPopChara, {{"削除", Qt::Key_Delete, [this] { MenuCharaDeleteClick(); }},
                                    {"編集", Qt::CTRL | Qt::Key_V, [this] { MenuCharaPasteClick(); }},
-                                   {nullptr, 0, nullptr},
+                                   {nullptr, {}, nullptr},
                                    {"上へ移動", Qt::CTRL | Qt::Key_Up, nullptr},
                                    {"下へ移動", Qt::CTRL | Qt::Key_Down, nullptr}});
   FMsgView->SetPopupMenu(MenuPopMsg);

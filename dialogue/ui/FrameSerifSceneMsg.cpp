@@ -16,14 +16,14 @@
 
 namespace p2 {
 
-void FillSerifMsgMenu(QMenu& menu, const std::vector<TSerifMsgMenuEntry>& entries) {
-  for (const TSerifMsgMenuEntry& entry : entries) {
+void FillSerifMenu(QMenu& menu, const std::vector<TSerifMenuEntry>& entries) {
+  for (const TSerifMenuEntry& entry : entries) {
     if (!entry.Caption) {
       menu.addSeparator();
       continue;
     }
     QAction* action = menu.addAction(QString::fromUtf8(entry.Caption));
-    if (entry.Key) action->setShortcut(QKeySequence(entry.Key));
+    if (!entry.Key.isEmpty()) action->setShortcut(entry.Key);
     if (entry.Action)
       QObject::connect(action, &QAction::triggered, &menu, [run = entry.Action] { RunGuarded(run); });
     else
@@ -72,15 +72,15 @@ TFrameSerifSceneMsg::TFrameSerifSceneMsg(QWidget* parent) : QWidget(parent) {
   FListBox->OnEdited = [this](TSerifSceneMsgListBox*) { Changed(); };
 
   FMenu = new QMenu(this);
-  FillSerifMsgMenu(*FMenu, {{"コピー", Qt::CTRL | Qt::Key_C, nullptr},
+  FillSerifMenu(*FMenu, {{"コピー", Qt::CTRL | Qt::Key_C, nullptr},
                             {"削除", Qt::Key_Delete, [this] { ItemDelete(); }},
                             {"全て選択", Qt::CTRL | Qt::Key_A, nullptr},
-                            {nullptr, 0, nullptr},
-                            {"別のシーンへ移動", 0, nullptr},
+                            {nullptr, {}, nullptr},
+                            {"別のシーンへ移動", {}, nullptr},
                             {"セリフを上に移動", Qt::CTRL | Qt::Key_Up, [this] { ItemUp(); }},
                             {"セリフを下に移動", Qt::CTRL | Qt::Key_Down, [this] { ItemDown(); }},
-                            {nullptr, 0, nullptr},
-                            {"AviUtlへ全て送る", 0, nullptr},
+                            {nullptr, {}, nullptr},
+                            {"AviUtlへ全て送る", {}, nullptr},
                             {"新規配役を作成", Qt::CTRL | Qt::Key_D, nullptr}});
   FListBox->SetPopupMenu(FMenu);
 

@@ -3,6 +3,7 @@
 // send, send all), keys for moving, toggling and line breaks, sending to the
 // editor and dragging the selection out as an alias file.
 
+#include <QKeySequence>
 #include <QTimer>
 #include <QWidget>
 
@@ -83,13 +84,13 @@ class TFrameSerifSceneMsg : public QWidget {
   bool FAutoSend = false;
 };
 
-// The menu entries the message lists share; entries without a handler are disabled.
-struct TSerifMsgMenuEntry {
-  const char* Caption;
-  int Key;  // a Qt key combination, 0 for none
+// Pop-up menu entries of the dialogue pages; entries without a handler are disabled.
+struct TSerifMenuEntry {
+  const char* Caption;  // null for a separator
+  QKeySequence Key;
   std::function<void()> Action;
 };
-void FillSerifMsgMenu(QMenu& menu, const std::vector<TSerifMsgMenuEntry>& entries);
+void FillSerifMenu(QMenu& menu, const std::vector<TSerifMenuEntry>& entries);
 
 // Answers a card's speaker text and tag colour from the cast.
 void SerifTagOfMsg(const TSerifCharaList* charas, const TSerifSceneMsgItem* msg, std::string& chara, TColor& color);

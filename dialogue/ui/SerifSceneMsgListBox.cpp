@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "dialogue/ui/SerifMsgText.h"
-#include "foundation/ui/ShortcutKeys.h"
+#include "dialogue/ui/SerifKeyDispatch.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -210,12 +210,7 @@ void TSerifSceneMsgListBox::DoEdited() {
 }
 
 void TSerifSceneMsgListBox::keyPressEvent(QKeyEvent* event) {
-  if (FShortcuts) {
-    bool handled = false;
-    if (!RunGuarded([&] { handled = DispatchShortcut(*FShortcuts, *event); })) handled = true;
-    if (handled) return;
-  }
-  QListWidget::keyPressEvent(event);
+  if (!DispatchOwnerKeys(FShortcuts, *event)) QListWidget::keyPressEvent(event);
 }
 
 void TSerifSceneMsgListBox::mousePressEvent(QMouseEvent* event) {

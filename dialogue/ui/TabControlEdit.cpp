@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QWheelEvent>
 
-#include "foundation/ui/ShortcutKeys.h"
+#include "dialogue/ui/SerifKeyDispatch.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -126,11 +126,7 @@ void TTabControlEdit::wheelEvent(QWheelEvent* event) {
 }
 
 void TTabControlEdit::keyPressEvent(QKeyEvent* event) {
-  if (FShortcuts) {
-    bool handled = false;
-    if (!RunGuarded([&] { handled = DispatchShortcut(*FShortcuts, *event); })) handled = true;
-    if (handled) return;
-  }
+  if (DispatchOwnerKeys(FShortcuts, *event)) return;
   const int before = currentIndex();
   if (before != -1 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) CancelEdit();
   QTabBar::keyPressEvent(event);
