@@ -6,7 +6,7 @@
 #include "dialogue/AviUtl2Serif.h"
 #include "dialogue/ui/SerifPropertyGrid.h"
 #include "foundation/ui/CellEditorValues.h"
-#include "foundation/ui/DragAgent.h"
+#include "dialogue/ui/SerifDragShellFile.h"
 #include "foundation/ui/ListBoxEdit.h"
 
 namespace p2 {
@@ -33,7 +33,7 @@ TFrameSerifAlias::TFrameSerifAlias(QWidget* parent) : QWidget(parent) {
   layout->addWidget(caption);
   layout->addWidget(FListBox);
   layout->addWidget(FGrid, 1);
-  FDrag = new TDragShellFile(this);
+  FDrag = new TSerifDragShellFile(this);
   FDrag->Attach(FListBox);
   FDrag->OnDragRequest = [this](TDragShellFile*, std::vector<std::string>& files) {
     files.clear();

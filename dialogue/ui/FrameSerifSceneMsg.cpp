@@ -10,7 +10,7 @@
 #include "dialogue/ui/SerifToolBar.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/Diagnostics.h"
-#include "foundation/ui/DragAgent.h"
+#include "dialogue/ui/SerifDragShellFile.h"
 #include "foundation/ui/ListBoxRTTIEdit.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -102,7 +102,7 @@ TFrameSerifSceneMsg::TFrameSerifSceneMsg(QWidget* parent) : QWidget(parent) {
   FTimerKeySave.setInterval(1000);
   connect(&FTimerKeySave, &QTimer::timeout, this, [this] { RunGuarded([this] { Changed(); }); });
 
-  FDrag = new TDragShellFile(this);
+  FDrag = new TSerifDragShellFile(this);
   FDrag->Attach(FListBox);
   FDrag->OnDragRequest = [this](TDragShellFile*, std::vector<std::string>& files) {
     files.clear();

@@ -1,5 +1,7 @@
 // Sending scenes and correcting lines against the stand-in editor.
 #include <QApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -186,4 +188,28 @@ TEST_F(HostUi, TheDisplayObjectIsDraggedForTheChosenLayer) {
   std::ifstream alias(files[0]);
   const std::string text((std::istreambuf_iterator<char>(alias)), {});
   EXPECT_NE(text.find("local layer=3"), std::string::npos);
+}
+
+TEST_F(HostUi, AClickIsNoDragAndPlacesNothing) {
+  TFrameSerifSceneMsg frame;
+  int changes = 0;
+  frame.OnChange = [&](TFrameSerifSceneMsg*) { ++changes; };
+  frame.ShowList("/project/", Msgs, &Cast, &Config);
+  frame.resize(300, 400);
+  frame.show();
+  std::vector<std::string> offered;
+  frame.Drag()->SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> data) {
+    for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
+  });
+  TSerifSceneMsgListBoxEditor* box = frame.ListBox();
+  const QPoint at = box->visualItemRect(box->item(0)).center();
+  QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_FALSE(Msgs->GetMsgs(0)->IsOutput);
+  EXPECT_EQ(changes, 0);
+
+  QTest::mousePress(box->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(box->viewport(), at + QPoint(0, 40));
+  QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, at + QPoint(0, 40));
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_TRUE(Msgs->GetMsgs(0)->IsOutput);
 }
