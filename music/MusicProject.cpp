@@ -29,6 +29,26 @@ bool TMusicProjectList::ProjectCopy(int indexTo, int indexFrom) {
   return true;
 }
 
+TMusicProjectItem* TMusicProjectList::AddProjectFromFile(const std::string& fileName) {
+  TMusicProjectItem* project = ProjectInsert(0);
+  project->MusicFileName = fileName;
+  project->ProjectName = ProjectNameOfMusicFile(fileName);
+  return project;
+}
+
+int TMusicProjectList::AddDroppedFiles(const std::vector<std::string>& fileNames) {
+  int added = 0;
+  for (const std::string& file : fileNames) {
+    // The tools' own drags offer this file: dropping it back adds nothing.
+    if (PathToUtf8(PathFromUtf8(file).filename()) == "Temp.object") continue;
+    AddProjectFromFile(file);
+    ++added;
+  }
+  return added;
+}
+
+std::string ProjectNameOfMusicFile(const std::string& fileName) { return PathToUtf8(PathFromUtf8(fileName).stem()); }
+
 std::string MusicProjectFile(const std::string& projectsFolder, const TMusicProjectItem& project,
                              const std::string& fileName) {
   if (!IsPlainFileName(project.FolderName)) return {};

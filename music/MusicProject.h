@@ -5,6 +5,7 @@
 // it, its song cache file beside it.
 
 #include <string>
+#include <vector>
 
 #include "foundation/ProjectManager.h"
 
@@ -35,7 +36,16 @@ class TMusicProjectList : public TProjectManager<TMusicProjectItem> {
   // document of project `indexFrom` into project `indexTo` (not the
   // alias-sync settings, not the music file); always true.
   bool ProjectCopy(int indexTo, int indexFrom) override;
+
+  // A new project at the top of the list for the music file, named after it.
+  TMusicProjectItem* AddProjectFromFile(const std::string& fileName);
+  // One project per dropped file, each inserted at the top, except the
+  // tools' own drag file "Temp.object"; returns how many were added.
+  int AddDroppedFiles(const std::vector<std::string>& fileNames);
 };
+
+// The name a project takes from its music file: without folder and extension.
+std::string ProjectNameOfMusicFile(const std::string& fileName);
 
 // <projectsFolder><FolderName>/<fileName>; empty when the project's folder
 // name is not one plain name (it comes from a file).

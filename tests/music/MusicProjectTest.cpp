@@ -74,6 +74,16 @@ TEST_F(MusicProjects, CopyTakesLipSyncAndCaptionsButNotAliasSyncOrMusic) {
   EXPECT_TRUE(projects->ProjectCopy(5, 0));
 }
 
+TEST_F(MusicProjects, DroppedFilesBecomeProjectsExceptTheToolsOwnDragFile) {
+  EXPECT_EQ(projects->AddDroppedFiles({"/a/one.mid", "/a/Temp.object", "/a/temp.object", "/b/三曲目.ust"}), 3);
+  ASSERT_EQ(projects->Count(), 3);
+  EXPECT_EQ(projects->GetProjects(0)->ProjectName, "三曲目");
+  EXPECT_EQ(projects->GetProjects(0)->MusicFileName, "/b/三曲目.ust");
+  EXPECT_EQ(projects->GetProjects(1)->ProjectName, "temp");
+  EXPECT_EQ(projects->GetProjects(2)->ProjectName, "one");
+  for (const auto& project : *projects) EXPECT_TRUE(fs::is_directory(folder + project->FolderName));
+}
+
 TEST_F(MusicProjects, ProjectWithoutMusicFileIsRefused) {
   TMusicProjectItem project;
   TSongData song;
