@@ -20,6 +20,7 @@
 #include "music/MusicProjectSong.h"
 #include "music/ui/FrameMusicAliasSync.h"
 #include "music/ui/FrameMusicLipSync.h"
+#include "music/ui/FrameMusicLyricTelop.h"
 #include "music/ui/FrameMusicProject.h"
 
 namespace p2 {
@@ -70,9 +71,11 @@ TFormMusic::TFormMusic(QWidget* parent, const std::string& dataFolder)
   FFrameProject = new TFrameMusicProject(FPanels[pgProject]);
   FFrameLipSync = new TFrameMusicLipSync(FPanels[pgLipSync]);
   FFrameAliasSync = new TFrameMusicAliasSync(FPanels[pgAliasSync]);
+  FFrameLyricTelop = new TFrameMusicLyricTelop(FPanels[pgLyricTelop], FMusicFolder);
   FPanels[pgProject]->layout()->addWidget(FFrameProject);
   FPanels[pgLipSync]->layout()->addWidget(FFrameLipSync);
   FPanels[pgAliasSync]->layout()->addWidget(FFrameAliasSync);
+  FPanels[pgLyricTelop]->layout()->addWidget(FFrameLyricTelop);
   FFrameProject->SetProjects(FProjects.get());
 
   FTBarManager = new TToolBarPanelManager(this);
@@ -98,8 +101,7 @@ void TFormMusic::SaveProjects() { FProjects->SaveToFile(); }
 void TFormMusic::OpenProject(int index) {
   if (index < 0 || index >= FProjects->Count()) return;
   FProject = FProjects->GetProjects(index);
-  const std::string error = LoadProjectSong(*FProject, FSongData);
-  if (!error.empty()) throw std::runtime_error(error);
+  LoadProjectSong();
   SetPageButtonsVisible(true);
   FTBarManager->Activate(pgLipSync);
 }
@@ -144,6 +146,7 @@ void TFormMusic::DropFilesReceived(const std::vector<std::string>& files) {
 }
 
 void TFormMusic::PageChanged(int index) {
+  if (index != pgLyricTelop) FFrameLyricTelop->HidePreviews();
   switch (index) {
     case pgProject:
       SetPageButtonsVisible(false);
@@ -154,15 +157,16 @@ void TFormMusic::PageChanged(int index) {
     case pgAliasSync:
       if (FProject) FFrameAliasSync->ShowItem(FProjects->ProjectFolder(), *FProject);
       break;
+    case pgLyricTelop:
+      if (FProject) FFrameLyricTelop->ShowItem(FProjects->ProjectFolder(), *FProject);
+      break;
     default:
       break;
   }
 }
 
-// The caption page is not part of this window yet, so its button stays hidden.
 void TFormMusic::SetPageButtonsVisible(bool visible) {
-  FPageButtons[pgLipSync]->setVisible(visible);
-  FPageButtons[pgAliasSync]->setVisible(visible);
+  for (int page : {pgLipSync, pgAliasSync, pgLyricTelop}) FPageButtons[size_t(page)]->setVisible(visible);
 }
 
 void TFormMusic::showEvent(QShowEvent* event) {
@@ -184,6 +188,7 @@ void TFormMusic::showEvent(QShowEvent* event) {
 }
 
 void TFormMusic::closeEvent(QCloseEvent* event) {
+  FFrameLyricTelop->HidePreviews();
   RunGuarded([this] {
     ToolFormOpenFlags.Music = false;
     FormToSelf(FBound, *this);

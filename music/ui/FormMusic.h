@@ -1,6 +1,6 @@
 #pragma once
 // The music tool's window: the project list page and the working pages
-// (mouth lip-sync, alias sync) switched by a tool bar; music files dropped
+// (mouth lip-sync, alias sync, captions) switched by a tool bar; music files dropped
 // on the window become projects; opening a project loads its song through
 // its song cache file. Launchers call CreateFormMusic.
 
@@ -22,6 +22,7 @@ namespace p2 {
 class TDropFile;
 class TFrameMusicAliasSync;
 class TFrameMusicLipSync;
+class TFrameMusicLyricTelop;
 class TFrameMusicProject;
 class TToolBarPanelManager;
 
@@ -51,6 +52,7 @@ class TFormMusic : public QWidget {
   TFrameMusicProject* FrameProject() const { return FFrameProject; }
   TFrameMusicLipSync* FrameLipSync() const { return FFrameLipSync; }
   TFrameMusicAliasSync* FrameAliasSync() const { return FFrameAliasSync; }
+  TFrameMusicLyricTelop* FrameLyricTelop() const { return FFrameLyricTelop; }
   TToolBarPanelManager* PanelManager() const { return FTBarManager; }
   QToolBar* ToolBar() const { return FToolBar1; }
   QAction* PageButton(int index) const { return FPageButtons[static_cast<size_t>(index)]; }
@@ -80,6 +82,7 @@ class TFormMusic : public QWidget {
   TFrameMusicProject* FFrameProject = nullptr;
   TFrameMusicLipSync* FFrameLipSync = nullptr;
   TFrameMusicAliasSync* FFrameAliasSync = nullptr;
+  TFrameMusicLyricTelop* FFrameLyricTelop = nullptr;
   bool FShownOnce = false;
 };
 

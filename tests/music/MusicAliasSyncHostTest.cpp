@@ -9,6 +9,7 @@
 #include "host/Host.h"
 #include "music/AliasControl.h"
 #include "music/MusicAliasSyncPage.h"
+#include "music/MusicLyricTelopSend.h"
 #include "music/MusicProject.h"
 #include "music/MusicProjectSong.h"
 
@@ -140,6 +141,30 @@ TEST_F(AliasSyncInEditor, RefusedCreationRemembersNothing) {
   page.Execute();
   EXPECT_EQ(timeline.Count(), 1u);
   EXPECT_EQ(timeline.Objects()[0], blocker);
+}
+
+}  // namespace
+
+namespace {
+
+struct CaptionSend : ::testing::Test {
+  THost host;
+  void SetUp() override { EditHandle = host.EditHandle(); }
+  void TearDown() override { EditHandle = nullptr; }
+};
+
+TEST_F(CaptionSend, TenSecondsOnTheChosenLayerAndTheCursorAtTheStart) {
+  host.Timeline().CursorFrame = 77;
+  ASSERT_TRUE(SendLyricTelopToLayer("/p/LyricTelopData.lyrictelop", 2, 0.0, 10.0));
+  ASSERT_EQ(host.Timeline().Count(), 1u);
+  const TTimelineObject* object = host.Timeline().Objects()[0];
+  EXPECT_EQ(object->Layer, 2);
+  EXPECT_EQ(object->FrameStart, 0);
+  EXPECT_EQ(object->FrameEnd, 299);
+  EXPECT_NE(FormatAliasText(*object).find("/p/LyricTelopData.lyrictelop"), std::string::npos);
+  EXPECT_EQ(host.Timeline().CursorFrame, 0);
+  EXPECT_FALSE(SendLyricTelopToLayer("/p/LyricTelopData.lyrictelop", -1, 0.0, 10.0));
+  EXPECT_EQ(host.Timeline().Count(), 1u);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(MusicTool, OpeningAProjectShowsItsLipSyncPage) {
   form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
   DoubleClickRow(0);
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(VisibleButtons(), (std::vector<std::string>{"ファイル", "口パク", "同期"}));
+  EXPECT_EQ(VisibleButtons(), (std::vector<std::string>{"ファイル", "口パク", "同期", "歌詞"}));
   EXPECT_EQ(form->PanelManager()->ActiveIndex(), 1);
   EXPECT_TRUE(form->FrameLipSync()->isVisible());
   EXPECT_EQ(form->FrameLipSync()->List()->ListBox()->RowText(0), "新しい口パクソング");
