@@ -99,10 +99,19 @@ void TMidiPlayer::Close() {
 void TMidiPlayer::Play() {
   if (!FSong || !FIsOpen) return;
   FElapsedAtTick = 0;
+  BuildStartOrder();
   SendAllNoteOff();
   SendProgramChange(kNoteChannel, 0);
   FTimer->SetEnabled(true);
   FIsPlaying = true;
+}
+
+void TMidiPlayer::BuildStartOrder() {
+  const TSongNoteList& notes = FSong->Notes();
+  FStartOrder.resize(static_cast<size_t>(notes.Count()));
+  for (int i = 0; i < notes.Count(); ++i) FStartOrder[static_cast<size_t>(i)] = i;
+  std::stable_sort(FStartOrder.begin(), FStartOrder.end(),
+                   [&](int a, int b) { return notes.Items(a)->StartSec < notes.Items(b)->StartSec; });
 }
 
 void TMidiPlayer::Stop() {
@@ -182,17 +191,22 @@ void TMidiPlayer::PlayWindow(double fromSec, double toSec) {
   FWindowTo = toSec;
   std::vector<TStartEvent> starts;
   const auto inWindow = [&](double sec) { return sec >= fromSec && sec < toSec; };
+  // Notes by start time (built at Play), so each window looks only at its own notes.
   const TSongNoteList& notes = FSong->Notes();
-  for (int i = 0; i < notes.Count(); ++i) {
-    const TSongNoteItem& note = *notes.Items(i);
-    if (!inWindow(note.StartSec)) continue;
+  auto first = std::lower_bound(FStartOrder.begin(), FStartOrder.end(), fromSec,
+                                [&](int i, double sec) { return notes.Items(i)->StartSec < sec; });
+  for (auto it = first; it != FStartOrder.end() && notes.Items(*it)->StartSec < toSec; ++it) {
+    const TSongNoteItem& note = *notes.Items(*it);
     // Open notes, lyric-only notes and keys without a MIDI number never sound.
     if (note.EndSec <= note.StartSec || note.Velocity <= 0 || note.Key < 0 || note.Key > 127) continue;
-    starts.push_back({note.StartSec, note.Key, std::min(note.Velocity, 127), note.EndSec, false, i});
+    starts.push_back({note.StartSec, note.Key, std::min(note.Velocity, 127), note.EndSec, false, *it});
   }
-  for (const auto& beat : FSong->Beats())
-    if (inWindow(beat->Sec))
-      starts.push_back({beat->Sec, kMetronomeKey, 127, beat->Sec + kMetronomeClickSec, true, beat->Index});
+  const TSongTempoList& beats = FSong->Beats();
+  for (int i = 0; i < beats.Count(); ++i) {
+    const TSongTempoItem& beat = *beats.Items(i);
+    if (inWindow(beat.Sec))
+      starts.push_back({beat.Sec, kMetronomeKey, 127, beat.Sec + kMetronomeClickSec, true, beat.Index});
+  }
   std::stable_sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.Sec < b.Sec; });
 
   for (const TStartEvent& event : starts) {

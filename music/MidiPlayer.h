@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/RTTIPersistent.h"
 #include "music/MMTimer.h"
@@ -62,7 +63,7 @@ class TMidiPlayer {
   const TMidiPlayerDeviceList& Devices() const { return FDevices; }
   bool IsOpen() const { return FIsOpen; }
   bool IsPlaying() const { return FIsPlaying; }
-  // Not owned.
+  // Not owned; a song changed while playing is seen at the next Play.
   void SetSongData(const TSongData* song) { FSong = song; }
   double PositionSec() const { return FPositionMs / 1000.0; }
   // Whole milliseconds, 0 for negative values; playback continues from there.
@@ -86,6 +87,7 @@ class TMidiPlayer {
 
  private:
   void Tick();
+  void BuildStartOrder();
   void PlayWindow(double fromSec, double toSec);
   // A note-on or a click that starts inside the window.
   struct TStartEvent {
@@ -111,6 +113,7 @@ class TMidiPlayer {
   std::string FLastError;
   // Song time at which each sounding key ends; negative when silent.
   std::array<double, 128> FNoteEnd;
+  std::vector<int> FStartOrder;  // note indexes by start time
   double FWindowFrom = 0;
   double FWindowTo = 0;
   int FClickKey = -1;

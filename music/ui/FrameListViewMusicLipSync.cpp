@@ -28,7 +28,11 @@ TFrameListViewMusicLipSync::TFrameListViewMusicLipSync(QWidget* parent) : QWidge
   FToolBar->SetButtons({
       {"tnNew", "新規", miNew, "", [this] { FListBox->ItemNew(); }},
       {"tbCopy", "コピー", miCopy, "", [this] { FListBox->ItemCopy(); }},
-      {"tbDelete", "削除", miDelete, "削除する", [this] { FListBox->ItemDelete(); }},
+      {"tbDelete", "削除", miDelete, "削除する",
+       [this] {
+         FListBox->ItemDelete();
+         FireListClick();
+       }},
       {},
       {"tbUp", "上へ", miUp, "上へ移動", [this] { FListBox->ItemUp(); }},
       {"tbDown", "下へ", miDown, "下へ移動", [this] { FListBox->ItemDown(); }},

@@ -153,12 +153,12 @@ TEST_F(PlayerOnFakePort, EachNoteOnceInTimeOrderWithShortAndLongTicks) {
     notes.Notes().AddLyric(2, 0.3, "あ");
     notes.NotesToTrack();
     notes.BuildBeats();
-    sent.clear();
     player.SetSongData(&notes);
     if (!player.IsOpen()) {
       ASSERT_TRUE(player.Open(0));
     }
     player.SetPositionSec(0);
+    sent.clear();
     player.Play();
     Run(3000, tickUs);
     player.Stop();
@@ -214,14 +214,13 @@ TEST_F(PlayerOnFakePort, RealSongPlaysEveryNoteAndEveryBeat) {
   EXPECT_EQ(Of(0x9, kMetronomeChannel).size(), size_t(song.Beats().Count()));
   EXPECT_EQ(Of(0x8, kMetronomeChannel).size(), size_t(song.Beats().Count()));
   // Each key's note-ons come in the windows of that key's note starts.
+  for (auto& [key, starts] : startsByKey) std::sort(starts.begin(), starts.end());
   std::map<int, size_t> next;
   for (const TSent& on : Of(0x9, 0)) {
     const auto& starts = startsByKey[on.Data1()];
     size_t& i = next[on.Data1()];
     ASSERT_LT(i, starts.size());
-    std::vector<double> sorted = starts;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_NEAR(on.PositionSec, sorted[i], 0.0051);
+    EXPECT_NEAR(on.PositionSec, starts[i], 0.0051);
     ++i;
   }
 }

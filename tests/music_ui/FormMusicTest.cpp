@@ -47,11 +47,7 @@ struct MusicTool : ::testing::Test {
       if (action->isVisible()) shown.push_back(action->text().toStdString());
     return shown;
   }
-  void DoubleClickRow(int row) {
-    QListWidget* list = form->FrameProject()->ListBox();
-    list->setCurrentRow(row);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-  }
+  void DoubleClickRow(int row) { p2test::DoubleClickRow(form->FrameProject()->ListBox(), row); }
 };
 
 TEST_F(MusicTool, StartsOnTheProjectPage) {

@@ -79,13 +79,15 @@ struct AliasSyncPage : ::testing::Test {
 };
 
 TEST_F(AliasSyncPage, FourRowsInOrder) {
-  std::vector<std::string> captions, values;
+  std::vector<std::string> names, captions;
   for (int i = 0; i < Grid()->ItemCount(); ++i) {
-    captions.push_back(Grid()->Item(i).Caption);
-    values.push_back(Grid()->Cells(1, i));
+    names.push_back(Grid()->Item(i).Caption);
+    captions.push_back(Grid()->GetRTTINames(Grid()->Item(i).Caption)->Caption);
   }
+  EXPECT_EQ(names, (std::vector<std::string>{"TrackIndex", "SyncStyle", "AliasSyncFile", "AliasSyncLayer"}));
   EXPECT_EQ(captions, (std::vector<std::string>{"トラック", "同期モード", "オブジェクト", "配置レイヤー"}));
-  EXPECT_EQ(values, (std::vector<std::string>{"トラック 0", "テンポ", "", "レイヤー 1"}));
+  EXPECT_EQ(Grid()->GetRTTINames("AliasSyncLayer")->Strings()[0], "レイヤー 1");
+  EXPECT_EQ(Grid()->GetRTTINames("SyncStyle")->Strings().Texts(), (std::vector<std::string>{"テンポ"}));
   EXPECT_EQ(frame.ExecuteButton()->text(), "AviUtl2に反映");
 }
 
@@ -102,10 +104,10 @@ TEST_F(AliasSyncPage, EachChangeIsSavedAtOnce) {
 TEST_F(AliasSyncPage, SwitchingProjectsStartsFromDefaults) {
   Choose(3, 4);
   frame.ShowItem(fixture.ProjectsFolder, *plain);
-  EXPECT_EQ(Grid()->Cells(1, 3), "レイヤー 1");
+  EXPECT_EQ(Grid()->Cells(1, 3), "0");
   EXPECT_FALSE(std::filesystem::exists(fixture.FileOf(*plain, kMusicAliasSyncFile)));
   frame.ShowItem(fixture.ProjectsFolder, *sung);
-  EXPECT_EQ(Grid()->Cells(1, 3), "レイヤー 5");
+  EXPECT_EQ(Grid()->Cells(1, 3), "4");
 }
 
 TEST_F(AliasSyncPage, ExecuteInTheEditorReplacesItsCopies) {

@@ -66,8 +66,8 @@ TEST_F(LipSyncPage, NewProjectShowsOneDefaultEntryOnTrackOne) {
   ASSERT_EQ(List()->ListBox()->count(), 1);
   EXPECT_EQ(List()->ListBox()->RowText(0), "新しい口パクソング");
   EXPECT_EQ(List()->ItemIndex(), 0);
-  EXPECT_EQ(frame.Config()->ListView()->Item(0).Caption, "トラック");
-  EXPECT_EQ(frame.Config()->ListView()->Cells(1, 0), "トラック 1");
+  EXPECT_EQ(frame.Config()->ListView()->GetRTTINames("TrackIndex")->Caption, "トラック");
+  EXPECT_EQ(frame.Config()->ListView()->Cells(1, 0), "1");
   EXPECT_EQ(frame.EditLyric()->text(), "");  // the UST sings on track 0
   EXPECT_TRUE(frame.EditLyric()->isReadOnly());
   EXPECT_EQ(LipSyncFile(*sung), "");

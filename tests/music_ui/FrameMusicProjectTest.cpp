@@ -61,10 +61,7 @@ TEST_F(ProjectPage, OpenButtonOnlyWhenAskedFor) {
 }
 
 TEST_F(ProjectPage, DoubleClickOpensAndReloadNamesTheSelection) {
-  frame.ListBox()->SetItemIndex(1);
-  QListWidget* list = frame.ListBox();
-  const QRect row = list->visualItemRect(list->item(1));
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+  p2test::DoubleClickRow(frame.ListBox(), 1);
   Click("tbReLoad");
   EXPECT_EQ(events, (std::vector<std::pair<std::string, int>>{{"open", 1}, {"reload", 1}}));
   frame.ListBox()->setCurrentRow(-1);

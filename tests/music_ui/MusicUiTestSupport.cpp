@@ -1,5 +1,9 @@
 #include "MusicUiTestSupport.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+
 #include <cstdlib>
 
 #include "common/TempDir.h"
@@ -17,6 +21,19 @@ struct TTestDocuments {
 const TTestDocuments gDocuments;
 
 }  // namespace
+
+void DoubleClickRow(QListWidget* list, int row) {
+  list->setCurrentRow(row);
+  QApplication::processEvents();
+  QWidget* viewport = list->viewport();
+  const QPoint pos = list->visualItemRect(list->item(row)).center();
+  // The view takes a double click only on the row the button went down on.
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+    QMouseEvent event(type, QPointF(pos), QPointF(viewport->mapToGlobal(pos)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+  }
+}
 
 const std::filesystem::path& TestDocuments() { return gDocuments.Dir.path(); }
 

@@ -8,7 +8,12 @@
 
 #include "music/MusicProject.h"
 
+class QListWidget;
+
 namespace p2test {
+
+// A double click on a row, as the mouse sends it.
+void DoubleClickRow(QListWidget* list, int row);
 
 // The Documents folder of this process (set before any test runs, so the
 // global alias writer saves inside it).
