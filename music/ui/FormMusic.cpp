@@ -66,6 +66,8 @@ TFormMusic::TFormMusic(QWidget* parent, const std::string& dataFolder)
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel, 1);
+    // Only the shown page counts for the window's size.
+    panel->setVisible(i == pgProject);
     FPanels.push_back(panel);
   }
   FFrameProject = new TFrameMusicProject(FPanels[pgProject]);

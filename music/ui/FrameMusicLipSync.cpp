@@ -74,6 +74,7 @@ void TFrameMusicLipSync::ShowList(const std::string& projectsFolder, const TMusi
 
 void TFrameMusicLipSync::ShowEntry(TMusicLipSyncItem* entry) {
   FConfig->ShowConfig(entry);
+  FConfig->setFixedHeight(FConfig->ListView()->GetViewHeight());
   ShowLyric(entry);
 }
 

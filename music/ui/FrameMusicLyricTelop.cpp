@@ -34,7 +34,10 @@ TFrameMusicLyricTelop::TFrameMusicLyricTelop(QWidget* parent, const std::string&
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(FToolBar1);
-  for (QWidget* page : std::initializer_list<QWidget*>{FLyric, FSync, FStyle, FSend}) layout->addWidget(page, 1);
+  for (QWidget* page : std::initializer_list<QWidget*>{FLyric, FSync, FStyle, FSend}) {
+    layout->addWidget(page, 1);
+    page->setVisible(page == FLyric);
+  }
 
   FSync->SetSongData(&FSong);
   FSync->SetLyricTelop(&FLyricTelop);

@@ -54,8 +54,6 @@ TFrameMusicLyricTelopSync::TFrameMusicLyricTelopSync(QWidget* parent, const std:
   FLBoxLyric->setObjectName("LBoxLyric");
   FStyleGrid = new TConfigPanel(panelLine);
   FRowGrid = new TConfigPanel(panelLine);
-  FStyleGrid->setMinimumHeight(96);
-  FRowGrid->setMinimumHeight(104);
   auto* panelDetail = new QWidget(this);
   FLBoxDetail = new QListWidget(panelDetail);
   FLBoxDetail->setObjectName("LBoxDetail");
@@ -179,6 +177,8 @@ void TFrameMusicLyricTelopSync::ShowGrids() {
   if (style->FontName.empty()) style->FontName = font().family().toStdString();
   FStyleGrid->ShowConfig(style);
   FRowGrid->ShowConfig(FLyricTelop->Rows.Items(0));
+  // The grids keep the height of their rows; the line list takes the rest.
+  for (TConfigPanel* grid : {FStyleGrid, FRowGrid}) grid->setFixedHeight(grid->ListView()->GetViewHeight());
 }
 
 void TFrameMusicLyricTelopSync::MakeLyricSync() {

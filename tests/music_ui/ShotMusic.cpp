@@ -11,7 +11,12 @@
 #include "foundation/ui/ListViewEditPlugin.h"
 #include "foundation/ui/ListViewEditPluginLib.h"
 #include "music/AviUtl2Render.h"
+#include "music/ui/FormMusic.h"
 #include "music/ui/FormMusicPreview.h"
+#include "music/ui/FrameMusicLyricTelop.h"
+#include "music/ui/FrameMusicLyricTelopLyric.h"
+#include "foundation/ui/ToolBarPanelManager.h"
+#include <QAction>
 #include "music/ui/FrameMusicAliasSync.h"
 #include "music/ui/FrameListViewMusicLipSync.h"
 #include "music/ui/FrameMusicLipSync.h"
@@ -76,5 +81,16 @@ int main(int argc, char** argv) {
   preview.show();
   preview.SetPositionSec(83.5 / 16);
   ok &= p2test::SaveShot(preview, out, "music_preview");
+  preview.hide();
+
+  // The music tool on the caption sync page, a lyric timed to the song.
+  TFormMusic form(nullptr, fixture.ProjectsFolder);
+  form.show();
+  form.OpenProject(fixture.Projects->Count() - 1);
+  form.PageButton(3)->trigger();
+  form.FrameLyricTelop()->LyricPage()->SetLyric("[桜](さくら)\nさくら さくら");
+  form.FrameLyricTelop()->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  ok &= p2test::SaveShot(form, out, "music_tool_sync");
+  form.FrameLyricTelop()->HidePreviews();
   return ok ? 0 : 1;
 }
