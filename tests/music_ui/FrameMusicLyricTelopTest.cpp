@@ -15,6 +15,7 @@
 #include "foundation/ui/ListViewEditPluginLib.h"
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "host/Host.h"
+#include "host/InputDriver.h"
 #include "music/MusicLyricTelop.h"
 #include "music/ui/FormMusicPreview.h"
 #include "music/ui/FrameMusicLyricTelopLyric.h"
@@ -139,6 +140,42 @@ TEST_F(CaptionPage, SendingNeedsALayerAndPlacesTheCaption) {
   EXPECT_EQ(host.Timeline().Objects()[0]->Layer, 2);
   EXPECT_EQ(host.Timeline().Objects()[0]->FrameEnd, 299);
   EditHandle = nullptr;
+}
+
+// The document the page saved, opened by the caption input plug-in in the
+// stand-in editor, gives the frame the page's preview shows at that time
+// (the preview draws on black, the plug-in on its transparent key colour,
+// so anti-aliased edges may differ by one step).
+TEST_F(CaptionPage, SavedCaptionRendersInTheEditorAsInThePreview) {
+  TypeLyricAndSync("[桜](さくら)\nさくら");
+  Sync()->TimerDelay().stop();
+  ASSERT_TRUE(frame->LyricTelop().SaveToFile());
+  TInputDriver input;
+  std::string error;
+  ASSERT_TRUE(input.Load(P2_BINARY_DIR "/lyric_input/Pelmora2_LyricTelop.so", &error)) << error;
+  ASSERT_TRUE(input.Open(frame->LyricTelop().Filename, &error)) << error;
+  for (int32_t frameNo : {6, 15}) {
+    Sync()->Preview()->SetPositionSec(frameNo / 30.0);
+    const Bitmap& shown = Sync()->Render().Bitmap();
+    Bitmap plugin;
+    ASSERT_GT(input.ReadFrame(frameNo, plugin), 0);
+    ASSERT_EQ(plugin.Width(), shown.Width());
+    int inked = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x) {
+        const TColor32 tool = shown.Pixel(x, y);
+        const TColor32 editor = plugin.Pixel(x, y);
+        if (editor == 0x00010101u) {
+          // Black, or the key colour the renderer's word pictures start from.
+          ASSERT_TRUE(tool == 0xFF000000u || tool == 0xFF010101u) << x << "," << y << ": " << std::hex << tool;
+          continue;
+        }
+        ++inked;
+        for (int shift : {0, 8, 16})
+          ASSERT_LE(std::abs(int((tool >> shift) & 0xFF) - int((editor >> shift) & 0xFF)), 1) << x << "," << y;
+      }
+    EXPECT_GT(inked, 1000) << frameNo;
+  }
 }
 
 }  // namespace

@@ -4,23 +4,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
-#include <cstdlib>
-
-#include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "music/MusicProjectSong.h"
 
 namespace p2test {
-namespace {
-
-struct TTestDocuments {
-  TempDir Dir;
-  TTestDocuments() { setenv("XDG_DOCUMENTS_DIR", Dir.path().c_str(), 1); }
-};
-
-const TTestDocuments gDocuments;
-
-}  // namespace
 
 void DoubleClickRow(QListWidget* list, int row) {
   list->setCurrentRow(row);
@@ -34,8 +21,6 @@ void DoubleClickRow(QListWidget* list, int row) {
     QApplication::sendEvent(viewport, &event);
   }
 }
-
-const std::filesystem::path& TestDocuments() { return gDocuments.Dir.path(); }
 
 std::string SakuraUst() {
   return "[#SETTING]\r\nTempo=140\r\nTracks=1\r\n"

@@ -1,11 +1,12 @@
 #pragma once
-// Shared by the music UI tests and screenshots: a data folder of their own,
-// music projects on generated and real songs.
+// Shared by the music UI tests and screenshots: music projects on generated
+// and real songs in the documents folder of the editor tests' support.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "editor/EditorTestSupport.h"
 #include "music/MusicProject.h"
 
 class QListWidget;
@@ -14,10 +15,6 @@ namespace p2test {
 
 // A double click on a row, as the mouse sends it.
 void DoubleClickRow(QListWidget* list, int row);
-
-// The Documents folder of this process (set before any test runs, so the
-// global alias writer saves inside it).
-const std::filesystem::path& TestDocuments();
 
 // A UST of the notes さ, く, ら (each a quarter note) at 140 beats per minute.
 std::string SakuraUst();
