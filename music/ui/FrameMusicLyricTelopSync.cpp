@@ -19,6 +19,7 @@
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/MusicLyricTelopLayout.h"
 #include "music/ui/FormMusicPreview.h"
+#include "music/ui/MusicLyricTelopPreviewForm.h"
 
 namespace p2 {
 
@@ -110,10 +111,8 @@ TFrameMusicLyricTelopSync::TFrameMusicLyricTelopSync(QWidget* parent, const std:
   });
   connect(FCBoxTrack, &QComboBox::activated, this, [this](int index) {
     RunGuarded([this, index] {
-      if (index < 0) return;
-      FTrackIndex = FCBoxTrack->itemData(index).toInt();
-      FNote.SetTrackIndex(FTrackIndex);
-      MakeLyricSync();
+      if (index < 0 || !FLyricTelop) return;
+      ChooseTrack(index);
       Changed();
     });
   });
@@ -137,10 +136,17 @@ TFrameMusicLyricTelopSync::TFrameMusicLyricTelopSync(QWidget* parent, const std:
   });
 }
 
-TFrameMusicLyricTelopSync::~TFrameMusicLyricTelopSync() { delete FPreview; }
+TFrameMusicLyricTelopSync::~TFrameMusicLyricTelopSync() {
+  delete FPreview;
+  delete FRoll;
+}
 
 void TFrameMusicLyricTelopSync::SetLyricTelop(TMusicLyricTelop* lyricTelop) {
   FLyricTelop = lyricTelop;
+  if (FRoll) {
+    FRoll->SetSelectGroup(nullptr);
+    FRoll->SetLyricTelop(lyricTelop);
+  }
   FNote.SetLyricTelop(lyricTelop);
   FRender.SetLyricTelop(lyricTelop);
   FSelectGroup = nullptr;
@@ -154,6 +160,7 @@ void TFrameMusicLyricTelopSync::SetSongData(const TSongData* song) {
 
 void TFrameMusicLyricTelopSync::ShowLyric() {
   FSelectGroup = nullptr;
+  if (FRoll) FRoll->SetSelectGroup(nullptr);
   FWordIndex = 0;
   FCBoxTrack->clear();
   if (!FSong || !FLyricTelop) return;
@@ -164,10 +171,20 @@ void TFrameMusicLyricTelopSync::ShowLyric() {
   for (const auto& line : FLyricTelop->Lines) FLBoxLyric->addItem(QString::fromStdString(line->Lyric));
   ShowGrids();
   if (FCBoxTrack->count() == 0) return;
-  FCBoxTrack->setCurrentIndex(0);
-  FTrackIndex = FCBoxTrack->itemData(0).toInt();
+  // The track chosen last for this document, kept on its lines; else the first.
+  const int remembered =
+      FLyricTelop->Lines.Count() > 0 ? FCBoxTrack->findData(FLyricTelop->Lines.Items(0)->TrackIndex) : -1;
+  ChooseTrack(std::max(remembered, 0));
+}
+
+void TFrameMusicLyricTelopSync::ChooseTrack(int entry) {
+  FCBoxTrack->setCurrentIndex(entry);
+  FTrackIndex = FCBoxTrack->itemData(entry).toInt();
   FNote.SetTrackIndex(FTrackIndex);
+  for (const auto& line : FLyricTelop->Lines) line->TrackIndex = FTrackIndex;
+  if (FRoll) FRoll->SetTrackIndex(entry);
   MakeLyricSync();
+  if (FRoll) FRoll->View();
 }
 
 void TFrameMusicLyricTelopSync::ShowGrids() {
@@ -201,18 +218,29 @@ void TFrameMusicLyricTelopSync::FillDetail() {
 
 void TFrameMusicLyricTelopSync::PreviewShow() {
   if (!FPreview) FPreview = new TFormMusicPreview(nullptr, FDataFolder);
+  if (!FRoll) FRoll = new TFormMusicLyricTelopPreview(nullptr, FDataFolder);
+  FRoll->SetLayout(FLayout);
+  FRoll->SetLyricTelop(FLyricTelop);
+  FRoll->SetSongData(FSong);
   FPreview->SetRender(&FRender);
   FPreview->SetSongData(FSong);
   FPreview->SetMaxSec(FSong ? FSong->LengthSec() : 0);
   MakeLyricSync();
   Relayout();
+  FRoll->show();
+  FRoll->View();
   FPreview->show();
 }
 
 void TFrameMusicLyricTelopSync::PreviewHide() {
-  if (!FPreview) return;
-  FPreview->PositionSave();
-  FPreview->hide();
+  if (FRoll) {
+    FRoll->PositionSave();
+    FRoll->hide();
+  }
+  if (FPreview) {
+    FPreview->PositionSave();
+    FPreview->hide();
+  }
 }
 
 void TFrameMusicLyricTelopSync::Relayout() {
@@ -225,7 +253,11 @@ void TFrameMusicLyricTelopSync::SelectGroupAt(int flatIndex) { ShowGroup(FLyricT
 
 void TFrameMusicLyricTelopSync::ShowGroup(TMusicLyricTelopGroupItem* group) {
   FSelectGroup = group;
-  if (FLayout) FLayout->SetTickTop(FLayout->SecToTick(group->StartSec - 1));
+  if (FRoll && FLayout) {
+    FRoll->SetSelectGroup(group);
+    FRoll->SetTickPosition(FLayout->SecToTick(group->StartSec - 1));
+    FRoll->View();
+  }
   Relayout();
   if (FPreview) FPreview->SetPositionSec(group->StartSec);
 }
@@ -242,6 +274,7 @@ void TFrameMusicLyricTelopSync::ChangeScale(int delta) {
   if (!FSelectGroup) return;
   FSelectGroup->SyncScale += delta;
   MakeLyricSync();
+  if (FRoll) FRoll->View();
   Changed();
 }
 
@@ -257,6 +290,7 @@ void TFrameMusicLyricTelopSync::SetRow(int row) {
 void TFrameMusicLyricTelopSync::ResetTiming() {
   if (!FLyricTelop || FConfirm("同期をリセットしますか？") != mrOk) return;
   FSelectGroup = nullptr;
+  if (FRoll) FRoll->SetSelectGroup(nullptr);
   FWordIndex = 0;
   for (int i = 0; i < FLyricTelop->Syncs.Count(); ++i) FLyricTelop->Syncs.GetGroups(i)->SyncScale = 1;
   MakeLyricSync();

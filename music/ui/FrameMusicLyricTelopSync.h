@@ -23,6 +23,7 @@ class QToolBar;
 namespace p2 {
 
 class TConfigPanel;
+class TFormMusicLyricTelopPreview;
 class TFormMusicPreview;
 class TMusicLyricTelopLayout;
 class TToolBarPanelManager;
@@ -47,7 +48,8 @@ class TFrameMusicLyricTelopSync : public QWidget {
   void PreviewShow();
   void PreviewHide();
 
-  // The track whose notes time the caption (its own TrackIndex).
+  // The track whose notes time the caption (its own TrackIndex); each
+  // document keeps the one chosen last on its lines.
   int TrackIndex() const { return FTrackIndex; }
   TMusicLyricTelopGroupItem* SelectGroup() const { return FSelectGroup; }
   int WordIndex() const { return FWordIndex; }
@@ -56,6 +58,7 @@ class TFrameMusicLyricTelopSync : public QWidget {
   QListWidget* LBoxLyric() const { return FLBoxLyric; }
   QListWidget* LBoxDetail() const { return FLBoxDetail; }
   TFormMusicPreview* Preview() const { return FPreview; }
+  TFormMusicLyricTelopPreview* PianoRoll() const { return FRoll; }
   TMusicLyricTelopRender& Render() { return FRender; }
   QTimer& TimerDelay() { return FTimerDelay; }
   // Puts an answer in place of the confirmation box (tests).
@@ -65,6 +68,7 @@ class TFrameMusicLyricTelopSync : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ChooseTrack(int entry);
   void SelectGroupAt(int flatIndex);
   void ShowGroup(TMusicLyricTelopGroupItem* group);
   void StepGroup(int delta);
@@ -83,6 +87,7 @@ class TFrameMusicLyricTelopSync : public QWidget {
   TMusicLyricTelopNote FNote;
   TMusicLyricTelopRender FRender;
   TFormMusicPreview* FPreview = nullptr;
+  TFormMusicLyricTelopPreview* FRoll = nullptr;
   TShortcutAction FShortcuts;
   TToolBarPanelManager* FPanels = nullptr;
   QComboBox* FCBoxTrack = nullptr;

@@ -21,6 +21,11 @@
 #include "music/ui/FrameMusicLyricTelopLyric.h"
 #include "music/ui/FrameMusicLyricTelopSend.h"
 #include "music/ui/FrameMusicLyricTelopSync.h"
+#include "music/ui/MusicLyricTelopPreviewForm.h"
+#include "music/ui/MusicLyricTelopPreviewPaintBox.h"
+
+#include <QPointer>
+#include <QScrollBar>
 
 using namespace p2;
 
@@ -176,6 +181,43 @@ TEST_F(CaptionPage, SavedCaptionRendersInTheEditorAsInThePreview) {
       }
     EXPECT_GT(inked, 1000) << frameNo;
   }
+}
+
+TEST_F(CaptionPage, PianoRollFollowsTheSelectedGroupAndOnlyHides) {
+  TypeLyricAndSync("さくら");
+  QPointer<TFormMusicLyricTelopPreview> roll = Sync()->PianoRoll();
+  ASSERT_FALSE(roll.isNull());
+  EXPECT_TRUE(roll->isVisible());
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  // One second of lead-in before the group, never before the song's start.
+  EXPECT_EQ(roll->ScrTime()->value(), std::max(0, int(std::lround((Group(2)->StartSec - 1) * 10))));
+  roll->close();
+  ASSERT_FALSE(roll.isNull());
+  EXPECT_TRUE(roll->isHidden());
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgLyric);
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  EXPECT_TRUE(roll->isVisible());
+}
+
+TEST_F(CaptionPage, TheChosenTrackIsRememberedPerProject) {
+  const std::filesystem::path blupi = "/usr/share/planetblupi/music/music009.mid";
+  if (!std::filesystem::exists(blupi)) GTEST_SKIP() << "planetblupi-music-midi is not installed";
+  std::filesystem::copy_file(blupi, fixture.Folder / "music009.mid", std::filesystem::copy_options::overwrite_existing);
+  TMusicProjectItem* midi = fixture.AddProject("music009", "music009.mid", "");
+  frame->ShowItem(fixture.ProjectsFolder, *midi);
+  TypeLyricAndSync("ラララ");
+  ASSERT_GT(Sync()->TrackBox()->count(), 1);
+  Sync()->TrackBox()->setCurrentIndex(1);
+  emit Sync()->TrackBox()->activated(1);
+  EXPECT_EQ(Sync()->PianoRoll()->PianoRoll()->TrackIndex(), 1);
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgLyric);  // saves
+  frame->ShowItem(fixture.ProjectsFolder, *sung);
+  TypeLyricAndSync("さくら");
+  EXPECT_EQ(Sync()->TrackBox()->currentIndex(), 0);
+  frame->ShowItem(fixture.ProjectsFolder, *midi);
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  EXPECT_EQ(Sync()->TrackBox()->currentIndex(), 1);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "music/ui/FormMusicPreview.h"
 #include "music/ui/FrameMusicLyricTelop.h"
 #include "music/ui/FrameMusicLyricTelopLyric.h"
+#include "music/ui/FrameMusicLyricTelopSync.h"
+#include "music/ui/MusicLyricTelopPreviewForm.h"
 #include "foundation/ui/ToolBarPanelManager.h"
 #include <QAction>
 #include "music/ui/FrameMusicAliasSync.h"
@@ -91,6 +93,12 @@ int main(int argc, char** argv) {
   form.FrameLyricTelop()->LyricPage()->SetLyric("[桜](さくら)\nさくら さくら");
   form.FrameLyricTelop()->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
   ok &= p2test::SaveShot(form, out, "music_tool_sync");
+  TFrameMusicLyricTelopSync* sync = form.FrameLyricTelop()->SyncPage();
+  for (int i = 0; i < 2; ++i) {
+    int key = Qt::Key_Right;
+    sync->Shortcuts().KeyDown(key, ssNone);
+  }
+  ok &= p2test::SaveShot(*sync->PianoRoll(), out, "music_pianoroll");
   form.FrameLyricTelop()->HidePreviews();
   return ok ? 0 : 1;
 }
