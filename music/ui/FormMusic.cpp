@@ -12,7 +12,7 @@
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/DropFile.h"
-#include "foundation/ui/FormBoundsUi.h"
+#include "music/ui/MusicFormBounds.h"
 #include "foundation/ui/ListViewEditPlugin.h"
 #include "foundation/ui/ListViewEditPluginLib.h"
 #include "foundation/ui/ToolBarPanelManager.h"
@@ -177,10 +177,7 @@ void TFormMusic::showEvent(QShowEvent* event) {
   if (FShownOnce) return;
   FShownOnce = true;
   RunGuarded([this] {
-    if (FBound.LoadFromFile())
-      SelfToForm(FBound, *this);
-    else
-      InitializeFromForm(FBound, *this);
+    LoadFormBounds(FBound, *this);
     FTBarManager->Clear();
     FTBarManager->Attach(FToolBar1);
     for (QWidget* panel : FPanels) FTBarManager->AddPanel(panel);
@@ -193,8 +190,7 @@ void TFormMusic::closeEvent(QCloseEvent* event) {
   FFrameLyricTelop->HidePreviews();
   RunGuarded([this] {
     ToolFormOpenFlags.Music = false;
-    FormToSelf(FBound, *this);
-    FBound.SaveToFile();
+    SaveFormBounds(FBound, *this);
   });
   event->accept();
 }

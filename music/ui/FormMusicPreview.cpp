@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/AppFolderUtils.h"
-#include "foundation/ui/FormBoundsUi.h"
+#include "music/ui/MusicFormBounds.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/AviUtl2Render.h"
 #include "music/MidiPlayer.h"
@@ -148,17 +148,13 @@ void TFormMusicPreview::MouseDownTick() {
 }
 
 void TFormMusicPreview::PositionSave() {
-  FormToSelf(FBound, *this);
-  FBound.SaveToFile();
+  SaveFormBounds(FBound, *this);
 }
 
 void TFormMusicPreview::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   RunGuarded([this] {
-    if (FBound.LoadFromFile())
-      SelfToForm(FBound, *this);
-    else
-      InitializeFromForm(FBound, *this);
+    LoadFormBounds(FBound, *this);
     SetPositionSec(0);
   });
   FTimerMouseDown.start();

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "foundation/ui/FormBoundsUi.h"
+#include "music/ui/MusicFormBounds.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/MusicLyricTelop.h"
 #include "music/MusicLyricTelopLayout.h"
@@ -141,8 +141,7 @@ void TFormMusicLyricTelopPreview::View() {
 }
 
 void TFormMusicLyricTelopPreview::PositionSave() {
-  FormToSelf(FBound, *this);
-  FBound.SaveToFile();
+  SaveFormBounds(FBound, *this);
 }
 
 void TFormMusicLyricTelopPreview::Repaint() {
@@ -170,10 +169,7 @@ void TFormMusicLyricTelopPreview::KeyZoom(int delta) {
 void TFormMusicLyricTelopPreview::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   RunGuarded([this] {
-    if (FBound.LoadFromFile())
-      SelfToForm(FBound, *this);
-    else
-      InitializeFromForm(FBound, *this);
+    LoadFormBounds(FBound, *this);
     SetTrackIndex(0);
     SyncLayoutSize();
     if (FLayout) FScrKey->setValue(FLayout->GetAutoKeyTopFromVisibleNotes());
