@@ -26,9 +26,16 @@ namespace {
 // Between a row's key and its crop in a cache key; keys hold no such character.
 constexpr char kCropSeparator = '|';
 
+// A QImage that paints into the bitmap itself (WrapBitmap's image is
+// read-only: painting on it would paint a copy).
+QImage CanvasOf(Bitmap& bitmap) {
+  if (bitmap.Empty()) return QImage();
+  return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_ARGB32);
+}
+
 // A thin red cross: the row's picture is missing.
 void PaintErrorMark(Bitmap& bitmap) {
-  QImage target = WrapBitmap(bitmap);
+  QImage target = CanvasOf(bitmap);
   QPainter painter(&target);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor(0xC0, 0x30, 0x30), std::max(1, bitmap.Width() / 32)));
@@ -167,7 +174,7 @@ void TListViewThumbnailEditScale::DoGetDisplayBitmap(int index, Bitmap& bitmap) 
 void TListViewThumbnailEditScale::DrawThumbnail(Bitmap& target, const ThumbnailScaleItem& item) {
   const Bitmap& rendered = FPSDImage->Bitmap();
   if (rendered.Empty() || target.Empty()) return;
-  QImage canvas = WrapBitmap(target);
+  QImage canvas = CanvasOf(target);
   QPainter painter(&canvas);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (item.ThumbnailScale <= 0) {
@@ -288,8 +295,9 @@ void TListViewThumbnailEditScale::ItemAdd() {
   }
   Item(row).Caption = item->Name;
   UpdateItem(row);
-  SelectRow(row);
+  // After EndItems, which rebuilds the column and with it the selection.
   EndItems();
+  SelectRow(row);
   SaveRows();
 }
 
@@ -308,8 +316,8 @@ void TListViewThumbnailEditScale::ItemCopy() {
     AddFileItem({}, row);
   Item(row).Caption = copy->Name;
   UpdateItem(row);
-  SelectRow(row);
   EndItems();
+  SelectRow(row);
   SaveRows();
 }
 

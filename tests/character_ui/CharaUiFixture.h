@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
 #include <QThread>
 
 #include <cstdlib>
@@ -28,6 +31,16 @@ class CharaUiTest : public ::testing::Test {
   void SetUp() override {
     setenv("XDG_DOCUMENTS_DIR", Docs.path().c_str(), 1);
     SetAppFolderRoot("Pelmora2");
+    ReleaseMouse();
+  }
+  // QTest's double click leaves the application thinking the left button is
+  // held, which key shortcuts then see in their shift state.
+  static void ReleaseMouse() {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) return;
+    QWidget target;
+    target.resize(10, 10);
+    target.show();
+    QTest::mouseRelease(&target, QGuiApplication::mouseButtons() & Qt::LeftButton ? Qt::LeftButton : Qt::RightButton);
   }
   std::string SavePsd(const TPsdBuilder& builder, const std::string& name = "chara.psd") {
     return PathToUtf8(Pictures.Save(builder, name));

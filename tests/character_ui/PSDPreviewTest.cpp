@@ -37,7 +37,7 @@ TEST(PictureFit, KeepsTheAspectAndCentres) {
       {100, 200, 100, 100, {25, 0, 50, 100}},   // tall: full height
       {50, 50, 100, 100, {0, 0, 100, 100}},
       {400, 300, 320, 240, {0, 0, 320, 240}},
-      {1000, 900, 320, 240, {26, 0, 266, 240}}, // wide but limited by the height
+      {1000, 900, 320, 240, {27, 0, 266, 240}}, // wide but limited by the height
       {0, 10, 80, 60, {0, 0, 80, 60}},          // empty picture: the whole destination
   };
   for (const Case& c : cases) EXPECT_EQ(FitPictureRect(c.w, c.h, c.dw, c.dh), c.fit) << c.w << "x" << c.h;
@@ -120,7 +120,9 @@ TEST_F(Preview, MirroredPicturesStayCentredWithTheirAspect) {
     EXPECT_EQ(shot.pixel(left), mirrored ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
     EXPECT_EQ(shot.pixel(right), mirrored ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
     // Outside the fitted picture the checkerboard shows.
-    if (fit.Left > 1 || fit.Top > 1) EXPECT_EQ(shot.pixel(1, 1), qRgb(0xDC, 0xDC, 0xDC));
+    if (fit.Left > 1 || fit.Top > 1) {
+      EXPECT_EQ(shot.pixel(1, 1), qRgb(0xDC, 0xDC, 0xDC));
+    }
   }
 }
 

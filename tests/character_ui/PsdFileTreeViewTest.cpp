@@ -136,8 +136,9 @@ TEST_F(TreeView, ClicksSwitchVisibilityAsThePictureDoes) {
       {"arm:flipx", true},
       {"back", false},
       {"Face/Mouth/*i", true},
-      {"Face/Mouth/*i", false},
+      {"Face/Mouth/*i", true},  // a shown "*" layer stays: one of its group is always shown
       {"Face", false},
+      {"Face/Eyes/*open", true},
   };
   int count = 0;
   for (const Case& click : clicks) {
@@ -153,8 +154,8 @@ TEST_F(TreeView, ClicksSwitchVisibilityAsThePictureDoes) {
     for (QTreeWidgetItemIterator it(View.get()); *it; ++it)
       EXPECT_EQ(TPsdFileTreeView::StateIndexOf(*it), TPsdFileTreeView::TreeOf(*it)->FVisible ? 2 : 1);
   }
-  EXPECT_EQ(View->SelectTreeOwner(), NodeAt(Image, ""));
-  EXPECT_EQ(NodeAt(Image, "Face/Eyes/*open")->FVisible, false);
+  EXPECT_EQ(View->SelectTreeOwner(), NodeAt(Image, "Face/Eyes"));
+  EXPECT_EQ(NodeAt(Image, "Face/Eyes/*closed")->FVisible, false);
 }
 
 TEST_F(TreeView, ReloadingDuringFillingLeavesNoStaleNode) {

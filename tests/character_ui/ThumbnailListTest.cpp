@@ -271,6 +271,7 @@ TEST_F(SetUpList, ShortcutsWorkOnlyInsideTheEditor) {
   EXPECT_EQ(Setups.Count(), 3);
   InsideEditorFlag = true;
   QTest::keyClick(List->ReportView(), Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(Setups.Count(), 4);
   QTest::keyClick(List->ReportView(), Qt::Key_Delete);
   InsideEditorFlag = false;
   EXPECT_EQ(Setups.Count(), 3);
