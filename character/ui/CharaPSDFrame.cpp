@@ -193,7 +193,7 @@ void TFrameListViewCharaPSD::EditChanged() {
   FListView->UpdateItem(row);
   FFormPreview->View();
   RunGuarded([this] { FCharaPSDs->SaveToFile(); });
-  FListView->ReLoadThumbnail(row);
+  FListView->ReloadRow(row);
   if (OnChange) OnChange(this);
 }
 

@@ -155,7 +155,7 @@ void TFrameListViewFace::EditChanged() {
   FListView->Item(row).Caption = face->Name;
   FListView->UpdateItem(row);
   RunGuarded([this] { FFaces->SaveToFile(); });
-  FListView->ReLoadThumbnail(row);
+  FListView->ReloadRow(row);
 }
 
 std::string TFrameListViewFace::MakeDragFile() {

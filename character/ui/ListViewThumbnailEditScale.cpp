@@ -190,9 +190,15 @@ void TListViewThumbnailEditScale::DrawThumbnail(Bitmap& target, const ThumbnailS
                     QRectF(-double(item.ThumbnailX), -double(item.ThumbnailY), side, side));
 }
 
+void TListViewThumbnailEditScale::ReloadRow(int index) {
+  const int selected = ItemIndex();
+  ReLoadThumbnail(index);
+  SetItemIndex(selected);
+}
+
 void TListViewThumbnailEditScale::ForgetThumbnail(int index) {
   DropCachedRow(index);
-  ReLoadThumbnail(index);
+  ReloadRow(index);
 }
 
 void TListViewThumbnailEditScale::DropCachedRow(int index) {
@@ -242,7 +248,9 @@ void TListViewThumbnailEditScale::EndEditThumbnail() {
   if (FFrameScale != nullptr) FFrameScale->hide();
   FEdited = false;
   DoThumbnailChanged();
-  ResetThumbnail(ItemIndex());
+  const int selected = ItemIndex();
+  ResetThumbnail(selected);
+  SetItemIndex(selected);
 }
 
 void TListViewThumbnailEditScale::DoThumbnailChanged() {

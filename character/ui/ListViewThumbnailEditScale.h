@@ -83,8 +83,13 @@ class TListViewThumbnailEditScale : public TListViewThumbnail {
   void ItemUp();
   void ItemDown();
 
+  // The row's picture and those after it made anew; the selection stays
+  // (the thumbnail list's own reload rebuilds its column and drops it).
+  void ReloadRow(int index);
   // A row whose picture could not be drawn (its PSD is missing or broken).
   bool ThumbnailError(int index) const;
+  bool PictureLoaded() const { return FPictureLoaded; }
+  std::string PictureFileName() const;
 
   TNotifyEvent OnDblClick;
   TKeyDownEvent OnKeyDown;
@@ -117,8 +122,6 @@ class TListViewThumbnailEditScale : public TListViewThumbnail {
   // Loads the list's picture; a missing or broken file leaves an empty
   // picture, never the previous one. True when loaded.
   bool LoadPicture(const std::string& fileName);
-  bool PictureLoaded() const { return FPictureLoaded; }
-  std::string PictureFileName() const;
   // Every cached picture of the list dropped and every row drawn again.
   void ClearAndRefresh();
 
