@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "character/PSDImageAviUtl2.h"
+#include "character/ui/CharaForm.h"
 #include "character/ui/CharaListView.h"
 #include "character/ui/PSDPreviewForm.h"
 #include "character/ui/PsdFileTreeView.h"
@@ -96,5 +98,13 @@ int main(int argc, char** argv) {
     p2test::SettleFor(100);
   }
   ok &= p2test::SaveShot(window, out, "character_setups", 1500);
+  window.hide();
+
+  // The tool window with the sample registered.
+  std::unique_ptr<TFormChara> tool(CreateFormChara());
+  tool->setAttribute(Qt::WA_DeleteOnClose, false);
+  tool->show();
+  tool->DropFiles({psd});
+  ok &= p2test::SaveShot(*tool, out, "character_tool", 1500);
   return ok ? 0 : 1;
 }
