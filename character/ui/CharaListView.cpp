@@ -8,11 +8,7 @@ TCharaListView::TCharaListView(QWidget* parent) : TListViewThumbnailEditScale(pa
   SetZoomable(true);
   SetZoomIndex(kDefaultZoomIndex);
   SetCacheFolder("CharaPSD/Cache");
-  FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });
-  FShortcuts.Add(Qt::Key_Down, ssCtrl, [this] { ItemDown(); });
-  FShortcuts.Add(Qt::Key_D, ssCtrl, [this] { ItemAdd(); });
-  FShortcuts.Add(Qt::Key_C, ssCtrl, [this] { ItemCopy(); });
-  FShortcuts.Add(Qt::Key_Delete, ssNone, [this] { ItemDelete(); });
+  AddEditShortcuts(false);
 }
 
 void TCharaListView::ShowList(const std::string& psdFileName, TCharaPSDList* charaPSDs) {

@@ -23,6 +23,7 @@ class TCharaListView : public TListViewThumbnailEditScale {
 
   using TListViewThumbnailEditScale::ItemAdd;
   using TListViewThumbnailEditScale::ItemCopy;
+  using TListViewThumbnailEditScale::ItemByTag;
   using TListViewThumbnailEditScale::ItemEditName;
   using TListViewThumbnailEditScale::SetZoomIndex;
   using TListViewThumbnailEditScale::ZoomIn;

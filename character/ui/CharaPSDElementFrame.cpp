@@ -1,14 +1,13 @@
 #include "character/ui/CharaPSDElementFrame.h"
 
-#include <QKeyEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "character/PSDImageElementList.h"
+#include "character/ui/CharaListBoxRows.h"
 #include "character/ui/CharaToolButtons.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/ui/ListBoxEdit.h"
-#include "foundation/ui/ShortcutKeys.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
@@ -72,21 +71,14 @@ void TFramePSDElementList::ItemUp() { Move(-1); }
 void TFramePSDElementList::ItemDown() { Move(1); }
 
 void TFramePSDElementList::Move(int delta) {
-  const int row = FListBox->ItemIndex();
-  const int other = row + delta;
-  if (ElementAt(row) == nullptr || ElementAt(other) == nullptr) return;
-  FElements->Exchange(row, other);
-  FListBox->ExchangeRows(row, other);
-  FListBox->SetItemIndex(other);
-  if (OnChange) OnChange(this);
+  if (FElements == nullptr) return;
+  const bool moved =
+      MoveListBoxRow(*FListBox, FElements->Count(), delta, [this](int a, int b) { FElements->Exchange(a, b); });
+  if (moved && OnChange) OnChange(this);
 }
 
 bool TFramePSDElementList::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FListBox && event->type() == QEvent::KeyPress && !FListBox->IsEditing()) {
-    bool handled = false;
-    RunGuarded([&] { handled = DispatchShortcut(FShortcuts, *static_cast<QKeyEvent*>(event)); });
-    if (handled) return true;
-  }
+  if (ListBoxShortcut(*FListBox, FShortcuts, watched, event)) return true;
   return QWidget::eventFilter(watched, event);
 }
 

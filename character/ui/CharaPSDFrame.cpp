@@ -28,23 +28,19 @@
 namespace p2 {
 
 TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  FPanelView = new QWidget(this);
-  FPanelView->setObjectName("PanelView");
-  auto* view = new QVBoxLayout(FPanelView);
-  view->setContentsMargins(0, 0, 0, 0);
-  view->setSpacing(0);
+  FPages = MakeListEditPages(this);
+  FPanelView = FPages.PanelView;
+  FPanelEdit = FPages.PanelEdit;
+  btnClose = FPages.CloseButton;
+  QVBoxLayout* view = FPages.ViewLayout;
   ToolBar1 = MakeCharaToolBar(FPanelView, true);
-  AddCharaToolButton(ToolBar1, "tsAdd", "追加", "データを新規作成", QStyle::SP_FileDialogNewFolder, [this] { ItemButton(0); });
-  AddCharaToolButton(ToolBar1, "tbCopy", "複製", "データをコピー", QStyle::SP_FileLinkIcon, [this] { ItemButton(1); });
-  AddCharaToolButton(ToolBar1, "tbDelete", "削除", "データを削除する", QStyle::SP_TrashIcon, [this] { ItemButton(2); });
+  AddCharaToolButton(ToolBar1, "tsAdd", "追加", "データを新規作成", QStyle::SP_FileDialogNewFolder, [this] { FListView->ItemByTag(0); });
+  AddCharaToolButton(ToolBar1, "tbCopy", "複製", "データをコピー", QStyle::SP_FileLinkIcon, [this] { FListView->ItemByTag(1); });
+  AddCharaToolButton(ToolBar1, "tbDelete", "削除", "データを削除する", QStyle::SP_TrashIcon, [this] { FListView->ItemByTag(2); });
   AddCharaToolButton(ToolBar1, "tbRefresh", "更新", nullptr, QStyle::SP_BrowserReload, [this] { FListView->Refresh(); });
-  AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { ItemButton(3); });
+  AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { FListView->ItemByTag(3); });
   ToolBar1->addSeparator();
-  AddCharaToolButton(ToolBar1, "tbDown", "下へ", "下へ移動", QStyle::SP_ArrowDown, [this] { ItemButton(4); });
+  AddCharaToolButton(ToolBar1, "tbDown", "下へ", "下へ移動", QStyle::SP_ArrowDown, [this] { FListView->ItemByTag(4); });
   AddCharaToolButton(ToolBar1, "tbRead", "読込", nullptr, QStyle::SP_DialogOpenButton, [this] { ItemRead(); })
       ->setEnabled(InsideEditorFlag);
   AddCharaToolButton(ToolBar1, "tbWrite", "書込", "立ち絵の設定を反映", QStyle::SP_DialogSaveButton, [this] { ItemWrite(); })
@@ -67,21 +63,8 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
   view->addWidget(ToolBar1);
   FListView = new TCharaListView(FPanelView);
   view->addWidget(FListView, 1);
-  layout->addWidget(FPanelView, 1);
-
-  FPanelEdit = new QWidget(this);
-  FPanelEdit->setObjectName("PanelEdit");
-  auto* edit = new QVBoxLayout(FPanelEdit);
-  edit->setContentsMargins(0, 0, 0, 0);
-  edit->setSpacing(0);
-  btnClose = new QPushButton(QStringLiteral("閉じる"), FPanelEdit);
-  btnClose->setObjectName("btnClose");
-  btnClose->setFixedHeight(24);
-  edit->addWidget(btnClose);
   FFrameEdit = new TFrameCharaPSDEdit(FPanelEdit);
-  edit->addWidget(FFrameEdit, 1);
-  layout->addWidget(FPanelEdit, 1);
-  FPanelEdit->hide();
+  FPages.EditLayout->addWidget(FFrameEdit, 1);
 
   FFormPreview = new TFormPSDPreview(this);
   FDrag = new TDragShellFile(this);
@@ -141,16 +124,7 @@ void TFrameListViewCharaPSD::ShowList(const std::string& psdFileName, TCharaPSDL
 }
 
 void TFrameListViewCharaPSD::ViewChange(bool edited) {
-  if (edited) {
-    FPanelEdit->show();
-    FPanelView->hide();
-    FFormPreview->show();
-    FFormPreview->View();
-  } else {
-    FFormPreview->hide();
-    FPanelView->show();
-    FPanelEdit->hide();
-  }
+  ShowListEditPage(FPages, edited, FFormPreview);
 }
 
 void TFrameListViewCharaPSD::SelectSetUp() {
@@ -159,28 +133,6 @@ void TFrameListViewCharaPSD::SelectSetUp() {
   FPsdImage->SetLayerVisibleString(setUp->Dress().LayerStr);
   FPsdImage->Render();
   FFrameEdit->ShowPSD(setUp, FElements);
-}
-
-void TFrameListViewCharaPSD::ItemButton(int tag) {
-  switch (tag) {
-    case 0:
-      FListView->ItemAdd();
-      break;
-    case 1:
-      FListView->ItemCopy();
-      break;
-    case 2:
-      FListView->ItemDelete();
-      break;
-    case 3:
-      FListView->ItemUp();
-      break;
-    case 4:
-      FListView->ItemDown();
-      break;
-    default:
-      break;
-  }
 }
 
 void TFrameListViewCharaPSD::EditChanged() {

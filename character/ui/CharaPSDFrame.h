@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "character/ui/CharaToolButtons.h"
+
 #include "foundation/ui/ShortcutAction.h"
 
 class QAction;
@@ -62,10 +64,10 @@ class TFrameListViewCharaPSD : public QWidget {
   std::function<void(QObject* sender, int zoomIndex)> OnZoomChange;
 
  private:
-  void ItemButton(int tag);
   void EditChanged();
   TCharaPSDItem* Selected() const;
 
+  TListEditPages FPages;
   QWidget* FPanelView = nullptr;
   QWidget* FPanelEdit = nullptr;
   QToolBar* ToolBar1 = nullptr;

@@ -1,6 +1,5 @@
 #include "character/ui/CharaPSDPartsFrame.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -8,8 +7,8 @@
 #include "character/CharaPSDList.h"
 #include "character/PSDImageAviUtl2.h"
 #include "character/PSDImageElementList.h"
+#include "character/ui/CharaListBoxRows.h"
 #include "character/ui/CharaToolButtons.h"
-#include "foundation/ui/ShortcutKeys.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -139,13 +138,9 @@ void TFramePSDElementPartsList::ItemUp() { Move(-1); }
 void TFramePSDElementPartsList::ItemDown() { Move(1); }
 
 void TFramePSDElementPartsList::Move(int delta) {
-  const int row = FListBox->ItemIndex();
-  const int other = row + delta;
-  if (PartAt(row) == nullptr || PartAt(other) == nullptr) return;
-  FParts->Exchange(row, other);
-  FListBox->ExchangeRows(row, other);
-  FListBox->SetItemIndex(other);
-  FireChange();
+  if (FParts == nullptr) return;
+  if (MoveListBoxRow(*FListBox, FParts->Count(), delta, [this](int a, int b) { FParts->Exchange(a, b); }))
+    FireChange();
 }
 
 void TFramePSDElementPartsList::Reverse() {
@@ -177,11 +172,7 @@ void TFramePSDElementPartsList::LevelReset(TPartLevels::TSetting setting) {
 }
 
 bool TFramePSDElementPartsList::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FListBox && event->type() == QEvent::KeyPress && !FListBox->IsEditing()) {
-    bool handled = false;
-    RunGuarded([&] { handled = DispatchShortcut(FShortcuts, *static_cast<QKeyEvent*>(event)); });
-    if (handled) return true;
-  }
+  if (ListBoxShortcut(*FListBox, FShortcuts, watched, event)) return true;
   return QWidget::eventFilter(watched, event);
 }
 

@@ -8,8 +8,25 @@
 #include <functional>
 
 class QAction;
+class QPushButton;
+class QVBoxLayout;
 
 namespace p2 {
+
+class TFormPSDPreview;
+
+// The list page and the hidden edit page (a "閉じる" bar on top) of the
+// set-up and expression pages, laid out in the owner.
+struct TListEditPages {
+  QWidget* PanelView = nullptr;
+  QVBoxLayout* ViewLayout = nullptr;
+  QWidget* PanelEdit = nullptr;
+  QVBoxLayout* EditLayout = nullptr;
+  QPushButton* CloseButton = nullptr;
+};
+TListEditPages MakeListEditPages(QWidget* owner);
+// One of the two pages; the preview window shows exactly with the edit page.
+void ShowListEditPage(const TListEditPages& pages, bool edited, TFormPSDPreview* preview);
 
 QToolBar* MakeCharaToolBar(QWidget* parent, bool withIcons);
 // Adds a button; `hint` may be null. The action's object name is `name`.

@@ -6,12 +6,7 @@ TListViewFace::TListViewFace(QWidget* parent) : TListViewThumbnailEditScale(pare
   SetZoomable(true);
   SetZoomIndex(kDefaultZoomIndex);
   SetCacheFolder("Face/Cache");
-  FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });
-  FShortcuts.Add(Qt::Key_Down, ssCtrl, [this] { ItemDown(); });
-  FShortcuts.Add(Qt::Key_D, ssCtrl, [this] { ItemAdd(); });
-  FShortcuts.Add(Qt::Key_C, ssCtrl, [this] { ItemCopy(); });
-  FShortcuts.Add(Qt::Key_Delete, ssNone, [this] { ItemDelete(); });
-  FShortcuts.Add(Qt::Key_F2, ssNone, [this] { ItemEditName(); });
+  AddEditShortcuts(true);
 }
 
 void TListViewFace::ShowList(const std::string& psdFileName, TCharaFaceList* faces) {

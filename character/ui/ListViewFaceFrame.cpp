@@ -20,25 +20,21 @@
 namespace p2 {
 
 TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  FPanelView = new QWidget(this);
-  FPanelView->setObjectName("PanelView");
-  auto* view = new QVBoxLayout(FPanelView);
-  view->setContentsMargins(0, 0, 0, 0);
-  view->setSpacing(0);
+  FPages = MakeListEditPages(this);
+  FPanelView = FPages.PanelView;
+  FPanelEdit = FPages.PanelEdit;
+  btnClose = FPages.CloseButton;
+  QVBoxLayout* view = FPages.ViewLayout;
   ToolBar1 = MakeCharaToolBar(FPanelView, true);
-  AddCharaToolButton(ToolBar1, "tsAdd", "追加", nullptr, QStyle::SP_FileDialogNewFolder, [this] { ItemButton(0); });
-  AddCharaToolButton(ToolBar1, "tbCopy", "複製", "表情データをコピー", QStyle::SP_FileLinkIcon, [this] { ItemButton(1); });
-  AddCharaToolButton(ToolBar1, "tbDelete", "削除", "表情データを削除", QStyle::SP_TrashIcon, [this] { ItemButton(2); });
+  AddCharaToolButton(ToolBar1, "tsAdd", "追加", nullptr, QStyle::SP_FileDialogNewFolder, [this] { FListView->ItemByTag(0); });
+  AddCharaToolButton(ToolBar1, "tbCopy", "複製", "表情データをコピー", QStyle::SP_FileLinkIcon, [this] { FListView->ItemByTag(1); });
+  AddCharaToolButton(ToolBar1, "tbDelete", "削除", "表情データを削除", QStyle::SP_TrashIcon, [this] { FListView->ItemByTag(2); });
   AddCharaToolButton(ToolBar1, "tbRefresh", "更新", "サムネイル表示更新", QStyle::SP_BrowserReload,
                      [this] { FListView->Refresh(); });
   ToolBar1->addSeparator();
   ToolBar1->addSeparator();
-  AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { ItemButton(3); });
-  AddCharaToolButton(ToolBar1, "tbDown", "下へ", "下へ移動", QStyle::SP_ArrowDown, [this] { ItemButton(4); });
+  AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { FListView->ItemByTag(3); });
+  AddCharaToolButton(ToolBar1, "tbDown", "下へ", "下へ移動", QStyle::SP_ArrowDown, [this] { FListView->ItemByTag(4); });
   AddCharaToolButton(ToolBar1, "tbZoomIn", "拡大", "サムネイル拡大", QStyle::SP_TitleBarMaxButton,
                      [this] { FListView->ZoomIn(); });
   AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル縮小", QStyle::SP_TitleBarMinButton,
@@ -46,21 +42,8 @@ TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
   view->addWidget(ToolBar1);
   FListView = new TListViewFace(FPanelView);
   view->addWidget(FListView, 1);
-  layout->addWidget(FPanelView, 1);
-
-  FPanelEdit = new QWidget(this);
-  FPanelEdit->setObjectName("PanelEdit");
-  auto* edit = new QVBoxLayout(FPanelEdit);
-  edit->setContentsMargins(0, 0, 0, 0);
-  edit->setSpacing(0);
-  btnClose = new QPushButton(QStringLiteral("閉じる"), FPanelEdit);
-  btnClose->setObjectName("btnClose");
-  btnClose->setFixedHeight(24);
-  edit->addWidget(btnClose);
   FFrameEdit = new TFrameFaceEdit(FPanelEdit);
-  edit->addWidget(FFrameEdit, 1);
-  layout->addWidget(FPanelEdit, 1);
-  FPanelEdit->hide();
+  FPages.EditLayout->addWidget(FFrameEdit, 1);
 
   FFormPreview = new TFormPSDPreview(this);
   FDrag = new TDragShellFile(this);
@@ -104,36 +87,7 @@ void TFrameListViewFace::ShowList(const std::string& psdFileName, TCharaFaceList
 }
 
 void TFrameListViewFace::ViewChange(bool edited) {
-  FPanelEdit->setVisible(edited);
-  FPanelView->setVisible(!edited);
-  if (edited) {
-    FFormPreview->show();
-    FFormPreview->View();
-  } else {
-    FFormPreview->hide();
-  }
-}
-
-void TFrameListViewFace::ItemButton(int tag) {
-  switch (tag) {
-    case 0:
-      FListView->ItemAdd();
-      break;
-    case 1:
-      FListView->ItemCopy();
-      break;
-    case 2:
-      FListView->ItemDelete();
-      break;
-    case 3:
-      FListView->ItemUp();
-      break;
-    case 4:
-      FListView->ItemDown();
-      break;
-    default:
-      break;
-  }
+  ShowListEditPage(FPages, edited, FFormPreview);
 }
 
 void TFrameListViewFace::EditSelected() {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "character/ui/CharaToolButtons.h"
+
 class QPushButton;
 class QToolBar;
 class QAction;
@@ -52,9 +54,9 @@ class TFrameListViewFace : public QWidget {
   std::function<void(QObject* sender, int zoomIndex)> OnZoomChange;
 
  private:
-  void ItemButton(int tag);
   void EditChanged();
 
+  TListEditPages FPages;
   QWidget* FPanelView = nullptr;
   QWidget* FPanelEdit = nullptr;
   QToolBar* ToolBar1 = nullptr;

@@ -342,24 +342,49 @@ void TListViewThumbnailEditScale::ItemDelete() {
   SaveRows();
 }
 
-void TListViewThumbnailEditScale::ItemUp() {
+void TListViewThumbnailEditScale::ItemUp() { MoveRow(-1); }
+void TListViewThumbnailEditScale::ItemDown() { MoveRow(1); }
+
+void TListViewThumbnailEditScale::MoveRow(int delta) {
   const int selected = ItemIndex();
-  if (RowItem(selected) == nullptr || selected == 0) return;
+  const int other = selected + delta;
+  if (RowItem(selected) == nullptr || RowItem(other) == nullptr || other >= ItemCount()) return;
   if (ClearSelectionOnMove()) SelectClear();
-  FRows->Exchange(selected, selected - 1);
-  Exchange(selected, selected - 1);
-  SelectRow(selected - 1);
+  FRows->Exchange(selected, other);
+  Exchange(selected, other);
+  SelectRow(other);
   SaveRows();
 }
 
-void TListViewThumbnailEditScale::ItemDown() {
-  const int selected = ItemIndex();
-  if (RowItem(selected) == nullptr || selected + 1 >= FRows->Count() || selected + 1 >= ItemCount()) return;
-  if (ClearSelectionOnMove()) SelectClear();
-  FRows->Exchange(selected, selected + 1);
-  Exchange(selected, selected + 1);
-  SelectRow(selected + 1);
-  SaveRows();
+void TListViewThumbnailEditScale::ItemByTag(int tag) {
+  switch (tag) {
+    case 0:
+      ItemAdd();
+      break;
+    case 1:
+      ItemCopy();
+      break;
+    case 2:
+      ItemDelete();
+      break;
+    case 3:
+      ItemUp();
+      break;
+    case 4:
+      ItemDown();
+      break;
+    default:
+      break;
+  }
+}
+
+void TListViewThumbnailEditScale::AddEditShortcuts(bool withRename) {
+  FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });
+  FShortcuts.Add(Qt::Key_Down, ssCtrl, [this] { ItemDown(); });
+  FShortcuts.Add(Qt::Key_D, ssCtrl, [this] { ItemAdd(); });
+  FShortcuts.Add(Qt::Key_C, ssCtrl, [this] { ItemCopy(); });
+  FShortcuts.Add(Qt::Key_Delete, ssNone, [this] { ItemDelete(); });
+  if (withRename) FShortcuts.Add(Qt::Key_F2, ssNone, [this] { ItemEditName(); });
 }
 
 void TListViewThumbnailEditScale::ItemEditName() { BeginEdit(ItemIndex()); }

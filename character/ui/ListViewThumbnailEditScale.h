@@ -126,6 +126,10 @@ class TListViewThumbnailEditScale : public TListViewThumbnail {
   void ClearAndRefresh();
 
   // Row operations of the set-up and expression lists.
+  // The shared click of the item buttons: 0 add, 1 copy, 2 delete, 3 up, 4 down.
+  void ItemByTag(int tag);
+  // Ctrl+Up, Ctrl+Down, Ctrl+D, Ctrl+C, Delete and, when asked, F2.
+  void AddEditShortcuts(bool withRename);
   void ItemAdd();
   void ItemCopy();
   void ItemEditName();
@@ -152,6 +156,7 @@ class TListViewThumbnailEditScale : public TListViewThumbnail {
 
  private:
   bool OnThumbnailSquare(const QPoint& viewportPos) const;
+  void MoveRow(int delta);
   void ApplyZoomSize();
   void SelectRow(int index);
 
