@@ -38,12 +38,7 @@ TFrameListViewChara::TFrameListViewChara(QWidget* parent) : QWidget(parent) {
   // The Delete key takes the same confirmed path as the button.
   FListView->OnDeleteRequest = [this] { Unregister(); };
   layout->addWidget(FListView, 1);
-  FDrag = new TDragShellFile(this);
-  FDrag->OnDragRequest = [this](TDragShellFile*, std::vector<std::string>& files) {
-    const std::string file = MakeDragFile();
-    if (!file.empty()) files.push_back(file);
-  };
-  FDrag->Attach(FListView);
+  FDrag = AttachFileDrag(this, FListView, [this] { return MakeDragFile(); });
   Confirm = [this](const std::string& caption) { return TFormConfirmDialog(this).Execute(caption); };
   AskFiles = [this] {
     std::vector<std::string> files;

@@ -67,12 +67,7 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
   FPages.EditLayout->addWidget(FFrameEdit, 1);
 
   FFormPreview = new TFormPSDPreview(this);
-  FDrag = new TDragShellFile(this);
-  FDrag->OnDragRequest = [this](TDragShellFile*, std::vector<std::string>& files) {
-    const std::string file = MakeDragFile();
-    if (!file.empty()) files.push_back(file);
-  };
-  FDrag->Attach(FListView);
+  FDrag = AttachFileDrag(this, FListView, [this] { return MakeDragFile(); });
 
   FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { FListView->ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, ssCtrl, [this] { FListView->ItemDown(); });

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "character/ui/PSDPreviewForm.h"
+#include "foundation/ui/DragAgent.h"
 
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -45,6 +46,16 @@ QWidget* MakePage(QWidget* owner, const char* name, QVBoxLayout*& layout) {
 }
 
 }  // namespace
+
+TDragShellFile* AttachFileDrag(QWidget* owner, QWidget* control, std::function<std::string()> file) {
+  auto* drag = new TDragShellFile(owner);
+  drag->OnDragRequest = [file = std::move(file)](TDragShellFile*, std::vector<std::string>& files) {
+    const std::string name = file();
+    if (!name.empty()) files.push_back(name);
+  };
+  drag->Attach(control);
+  return drag;
+}
 
 TListEditPages MakeListEditPages(QWidget* owner) {
   auto* layout = new QVBoxLayout(owner);

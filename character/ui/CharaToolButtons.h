@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <string>
 
 class QAction;
 class QPushButton;
@@ -13,7 +14,12 @@ class QVBoxLayout;
 
 namespace p2 {
 
+class TDragShellFile;
 class TFormPSDPreview;
+
+// A drag source on the control that offers the one file `file` makes (none
+// when it gives an empty name).
+TDragShellFile* AttachFileDrag(QWidget* owner, QWidget* control, std::function<std::string()> file);
 
 // The list page and the hidden edit page (a "閉じる" bar on top) of the
 // set-up and expression pages, laid out in the owner.

@@ -46,12 +46,7 @@ TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
   FPages.EditLayout->addWidget(FFrameEdit, 1);
 
   FFormPreview = new TFormPSDPreview(this);
-  FDrag = new TDragShellFile(this);
-  FDrag->OnDragRequest = [this](TDragShellFile*, std::vector<std::string>& files) {
-    const std::string file = MakeDragFile();
-    if (!file.empty()) files.push_back(file);
-  };
-  FDrag->Attach(FListView);
+  FDrag = AttachFileDrag(this, FListView, [this] { return MakeDragFile(); });
 
   connect(btnClose, &QPushButton::clicked, this, [this] {
     ViewChange(false);
