@@ -1,0 +1,113 @@
+#include "character/ui/CharaPSDListView.h"
+
+#include <filesystem>
+
+#include "foundation/FileUtils.h"
+#include "foundation/ScanFolderAndFile.h"
+#include "foundation/StringUtils.h"
+#include "foundation/ui/DropFile.h"
+#include "foundation/ui/UiErrorBoundary.h"
+
+namespace p2 {
+
+namespace {
+
+bool IsFile(const std::string& fileName) {
+  std::error_code error;
+  return !fileName.empty() && std::filesystem::is_regular_file(PathFromUtf8(fileName), error);
+}
+
+// A dropped link to a folder is not followed, like the links inside folders.
+std::vector<std::string> WithoutFolderLinks(const std::vector<std::string>& paths) {
+  std::vector<std::string> kept;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    const auto file = PathFromUtf8(path);
+    if (std::filesystem::is_symlink(file, error) && std::filesystem::is_directory(file, error)) continue;
+    kept.push_back(path);
+  }
+  return kept;
+}
+
+}  // namespace
+
+TCharaPSDListView::TCharaPSDListView(QWidget* parent) : TListViewThumbnailEditScale(parent) {
+  SetReadOnly(true);
+  SetThumbnailSize(TViewStyle::vsReport, kDefaultThumbnailSize, kDefaultThumbnailSize, true);
+  SetCacheFolder("PSD/Cache");
+  FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });
+  FShortcuts.Add(Qt::Key_Down, ssCtrl, [this] { ItemDown(); });
+  FShortcuts.Add(Qt::Key_Delete, ssNone, [this] { DeleteKey(); });
+  Confirm = [this](const std::string& caption) { return TFormConfirmDialog(this).Execute(caption); };
+  FDrop = new TDropFile(this);
+  FDrop->OnDropReceived = [this](QObject*, QWidget*, const std::vector<std::string>& fileNames) {
+    RunGuarded([&] {
+      const bool added = DropANMFiles(fileNames);
+      if (OnFilesDropped) OnFilesDropped(this, added);
+    });
+  };
+  FDrop->Attach(this);
+}
+
+TCharaPSDListView::~TCharaPSDListView() = default;
+
+void TCharaPSDListView::ShowList(TCharaList* charas) {
+  FCharas = charas;
+  SetRows(charas ? std::make_unique<TThumbnailRowsOf<TCharaList>>(charas) : nullptr);
+  FillRows([](ThumbnailScaleItem& item) { return item.Name; });
+}
+
+std::string TCharaPSDListView::RowKey(int index) {
+  const ThumbnailScaleItem* item = RowItem(index);
+  // A missing PSD is never drawn, not even from the cache.
+  return item != nullptr && IsFile(item->FileName) ? item->FileName : std::string();
+}
+
+bool TCharaPSDListView::LoadRowPicture(int index) {
+  const ThumbnailScaleItem* item = RowItem(index);
+  return item != nullptr && LoadPicture(item->FileName);
+}
+
+void TCharaPSDListView::DoGetDisplayText(int index, int column, std::string& text) { text.clear(); }
+
+void TCharaPSDListView::DoGetHint(int index, std::string& hint) {
+  const ThumbnailScaleItem* item = RowItem(index);
+  hint = item == nullptr ? std::string() : PathToUtf8(PathFromUtf8(item->FileName).stem());
+  TListViewThumbnailEditScale::DoGetHint(index, hint);
+}
+
+void TCharaPSDListView::Refresh() {
+  BeginItems(0);
+  DropCachedRow(ItemIndex());
+  TListViewThumbnail::Refresh();
+}
+
+void TCharaPSDListView::DeleteKey() {
+  if (OnDeleteRequest) {
+    OnDeleteRequest();
+    return;
+  }
+  if (RowItem(ItemIndex()) != nullptr && Confirm && Confirm("削除しますか？") == mrOk) ItemDelete();
+}
+
+bool TCharaPSDListView::DropANMFiles(const std::vector<std::string>& fileNames) {
+  if (FCharas == nullptr) return false;
+  std::vector<std::string> files;
+  ScanFilesByExtension(WithoutFolderLinks(fileNames), {".psd"}, &files);
+  bool added = false;
+  BeginItems(0);
+  for (const std::string& file : files) {
+    if (FCharas->IndexOfFileName(file) >= 0) continue;
+    if (LowerAscii(PathToUtf8(PathFromUtf8(file).extension())) != ".psd") continue;
+    TCharaItem* item = FCharas->AddNew();
+    item->FileName = file;
+    item->Name = PathToUtf8(PathFromUtf8(file).stem());
+    AddFileItem(item->Name);
+    added = true;
+  }
+  EndItems();
+  SaveRows();
+  return added;
+}
+
+}  // namespace p2

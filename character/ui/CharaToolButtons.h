@@ -1,0 +1,42 @@
+#pragma once
+// The tool bars of the character tool's pages: buttons with a caption under
+// a 32 x 32 icon (or captions only), named after their design names.
+
+#include <QStyle>
+#include <QToolBar>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QPushButton;
+class QVBoxLayout;
+
+namespace p2 {
+
+class TDragShellFile;
+class TFormPSDPreview;
+
+// A drag source on the control that offers the one file `file` makes (none
+// when it gives an empty name).
+TDragShellFile* AttachFileDrag(QWidget* owner, QWidget* control, std::function<std::string()> file);
+
+// The list page and the hidden edit page (a "閉じる" bar on top) of the
+// set-up and expression pages, laid out in the owner.
+struct TListEditPages {
+  QWidget* PanelView = nullptr;
+  QVBoxLayout* ViewLayout = nullptr;
+  QWidget* PanelEdit = nullptr;
+  QVBoxLayout* EditLayout = nullptr;
+  QPushButton* CloseButton = nullptr;
+};
+TListEditPages MakeListEditPages(QWidget* owner);
+// One of the two pages; the preview window shows exactly with the edit page.
+void ShowListEditPage(const TListEditPages& pages, bool edited, TFormPSDPreview* preview);
+
+QToolBar* MakeCharaToolBar(QWidget* parent, bool withIcons);
+// Adds a button; `hint` may be null. The action's object name is `name`.
+QAction* AddCharaToolButton(QToolBar* bar, const char* name, const char* caption, const char* hint,
+                            QStyle::StandardPixmap icon, std::function<void()> click);
+
+}  // namespace p2

@@ -1,0 +1,45 @@
+#pragma once
+// The small always-on-top window of the PSD preview. Its bounds are kept in
+// "PreviewWindow.ini" of the Dress folder: read on every show, written on
+// every hide (the tool only hides it) and when it closes.
+
+#include <QWidget>
+
+#include <memory>
+
+#include "foundation/FormBounds.h"
+
+namespace p2 {
+
+class TFramePSDPreview;
+class TPSDImageAviUtl2;
+
+class TFormPSDPreview : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 280;
+  static constexpr int kClientHeight = 337;
+
+  explicit TFormPSDPreview(QWidget* owner = nullptr);
+  ~TFormPSDPreview() override;
+
+  void ShowImage(TPSDImageAviUtl2* psdImage);
+  void View();
+  TFramePSDPreview* FramePreview() const { return FFramePreview; }
+  TPSDImageAviUtl2* PsdImage() const { return FPsdImage; }
+  const TRTTIFormBounds& Bound() const { return *FBound; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void SaveBounds();
+
+  std::unique_ptr<TRTTIFormBounds> FBound;
+  TPSDImageAviUtl2* FPsdImage = nullptr;
+  TFramePSDPreview* FFramePreview = nullptr;
+};
+
+}  // namespace p2
