@@ -1,0 +1,30 @@
+#include "editor/ui/tools/ToolRegistry.h"
+
+#include <QApplication>
+
+#include "editor/ui/BootManager.h"
+#include "editor/ui/FormDebug.h"
+#include "foundation/AppFolderUtils.h"
+
+namespace p2 {
+
+TToolFormFactory ToolFormFactory(int id) {
+  switch (id) {
+    case kToolDebug: return [] { return new TFormDebug(); };
+    default: return nullptr;
+  }
+}
+
+void RegisterTools(TBootManager& manager) {
+  manager.RegisterTool(kToolChara, "PSD", ToolFormFactory(kToolChara));
+  manager.RegisterTool(kToolSerif, "Serif", ToolFormFactory(kToolSerif));
+  manager.RegisterTool(kToolExplorer, "Explorer", ToolFormFactory(kToolExplorer));
+  manager.RegisterTool(kToolMusic, "Music", ToolFormFactory(kToolMusic));
+  manager.RegisterTool(kToolDebug, "Debug", ToolFormFactory(kToolDebug));
+}
+
+void PrepareToolApplication(QApplication& app) {
+  SetAppFolderRoot("Pelmora2");
+}
+
+}  // namespace p2
