@@ -7,6 +7,7 @@
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormToolBar.h"
 #include "editor/ui/tools/ToolRegistry.h"
+#include "explorer/AliasTextFile.h"
 
 namespace p2 {
 
@@ -73,6 +74,15 @@ void ShowCharaForm() { ShowToolForm(gChara, ToolFormFactory(kToolChara)); }
 void ShowSerifForm() { ShowToolForm(gSerif, ToolFormFactory(kToolSerif)); }
 void ShowExplorerForm() { ShowToolForm(gExplorer, ToolFormFactory(kToolExplorer)); }
 void ShowMusicForm() { ShowToolForm(gMusic, ToolFormFactory(kToolMusic)); }
+
+void CopyFocusObjectToAliasFile() {
+  const TObjectHandle object = GetFocusObject();
+  if (!object) return;
+  // The editor's alias text is already in file form: kept as it is.
+  const std::string alias = GetObjectAlias(object);
+  if (alias.empty()) return;
+  SaveAliasTextFile(alias);
+}
 
 void CloseSerifForm() {
   if (gSerif.Form && ToolFormOpenFlags.Serif) {
