@@ -5,6 +5,7 @@
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormDebug.h"
 #include "foundation/AppFolderUtils.h"
+#include "foundation/ui/QtTranslations.h"
 
 namespace p2 {
 
@@ -25,6 +26,7 @@ void RegisterTools(TBootManager& manager) {
 
 void PrepareToolApplication(QApplication& app) {
   SetAppFolderRoot("Pelmora2");
+  LoadQtTranslations(app);
 }
 
 }  // namespace p2
