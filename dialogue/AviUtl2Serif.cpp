@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "editor/AliasManager.h"
@@ -20,6 +21,23 @@ struct TPlacement {
   int32_t FrameStart;
 };
 
+// Voice lengths and gaps come from files anyone can edit: a NaN, negative or
+// absurd value must not reach the frame arithmetic.
+constexpr double kMaxVoiceSeconds = 24 * 60 * 60;
+constexpr int64_t kLastFrame = std::numeric_limits<int32_t>::max();
+
+double BoundedSeconds(double seconds) {
+  return std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxVoiceSeconds) : 0;
+}
+
+int64_t FramesUp(double seconds, double frameSeconds) { return FramesCeil(BoundedSeconds(seconds), frameSeconds); }
+
+// The frame after the cursor, found from the cursor time as the editor gives it.
+int64_t PositionAfterCursor(double frameSeconds) {
+  const double frame = GetCursorTime() / frameSeconds;
+  return std::isfinite(frame) ? static_cast<int64_t>(std::clamp(std::round(frame), 0.0, double(kLastFrame))) + 1 : 1;
+}
+
 }  // namespace
 
 TSerifSendResult MakeSerifAlias(const std::string& projectFolder, const TSerifSceneMsgListEx& msgs,
@@ -27,10 +45,10 @@ TSerifSendResult MakeSerifAlias(const std::string& projectFolder, const TSerifSc
   TSerifSendResult result;
   if (toEditor && !InsideEditorFlag) return result;
   const double frameSeconds = GetFrameSeconds();
-  const int32_t firstFrame = GetCursorFrame() + 1;
-  int32_t position = static_cast<int32_t>(std::lround(GetCursorTime() / frameSeconds)) + 1;
-  const int32_t startGap = FramesCeil(config.SecStart, frameSeconds);
-  const int32_t endGap = FramesCeil(config.SecEnd, frameSeconds);
+  const int32_t firstFrame = static_cast<int32_t>(std::min(int64_t{GetCursorFrame()} + 1, kLastFrame));
+  int64_t position = PositionAfterCursor(frameSeconds);
+  const int64_t startGap = FramesUp(config.SecStart, frameSeconds);
+  const int64_t endGap = FramesUp(config.SecEnd, frameSeconds);
 
   TAliasManager& alias = AliasManager();
   alias.Clear();
@@ -41,16 +59,18 @@ TSerifSendResult MakeSerifAlias(const std::string& projectFolder, const TSerifSc
     const int chara = charas.indexOfKeyword(msg->Chara);
     if (chara < 0) continue;
     const TSerifCharaItem* member = charas.GetCharas(chara);
-    const int32_t length = FramesCeil(msg->WaveLength, frameSeconds);
-    position += startGap;
+    const double seconds = BoundedSeconds(msg->WaveLength);
+    const int64_t length = FramesUp(seconds, frameSeconds);
+    const int64_t start = position + startGap;
+    if (start + length + endGap + 1 > kLastFrame) break;  // the timeline ends here
 
     TAliasManagerNormalAudio* audio = alias.AddAudio();
     audio->FileName = projectFolder + msg->FileNameWave;
     audio->Layer = member->LayerWave;
     audio->StartPos = 0;
-    audio->EndPos = msg->WaveLength;
-    audio->FrameStart = position;
-    audio->SetFrameLength(length);
+    audio->EndPos = seconds;
+    audio->FrameStart = static_cast<int32_t>(start);
+    audio->SetFrameLength(static_cast<int32_t>(length));
     audio->Group = 1;
     audio->Volume = member->Volume;
     audio->Pan = member->Pan;
@@ -58,25 +78,25 @@ TSerifSendResult MakeSerifAlias(const std::string& projectFolder, const TSerifSc
     TAliasManagerScriptSerifInput* line = alias.AddSerifIn();
     line->Serif = msg->Voice;
     line->Layer = member->LayerSerif;
-    line->FrameStart = position;
-    line->SetFrameLength(length);
+    line->FrameStart = static_cast<int32_t>(start);
+    line->SetFrameLength(static_cast<int32_t>(length));
     line->Group = 1;
 
-    placed.push_back({msg, member->LayerSerif, position});
+    placed.push_back({msg, member->LayerSerif, static_cast<int32_t>(start)});
     const int32_t lowest = std::min(member->LayerWave, member->LayerSerif);
     lowestLayer = lowestLayer < 0 ? lowest : std::min(lowestLayer, lowest);
-    position += length + endGap + 1;
+    position = start + length + endGap + 1;
   }
 
   try {
     if (toEditor) {
       const std::string text = alias.SaveToText();
       result.Created = CreateObjectFromAlias(firstFrame, firstFrame, lowestLayer, text) != nullptr;
-      SetCursorFrame(position);
       if (!result.Created && !placed.empty()) {
         result.Error = "エディタがオブジェクトを作成しませんでした。";
-        return result;
+        return result;  // nothing placed: the cursor stays
       }
+      SetCursorFrame(static_cast<int32_t>(std::min(position, kLastFrame)));
     } else {
       alias.SaveToAlias();
       result.AliasFile = alias.FileName;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "dialogue/SerifWatcherList.h"
 #include "foundation/FileUtils.h"
 #include "foundation/SoundFileUtilsWave.h"
 #include "foundation/StringUtils.h"
@@ -10,8 +11,6 @@
 
 namespace p2 {
 namespace {
-
-const std::string kFullWidthGreater = "\xEF\xBC\x9E";  // ＞
 
 std::string WithoutExtension(const std::string& path) {
   const fs::path p = PathFromUtf8(path);
@@ -22,11 +21,6 @@ std::string Extension(const std::string& path) { return LowerAscii(PathToUtf8(Pa
 
 std::string BaseName(const std::string& path) { return PathToUtf8(PathFromUtf8(path).stem()); }
 
-std::string WithoutTrailingCrLf(std::string text) {
-  if (EndsWith(text, "\r\n")) text.resize(text.size() - 2);
-  return text;
-}
-
 // The non-negative whole number after the last "-", or -1.
 int64_t NumberAfterLastDash(const std::string& fileName) {
   const std::string stem = BaseName(fileName);
@@ -35,14 +29,6 @@ int64_t NumberAfterLastDash(const std::string& fileName) {
   const std::string digits = stem.substr(dash + 1);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
   return ParseInt64(digits).value_or(-1);
-}
-
-// The exchange sort of the received order: equal keys never swap.
-template <class T, class Key>
-void ExchangeSort(std::vector<T>& items, Key key) {
-  for (size_t i = 0; i + 1 < items.size(); ++i)
-    for (size_t j = i + 1; j < items.size(); ++j)
-      if (key(items[j]) < key(items[i])) std::swap(items[i], items[j]);
 }
 
 std::string StampText(const TDateParts& t) {
@@ -60,12 +46,20 @@ bool SameContents(const fs::path& a, const fs::path& b) {
   }
 }
 
-// Copies without ever replacing a file; false on any failure or a copy that
-// does not match its source.
-bool CopyChecked(const fs::path& from, const fs::path& to) {
+bool NameTaken(const fs::path& path) {
   std::error_code error;
-  if (!fs::copy_file(from, to, fs::copy_options::none, error) || error) return false;
-  return SameContents(from, to);
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// Copies to a free name without ever replacing a file; false on any failure
+// or a copy that does not match its source. Whatever the attempt left at
+// `to`, a partial copy included, is noted in `made`.
+bool CopyChecked(const fs::path& from, const fs::path& to, std::vector<fs::path>& made) {
+  std::error_code error;
+  const bool copied = fs::copy_file(from, to, fs::copy_options::none, error);
+  if (error == std::errc::file_exists) return false;  // someone else's file
+  if (NameTaken(to)) made.push_back(to);
+  return copied && !error && SameContents(from, to);
 }
 
 bool ReadSpeakerText(const std::string& text, TSerifSceneMsgItem& msg) {
@@ -180,6 +174,7 @@ int TSerifAnalyzer::PairFiles(const std::vector<std::string>& fileNames) {
 }
 
 bool TSerifAnalyzer::CopyPairs() {
+  FCopies.clear();
   std::error_code error;
   fs::create_directories(PathFromUtf8(SendFolder), error);
   if (!fs::is_directory(PathFromUtf8(SendFolder), error)) {
@@ -195,11 +190,12 @@ bool TSerifAnalyzer::CopyPairs() {
       char suffix[32];
       std::snprintf(suffix, sizeof suffix, "_%.3d", number++);
       base = stamp + suffix;
-    } while (fs::exists(PathFromUtf8(SendFolder + base + ".txt"), error) ||
-             fs::exists(PathFromUtf8(SendFolder + base + ".wav"), error));
-    if (!CopyChecked(PathFromUtf8(entry.Txt), PathFromUtf8(SendFolder + base + ".txt")) ||
-        !CopyChecked(PathFromUtf8(entry.Wav), PathFromUtf8(SendFolder + base + ".wav"))) {
+    } while (NameTaken(PathFromUtf8(SendFolder + base + ".txt")) ||
+             NameTaken(PathFromUtf8(SendFolder + base + ".wav")));
+    if (!CopyChecked(PathFromUtf8(entry.Txt), PathFromUtf8(SendFolder + base + ".txt"), FCopies) ||
+        !CopyChecked(PathFromUtf8(entry.Wav), PathFromUtf8(SendFolder + base + ".wav"), FCopies)) {
       LastError = "ファイルをコピーできません: " + entry.Txt;
+      RemoveCopies();
       return false;
     }
     entry.TextOrg = entry.Txt;
@@ -208,6 +204,14 @@ bool TSerifAnalyzer::CopyPairs() {
     entry.Wav = base + ".wav";
   }
   return true;
+}
+
+void TSerifAnalyzer::RemoveCopies() {
+  for (const fs::path& copy : FCopies) {
+    std::error_code error;
+    fs::remove(copy, error);
+  }
+  FCopies.clear();
 }
 
 void TSerifAnalyzer::ReadMessageText(const TSerifAnalyzerFileItem& entry, TSerifSceneMsgItem& msg) const {
@@ -276,7 +280,10 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, 
   if (std::all_of(entries.begin(), entries.end(), [](auto& e) { return NumberAfterLastDash(e.FileName) >= 0; }))
     ExchangeSort(entries, [](const TSerifAnalyzerFileItem& e) { return NumberAfterLastDash(e.FileName); });
 
-  if (!CopyPairs()) return false;
+  if (!CopyPairs()) {
+    errLine = kSerifBatchFailed;
+    return false;
+  }
 
   for (const auto& entry : entries) {
     TSerifSceneMsgItem* msg = msgs.AddNew();
@@ -293,6 +300,9 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, 
 
   if (commit && !commit()) {
     LastError = "プロジェクトを保存できないため、受信ファイルを残しました。";
+    RemoveCopies();
+    msgs.Clear();
+    errLine = kSerifBatchFailed;
     return false;
   }
   return DeleteSources();

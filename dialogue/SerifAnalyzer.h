@@ -5,6 +5,7 @@
 // the voices and adds new speakers to the cast. Source files are deleted only
 // after their copies are checked and the project has stored the result.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,7 +54,11 @@ class TSerifAnalyzer {
   // errLine: on a batch with an unpaired file, receives the highest index of
   // an incomplete entry and nothing is done. Called again with that same
   // index, the complete pairs are analysed and the unpaired files stay in
-  // the watched folder. An empty batch sets it to -1.
+  // the watched folder. An empty batch sets it to -1. When copying or the
+  // commit fails it becomes kSerifBatchFailed: the copies of this run are
+  // removed, Msgs is emptied and every source file stays, to be handed over
+  // again. Otherwise (analysed) it is left as it came; false then means a
+  // source file could not be deleted. LastError says why in every failure.
   bool Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, const std::string& sendFolder,
                const std::vector<std::string>& fileNames, const TSerifConfigItem& config, int& errLine,
                const TCommit& commit = nullptr);
@@ -66,11 +71,13 @@ class TSerifAnalyzer {
  private:
   int PairFiles(const std::vector<std::string>& fileNames);
   bool CopyPairs();
+  void RemoveCopies();
   void ReadMessageText(const TSerifAnalyzerFileItem& entry, TSerifSceneMsgItem& msg) const;
   void AddNewSpeakers(const TSerifSceneMsgList& msgs, TSerifCharaList& charas) const;
   bool DeleteSources();
 
   TClock FClock;
+  std::vector<std::filesystem::path> FCopies;  // files the current run made in the project
 };
 
 // Speaker part "name（emotion）": false when it has no bracket pair.

@@ -9,13 +9,6 @@
 namespace p2 {
 namespace {
 
-const std::string kFullWidthGreater = "\xEF\xBC\x9E";  // ＞
-
-std::string WithoutTrailingCrLf(std::string text) {
-  if (EndsWith(text, "\r\n")) text.resize(text.size() - 2);
-  return text;
-}
-
 // Removes every CR LF pair, looking again at the same place after a removal.
 std::u32string RemoveCrLfPairs(std::u32string text) {
   for (size_t i = 0; i < text.size();) {
@@ -28,6 +21,11 @@ std::u32string RemoveCrLfPairs(std::u32string text) {
 }
 
 }  // namespace
+
+std::string WithoutTrailingCrLf(std::string text) {
+  if (EndsWith(text, "\r\n")) text.resize(text.size() - 2);
+  return text;
+}
 
 // --- TSerifSceneMsgItem ---
 
@@ -83,9 +81,7 @@ void TSerifSceneMsgList::SetLinePosition(int lineIndex) {
 }
 
 void TSerifSceneMsgList::SortByIndex() {
-  for (size_t i = 0; i + 1 < FItems.size(); ++i)
-    for (size_t j = i + 1; j < FItems.size(); ++j)
-      if (FItems[j]->Index < FItems[i]->Index) std::swap(FItems[i], FItems[j]);
+  ExchangeSort(FItems, [](const auto& msg) { return msg->Index; });
 }
 
 TSerifSceneMsgItem* TSerifSceneMsgListEx::GetMsgs(int index) const {

@@ -4,11 +4,28 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/RTTIPersistent.h"
 
 namespace p2 {
+
+// Received lines read "speaker＞line".
+inline constexpr std::string_view kFullWidthGreater = "\xEF\xBC\x9E";  // ＞
+
+// `text` without one CR LF at its end.
+std::string WithoutTrailingCrLf(std::string text);
+
+// The exchange sort of received order: equal keys never swap, so messages
+// without numbers keep the order they came in.
+template <class T, class Key>
+void ExchangeSort(std::vector<T>& items, Key key) {
+  for (size_t i = 0; i + 1 < items.size(); ++i)
+    for (size_t j = i + 1; j < items.size(); ++j)
+      if (key(items[j]) < key(items[i])) std::swap(items[i], items[j]);
+}
 
 class TSerifSceneMsgItem : public TRTTIPersistentIni {
  public:

@@ -41,19 +41,27 @@ bool TSerifWatchQueue::Settle(const std::function<bool(const std::string&)>& exi
   for (const auto& name : FQueue)
     if (exists(name)) files.push_back(name);
   const int count = static_cast<int>(files.size());
-  int errLine = FRetryLine >= 0 ? FRetryLine : count;
+  const int sent = FRetryLine >= 0 ? FRetryLine : count;
+  int errLine = sent;
   if (handOver) handOver(files, errLine);
 
-  const bool unpaired = errLine >= 0 && errLine < count;
-  if (unpaired && FRetryLine < 0) {
-    FRetryLine = errLine;  // wait one more quiet period for the missing partner
+  const bool retried = FRetryLine >= 0;
+  FRetryLine = -2;
+  const auto dropVanished = [&] { std::erase_if(FQueue, [&](const std::string& name) { return !exists(name); }); };
+  if (errLine == kSerifBatchFailed) {
+    dropVanished();  // the rest waits for the next quiet period
+    return false;
+  }
+  if (errLine >= 0 && errLine < count && errLine != sent) {
+    // An entry lacks its partner (or, on a retry, the lone entry moved):
+    // wait one more quiet period and hand the batch over with this index.
+    FRetryLine = errLine;
     return true;
   }
-  FRetryLine = -2;
-  if (unpaired) {
-    // Unpaired files stay in the folder and in the queue: the next change
-    // report hands them over again with whatever arrived since.
-    std::erase_if(FQueue, [&](const std::string& name) { return !exists(name); });
+  if (retried) {
+    // The pairs went in; unpaired files stay in the folder and in the queue,
+    // and the next change report hands them over with whatever arrived since.
+    dropVanished();
   } else {
     FQueue.clear();
   }
@@ -81,6 +89,7 @@ bool TSerifWatcherItem::Start(const std::string& dataFolder, std::string* error)
   }
   FWatch.OnFileChange = [this](TFolderWatch&, const TStringList& added, const TStringList& deleted,
                                const TStringList& updated) { FolderChanged(added, deleted, updated); };
+  FQueue.ResetRetry();
   FWatch.SetFolderPath(Folder);
   FWatch.SetFirstScanDone(true);
   FWatch.Start();

@@ -18,8 +18,15 @@
 namespace p2 {
 
 // Names handed over; `errLine` comes in as the number of names (or the index
-// reported before, on a retry) and goes back as the analyser's report.
+// reported before, on a retry) and goes back as the handler's report:
+//   left as it came, or -1     the batch is done and leaves the queue;
+//   0 .. files.size() - 1      that entry lacks its partner: the names stay
+//                              queued and are handed over once more, with
+//                              this index, one quiet period later;
+//   kSerifBatchFailed          the batch could not be taken in: its names stay
+//                              queued for the next quiet period.
 using TSerifVoiceWatcherEvent = std::function<void(const std::vector<std::string>& files, int& errLine)>;
+inline constexpr int kSerifBatchFailed = -3;
 
 struct TQuietTimer {
   std::function<void(int milliseconds)> Restart;  // (re)starts a single-shot period
@@ -34,9 +41,12 @@ class TSerifWatchQueue {
   bool Report(const TStringList& added, const TStringList& deleted, const TStringList& updated);
 
   // The quiet period ended: hands the queued names that still exist to
-  // `handOver` and settles the queue. True when the quiet period should run
-  // once more, to retry a batch that had an unpaired file.
+  // `handOver` and settles the queue by its report. True when the quiet
+  // period should run once more, to retry a batch that had an unpaired file.
   bool Settle(const std::function<bool(const std::string&)>& exists, const TSerifVoiceWatcherEvent& handOver);
+
+  // Watching starts again: no retry is waiting.
+  void ResetRetry() { FRetryLine = -2; }
 
   const std::vector<std::string>& Queue() const { return FQueue; }
 

@@ -7,6 +7,7 @@
 // SaveToAlias (and use FileName) or SaveToText. Saving does not clear: a second
 // save appends the objects again with further numbers.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,6 +41,10 @@ class TAliasManagerFilterItem : public TRTTIPersistentIni {
   virtual void SaveToAlias(TAliasStringList& strings) const;
 };
 
+inline int32_t SaturatedFrame(int64_t frame) {
+  return static_cast<int32_t>(std::clamp<int64_t>(frame, INT32_MIN, INT32_MAX));
+}
+
 // One alias object: its layer and frames, then the sections of its kind, then its filters.
 class TAliasManagerObjectItem : public TRTTIPersistentIni {
  public:
@@ -52,8 +57,9 @@ class TAliasManagerObjectItem : public TRTTIPersistentIni {
   TAliasManagerPositionList FPositions;
   std::vector<std::unique_ptr<TAliasManagerFilterItem>> FFilters;
 
-  int32_t GetFrameLength() const { return FrameEnd - FrameStart; }
-  void SetFrameLength(int32_t length) { FrameEnd = FrameStart + length; }
+  // Both saturate at the ends of the frame range.
+  int32_t GetFrameLength() const { return SaturatedFrame(int64_t{FrameEnd} - FrameStart); }
+  void SetFrameLength(int32_t length) { FrameEnd = SaturatedFrame(int64_t{FrameStart} + length); }
   // The positions as item-list text; setting it reloads them.
   std::string GetPositionStr() const;
   void SetPositionStr(const std::string& text);

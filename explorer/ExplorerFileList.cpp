@@ -8,26 +8,11 @@
 #include "foundation/TimeStamp.h"
 
 namespace p2 {
-namespace {
-
-template <class C>
-void DefineSoundSettings(TClassBuilder& b) {
-  b.Float("Volume", &C::Volume);
-  b.Float("Pan", &C::Pan);
-  b.Float("PlaySpeed", &C::PlaySpeed);
-  b.Integer("PlayLoop", &C::PlayLoop);
-  b.Integer("Track", &C::Track);
-  b.Integer("FadeMode", &C::FadeMode);
-  b.Float("FadeIn", &C::FadeIn);
-  b.Float("FadeOut", &C::FadeOut);
-}
 
 std::string WithTrailingSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
   return path;
 }
-
-}  // namespace
 
 void TExplorerFileItem::DefineProperties(TClassBuilder& b) {
   inherited::DefineProperties(b);
@@ -56,15 +41,22 @@ void TExplorerFilePicturelItem::DefineProperties(TClassBuilder& b) {
   b.Float("CenterZ", &C::CenterZ);
 }
 
-void TExplorerFileSoundItem::DefineProperties(TClassBuilder& b) {
+void TExplorerFilePlaybackItem::DefineProperties(TClassBuilder& b) {
   inherited::DefineProperties(b);
-  DefineSoundSettings<TExplorerFileSoundItem>(b);
+  using C = TExplorerFilePlaybackItem;
+  b.Float("Volume", &C::Volume);
+  b.Float("Pan", &C::Pan);
+  b.Float("PlaySpeed", &C::PlaySpeed);
+  b.Integer("PlayLoop", &C::PlayLoop);
+  b.Integer("Track", &C::Track);
+  b.Integer("FadeMode", &C::FadeMode);
+  b.Float("FadeIn", &C::FadeIn);
+  b.Float("FadeOut", &C::FadeOut);
 }
 
-void TExplorerFileAliasItem::DefineProperties(TClassBuilder& b) {
-  inherited::DefineProperties(b);
-  DefineSoundSettings<TExplorerFileAliasItem>(b);
-}
+void TExplorerFileSoundItem::DefineProperties(TClassBuilder& b) { inherited::DefineProperties(b); }
+
+void TExplorerFileAliasItem::DefineProperties(TClassBuilder& b) { inherited::DefineProperties(b); }
 
 // --- names and listings ---
 

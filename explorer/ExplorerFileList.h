@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/RTTIPersistent.h"
@@ -42,10 +44,11 @@ class TExplorerFilePicturelItem : public TExplorerFileItem {
   double CenterX = 0, CenterY = 0, CenterZ = 0;
 };
 
-// Playback of the audio object that dragging the entry creates; fade times in seconds.
-class TExplorerFileSoundItem : public TExplorerFileItem {
+// Playback of the audio object that dragging the entry creates; fade times in
+// seconds. Sound and alias-file entries carry the same settings.
+class TExplorerFilePlaybackItem : public TExplorerFileItem {
  public:
-  P2_PUBLISHED(TExplorerFileSoundItem, TExplorerFileItem)
+  P2_PUBLISHED(TExplorerFilePlaybackItem, TExplorerFileItem)
   double Volume = 100;
   double Pan = 0;
   double PlaySpeed = 100;
@@ -56,17 +59,14 @@ class TExplorerFileSoundItem : public TExplorerFileItem {
   double FadeOut = 2;
 };
 
-class TExplorerFileAliasItem : public TExplorerFileItem {
+class TExplorerFileSoundItem : public TExplorerFilePlaybackItem {
  public:
-  P2_PUBLISHED(TExplorerFileAliasItem, TExplorerFileItem)
-  double Volume = 100;
-  double Pan = 0;
-  double PlaySpeed = 100;
-  int32_t PlayLoop = 0;
-  int32_t Track = 0;
-  int32_t FadeMode = 0;
-  double FadeIn = 2;
-  double FadeOut = 2;
+  P2_PUBLISHED(TExplorerFileSoundItem, TExplorerFilePlaybackItem)
+};
+
+class TExplorerFileAliasItem : public TExplorerFilePlaybackItem {
+ public:
+  P2_PUBLISHED(TExplorerFileAliasItem, TExplorerFilePlaybackItem)
 };
 
 // The extension of a file or folder name, lower-cased, with its dot: what
@@ -76,6 +76,8 @@ std::string LowerFileExt(const std::string& path);
 std::string FileNameWithoutExt(const std::string& path);
 // The last path component, a trailing "/" ignored ("" for the root).
 std::string LastPathComponent(const std::string& path);
+// The path with a "/" at its end, added when missing.
+std::string WithTrailingSlash(std::string path);
 // Full paths of every file and sub-folder of `folder`, sorted by name;
 // empty when the folder cannot be listed.
 std::vector<std::string> ListFolderEntries(const std::string& folder);
@@ -94,11 +96,14 @@ class TExplorerFileList : public TRTTIPersistentIniList<T> {
   // Synchronises the entries with a folder listing (full paths): entries of
   // files no longer listed are removed, listed files without an entry are
   // appended in listing order; the others keep their place and settings.
+  // Both sides are indexed by file name, so a big folder costs linear time.
   virtual void AddFiles(const std::vector<std::string>& fileNames) {
-    for (int i = this->Count() - 1; i >= 0; --i)
-      if (std::find(fileNames.begin(), fileNames.end(), this->Items(i)->FileName) == fileNames.end()) this->Delete(i);
+    const std::unordered_set<std::string_view> listed(fileNames.begin(), fileNames.end());
+    std::erase_if(this->FItems, [&](const auto& item) { return !listed.contains(item->FileName); });
+    std::unordered_set<std::string> known;
+    for (const auto& item : this->FItems) known.insert(item->FileName);
     for (const auto& name : fileNames) {
-      if (!IsTargetFile(name) || IndexOfFileName(name) != -1) continue;
+      if (!IsTargetFile(name) || !known.insert(name).second) continue;
       T* item = this->AddNew();
       item->FileName = name;
       item->Name = FileNameWithoutExt(name);

@@ -66,6 +66,9 @@ void TMusicLyricTelopNote::NegativePass(const TSongNoteListEx& notes) {
       const int64_t last = std::min<int64_t>(parts, groups.Count() - a);
       for (int64_t c = 0; c < last; ++c) {
         TMusicLyricTelopGroupItem& shared = *groups.GetGroups(static_cast<int>(a + c));
+        // A covered group of positive scale keeps the note the positive pass
+        // gave it; any other holds its share alone, run after run.
+        if (shared.SyncScale <= 0) shared.Syncs.Clear();
         shared.StartSec = note.StartSec + static_cast<double>(c) * share;
         shared.EndSec = note.StartSec + static_cast<double>(c + 1) * share;
         TMusicLyricTelopWordItem* span = shared.Syncs.AddNew();

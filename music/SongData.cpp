@@ -398,23 +398,32 @@ void TSongData::NotesToTrack() {
 
 void TSongData::BuildBeats() {
   FBeats.Clear();
+  if (FTempos.Count() == 0) return;
   const double lengthSec = FInfo.FLengthSec;
   int32_t beatIndex = 0;
+  // Adds beats of `tempo` from `fromSec` while before `untilSec`; false when the cap is reached.
+  const auto addBeats = [&](double tempo, double fromSec, double untilSec) {
+    const double step = tempo / 1000000.0;
+    if (!(step > 0) || !std::isfinite(step)) return true;
+    for (double t = fromSec; t < untilSec; t += step) {
+      if (beatIndex >= kMaxBeats) return false;
+      TSongTempoItem* beat = FBeats.AddNew();
+      beat->Sec = t;
+      beat->Delta = -1;
+      beat->Tempo = tempo;
+      beat->Index = beatIndex++;
+    }
+    return true;
+  };
+  // Before a first tempo event that is not at the start, notes run at the
+  // initial tempo: so do the beats.
+  const double firstSec = FTempos.GetTempos(0).Sec;
+  if (firstSec > 0 && !addBeats(kDefaultTempo, 0, std::min(lengthSec, firstSec))) return;
   for (int j = 0; j < FTempos.Count(); ++j) {
     const TSongTempoItem& tempo = FTempos.GetTempos(j);
     if (lengthSec <= tempo.Sec) return;
     const double segmentEnd = j + 1 < FTempos.Count() ? FTempos.GetTempos(j + 1).Sec : lengthSec;
-    const double limit = std::min(lengthSec, segmentEnd);
-    const double step = tempo.Tempo / 1000000.0;
-    if (!(step > 0) || !std::isfinite(step)) continue;
-    for (double t = tempo.Sec; t < limit; t += step) {
-      if (beatIndex >= kMaxBeats) return;
-      TSongTempoItem* beat = FBeats.AddNew();
-      beat->Sec = t;
-      beat->Delta = -1;
-      beat->Tempo = tempo.Tempo;
-      beat->Index = beatIndex++;
-    }
+    if (!addBeats(tempo.Tempo, tempo.Sec, std::min(lengthSec, segmentEnd))) return;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/TempDir.h"
 #include "common/WaveBytes.h"
+#include "dialogue/SerifWatcherList.h"
 #include "foundation/FileUtils.h"
 
 using namespace p2;
@@ -170,6 +171,38 @@ TEST(SerifAnalyzer, SourcesStayWhenTheProjectCannotStoreTheResult) {
   int errLine = 2;
   EXPECT_FALSE(f.Run(names, errLine, [] { return false; }));
   for (const auto& name : names) EXPECT_TRUE(fs::exists(name));
+  // The batch is handed over again later: nothing of this run may stay.
+  EXPECT_EQ(errLine, kSerifBatchFailed);
+  EXPECT_EQ(p2test::FileNamesIn(f.project), std::vector<std::string>{});
+  EXPECT_EQ(f.msgs.Count(), 0);
+  EXPECT_FALSE(f.analyzer.LastError.empty());
+}
+
+TEST(SerifAnalyzer, FailedCopyRemovesThePartialCopiesOfTheRun) {
+  Fixture f;
+  ASSERT_TRUE(f.Run(f.Pair("earlier", "甲＞kept")));
+  const auto before = p2test::FileNamesIn(f.project);
+  // The second pair's voice cannot be copied (it is a folder): the first
+  // pair's copies and the second's text copy are removed again.
+  fs::create_directory(f.watched / "b.wav");
+  const auto names = Join(f.Pair("a", "甲＞a"), {f.Put("b.txt", "甲＞b"), (f.watched / "b.wav").string()});
+  int errLine = static_cast<int>(names.size());
+  EXPECT_FALSE(f.Run(names, errLine));
+  EXPECT_EQ(errLine, kSerifBatchFailed);
+  EXPECT_EQ(p2test::FileNamesIn(f.project), before);
+  EXPECT_EQ(f.msgs.Count(), 0);
+  for (const auto& name : names) EXPECT_TRUE(fs::exists(name)) << name;
+  EXPECT_NE(f.analyzer.LastError.find("b.txt"), std::string::npos);
+}
+
+TEST(SerifAnalyzer, ProjectFolderThatCannotBeMadeFailsTheBatch) {
+  Fixture f;
+  WriteFileAtomic(f.project, "not a folder");
+  const auto names = f.Pair("a", "甲＞x");
+  int errLine = 2;
+  EXPECT_FALSE(f.Run(names, errLine));
+  EXPECT_EQ(errLine, kSerifBatchFailed);
+  for (const auto& name : names) EXPECT_TRUE(fs::exists(name));
 }
 
 TEST(SerifAnalyzer, SourceRewrittenAfterItsCopyIsKept) {
@@ -183,6 +216,8 @@ TEST(SerifAnalyzer, SourceRewrittenAfterItsCopyIsKept) {
   EXPECT_TRUE(fs::exists(f.watched / "a.txt"));
   EXPECT_FALSE(fs::exists(f.watched / "a.wav"));
   EXPECT_FALSE(f.analyzer.LastError.empty());
+  EXPECT_EQ(errLine, 2);  // stored in the project: done, not to be handed over again
+  EXPECT_EQ(f.msgs.Count(), 1);
 }
 
 TEST(SerifAnalyzer, RepeatedTimeStampTakesTheNextFreeNumber) {

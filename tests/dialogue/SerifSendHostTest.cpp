@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "common/TempDir.h"
 #include "editor/AliasManager.h"
+#include "editor/AliasManagerObjectList.h"
 #include "editor/AviUtl2EditAccess.h"
+#include "foundation/FileUtils.h"
+#include "host/AliasText.h"
 #include "host/Host.h"
 
 using namespace p2;
@@ -103,6 +107,39 @@ TEST_F(SerifSend, RefusedCreationLeavesMessagesUnplaced) {
   EXPECT_FALSE(again.Created);
   EXPECT_FALSE(again.Error.empty());
   EXPECT_FALSE(msg->IsOutput);
+  EXPECT_EQ(Timeline.CursorFrame, 0);  // nothing was placed: a next send goes to the same place
+}
+
+TEST_F(SerifSend, VoiceLengthsFromTheSceneFileAreBounded) {
+  const double lengths[] = {std::nan(""), -3.0, 1e300, INFINITY, 1e12};
+  for (const double seconds : lengths) {
+    Messages.Clear();
+    Selection.Clear();
+    Timeline.Clear();
+    Timeline.CursorFrame = 0;
+    TSerifSceneMsgItem* msg = Add("甲", "x", seconds);
+    ASSERT_TRUE(MakeSerifAlias("/p/", Selection, Cast, Config, true).Created) << seconds;
+    const TTimelineObject* line = Timeline.Find(3, 1);
+    ASSERT_NE(line, nullptr) << seconds;
+    EXPECT_GE(line->FrameEnd, line->FrameStart) << seconds;
+    EXPECT_GT(Timeline.CursorFrame, line->FrameEnd) << seconds;
+    EXPECT_EQ(msg->FrameStart, 1);
+  }
+  EXPECT_EQ(Timeline.Find(3, 1)->FrameEnd, Timeline.Find(4, 1)->FrameEnd);
+
+  // Endless voices fill the timeline up to its last frame and no further.
+  Messages.Clear();
+  Selection.Clear();
+  Timeline.Clear();
+  Timeline.CursorFrame = 0;
+  for (int i = 0; i < 1000; ++i) Add("甲", "x", 1e300);
+  ASSERT_TRUE(MakeSerifAlias("/p/", Selection, Cast, Config, true).Created);
+  int32_t previous = 0;
+  for (int i = 0; i < Messages.Count() && Messages[i]->IsOutput; ++i) {
+    EXPECT_GT(Messages[i]->FrameStart, previous);
+    previous = Messages[i]->FrameStart;
+  }
+  EXPECT_FALSE(Messages[Messages.Count() - 1]->IsOutput);
 }
 
 TEST_F(SerifSend, OutsideTheEditorOnlyTheDragFileIsMade) {
@@ -118,7 +155,22 @@ TEST_F(SerifSend, OutsideTheEditorOnlyTheDragFileIsMade) {
   EXPECT_TRUE(msg->IsOutput);
   EXPECT_EQ(msg->FrameStart, 1);
   EXPECT_FALSE(SetSerifObjectText(3, 1, "y"));
-  EXPECT_TRUE(std::filesystem::exists(MakeSerifOutputAlias(5)));
+}
+
+TEST_F(SerifSend, OutputAliasShowsTheLayerForFiveSeconds) {
+  const std::string file = MakeSerifOutputAlias(5);
+  std::string error;
+  const auto objects = ParseAliasText(ReadFileBytes(file), &error);
+  ASSERT_TRUE(objects) << error;
+  ASSERT_EQ(objects->size(), 1u);
+  const TTimelineObject& output = objects->front();
+  EXPECT_EQ(output.FrameStart, 0);
+  EXPECT_EQ(output.FrameEnd, 150);  // 5 s at 30 frames per second
+  EXPECT_EQ(output.Layer, TAliasManagerScriptSerifOutput().Layer);  // the writer's default layer
+  const TTimelineEffect* text = output.FindEffect("テキスト");
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(text->FindItem("テキスト"), nullptr);
+  EXPECT_EQ(*text->FindItem("テキスト"), TAliasManagerScriptSerifOutput::ScriptText(5));
 }
 
 TEST_F(SerifSend, WritingTheLineReturnsTheEditorsAnswer) {

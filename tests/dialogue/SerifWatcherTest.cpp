@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "common/TempDir.h"
@@ -24,18 +26,26 @@ struct Recorder {
   }
 };
 
+// A queue over a fake folder that holds the names in `present`.
+class SerifWatchQueue : public ::testing::Test {
+ protected:
+  TSerifWatchQueue queue;
+  std::set<std::string> present;
+  Recorder r;
+  const std::function<bool(const std::string&)> exists = [this](const std::string& n) {
+    return present.count(n) > 0;
+  };
+};
+
 }  // namespace
 
-TEST(SerifWatchQueue, ChangesSettleIntoOneBatchInOrderOfLastChange) {
-  TSerifWatchQueue queue;
-  std::set<std::string> present{"a", "b", "c"};
-  const auto exists = [&](const std::string& n) { return present.count(n) > 0; };
+TEST_F(SerifWatchQueue, ChangesSettleIntoOneBatchInOrderOfLastChange) {
+  present = {"a", "b", "c"};
   EXPECT_TRUE(queue.Report({"a", "b"}, {}, {}));
   EXPECT_FALSE(queue.Report({}, {"x"}, {}));  // only a deletion queues nothing
   EXPECT_TRUE(queue.Report({"c"}, {}, {"a"}));  // a rewritten again moves to the end
   queue.Report({"gone"}, {}, {});               // created and deleted within the period
 
-  Recorder r;
   EXPECT_FALSE(queue.Settle(exists, r.Event()));
   ASSERT_EQ(r.batches.size(), 1u);
   EXPECT_EQ(r.batches[0], (Names{"b", "c", "a"}));
@@ -43,13 +53,10 @@ TEST(SerifWatchQueue, ChangesSettleIntoOneBatchInOrderOfLastChange) {
   EXPECT_TRUE(queue.Queue().empty());
 }
 
-TEST(SerifWatchQueue, UnpairedBatchIsRetriedOnceThenItsLeftoverWaits) {
-  TSerifWatchQueue queue;
-  std::set<std::string> present{"a.txt", "a.wav", "b.wav"};
-  const auto exists = [&](const std::string& n) { return present.count(n) > 0; };
+TEST_F(SerifWatchQueue, UnpairedBatchIsRetriedOnceThenItsLeftoverWaits) {
+  present = {"a.txt", "a.wav", "b.wav"};
   queue.Report({"a.txt", "a.wav", "b.wav"}, {}, {});
 
-  Recorder r;
   r.answer = 1;  // entry 1 has no partner
   EXPECT_TRUE(queue.Settle(exists, r.Event()));  // one more quiet period
   EXPECT_EQ(queue.Queue().size(), 3u);
@@ -72,9 +79,43 @@ TEST(SerifWatchQueue, UnpairedBatchIsRetriedOnceThenItsLeftoverWaits) {
   EXPECT_TRUE(queue.Queue().empty());
 }
 
-TEST(SerifWatchQueue, EmptyBatchDoesNotKeepFiring) {
-  TSerifWatchQueue queue;
-  Recorder r;
+TEST_F(SerifWatchQueue, FailedBatchStaysQueuedForTheNextQuietPeriod) {
+  present = {"a.txt", "a.wav"};
+  queue.Report({"a.txt", "a.wav", "gone.txt"}, {}, {});
+  r.answer = kSerifBatchFailed;
+  EXPECT_FALSE(queue.Settle(exists, r.Event()));  // no retry of its own: the failure may last
+  EXPECT_EQ(queue.Queue(), (Names{"a.txt", "a.wav"}));
+
+  queue.Report({"b.lab"}, {}, {});  // any change starts the next quiet period
+  present.insert("b.lab");
+  r.answer = -100;
+  EXPECT_FALSE(queue.Settle(exists, r.Event()));
+  EXPECT_EQ(r.batches.back(), (Names{"a.txt", "a.wav", "b.lab"}));
+  EXPECT_EQ(r.errLinesIn.back(), 3);
+  EXPECT_TRUE(queue.Queue().empty());
+}
+
+TEST_F(SerifWatchQueue, RetryWhoseLoneFileMovedWaitsAgain) {
+  present = {"a.txt", "a.wav", "b.wav"};
+  queue.Report({"a.txt", "a.wav", "b.wav"}, {}, {});
+  r.answer = 1;
+  EXPECT_TRUE(queue.Settle(exists, r.Event()));
+
+  // A new lone file arrives while the retry waits: the highest incomplete
+  // entry is now another one, so the retry ends in one more quiet period.
+  present.insert("c.txt");
+  queue.Report({"c.txt"}, {}, {});
+  r.answer = 2;
+  EXPECT_TRUE(queue.Settle(exists, r.Event()));
+  EXPECT_EQ(r.errLinesIn.back(), 1);
+
+  r.answer = -100;  // the same index again: analysed
+  EXPECT_FALSE(queue.Settle(exists, r.Event()));
+  EXPECT_EQ(r.errLinesIn.back(), 2);
+  EXPECT_EQ(r.batches.size(), 3u);
+}
+
+TEST_F(SerifWatchQueue, EmptyBatchDoesNotKeepFiring) {
   r.answer = -1;
   EXPECT_FALSE(queue.Settle([](const std::string&) { return true; }, r.Event()));
   EXPECT_EQ(r.batches.size(), 1u);
@@ -102,6 +143,28 @@ TEST(SerifWatcher, TimerRequestsAndDelayBounds) {
 
   watcher.DelaySec = 0;
   EXPECT_EQ(watcher.IntervalMilliseconds(), 100);
+}
+
+TEST(SerifWatcher, StartForgetsAWaitingRetry) {
+  p2test::TempDir dir;
+  for (const char* name : {"a.txt", "a.wav", "b.wav"}) std::ofstream(dir / name) << "x";
+  TSerifWatcherItem watcher;
+  watcher.Folder = dir.path().string();
+  std::vector<int> restarts;
+  watcher.Timer = {[&](int ms) { restarts.push_back(ms); }, [] {}};
+  Recorder r;
+  watcher.OnDetectedFiles = r.Event();
+  watcher.FolderChanged({(dir / "a.txt").string(), (dir / "a.wav").string(), (dir / "b.wav").string()}, {}, {});
+  r.answer = 1;
+  watcher.TimerFired();  // a retry waits for b.wav's partner
+  EXPECT_EQ(restarts.size(), 2u);
+
+  watcher.Stop();
+  ASSERT_TRUE(watcher.Start(""));
+  r.answer = -100;
+  watcher.TimerFired();
+  EXPECT_EQ(r.errLinesIn.back(), 3);  // a fresh hand-over, not the retry's index
+  watcher.Stop();
 }
 
 TEST(SerifWatcher, FolderInsideTheDataFolderIsRefused) {

@@ -131,6 +131,23 @@ TEST(LyricTelopSync, RunningTwiceGivesTheSameResult) {
   EXPECT_DOUBLE_EQ(s.Doc.Syncs.GetGroups(3)->Syncs[0]->EndSec, 3.5);
 }
 
+TEST(LyricTelopSync, GroupsCoveredByASharedNoteSaveTheSameDocumentEveryRun) {
+  Synced s({"abcde", "f"}, 6);
+  const int scales[] = {-3, 0, -1, 1, 1, 1};  // the share covers a zero and a negative group
+  for (int i = 0; i < 6; ++i) s.Doc.Syncs.GetGroups(i)->SyncScale = scales[i];
+  s.Sync.MakeLyricSync();
+  TStrings once;
+  s.Doc.SaveToStrings(once);
+  s.Sync.MakeLyricSync();
+  s.Sync.MakeLyricSync();
+  TStrings thrice;
+  s.Doc.SaveToStrings(thrice);
+  EXPECT_EQ(thrice, once);
+  EXPECT_EQ(s.Doc.Syncs.GetGroups(1)->Syncs.Count(), 1);
+  EXPECT_EQ(s.Doc.Syncs.GetGroups(2)->Syncs.Count(), 1);
+  EXPECT_EQ(s.Doc.Syncs.GetGroups(3)->Syncs.Count(), 2);  // its own note and its share
+}
+
 TEST(LyricTelopSync, CharactersShareTheGroupSpan) {
   TMusicLyricTelop doc;
   doc.UpdateFromLyrics({"[漢字](かんじ)"});

@@ -264,6 +264,31 @@ TEST(SongData, BeatsFollowTheTempoMap) {
   EXPECT_EQ(secs, (std::vector<double>{0, 0.5, 1.0, 1.25, 1.5, 1.75}));
 }
 
+TEST(SongData, BeatsBeforeALateFirstTempoRunAtTheInitialTempo) {
+  TSongData song;
+  song.Tempos().AddTempo(960, 250000, 480);  // tick 960 lies at 1.0 s at 120 bpm
+  AddNote(song, 0, 60, 0.0, 2.0, "");
+  song.NotesToTrack();
+  song.BuildBeats();
+  std::vector<double> secs, tempos;
+  std::vector<int32_t> indexes;
+  for (const auto& beat : song.Beats()) {
+    secs.push_back(beat->Sec);
+    tempos.push_back(beat->Tempo);
+    indexes.push_back(beat->Index);
+  }
+  EXPECT_EQ(secs, (std::vector<double>{0, 0.5, 1.0, 1.25, 1.5, 1.75}));
+  EXPECT_EQ(tempos, (std::vector<double>{500000, 500000, 250000, 250000, 250000, 250000}));
+  EXPECT_EQ(indexes, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+
+  song.Notes().Clear();  // a song that ends before the first tempo event
+  AddNote(song, 0, 60, 0.0, 0.75, "");
+  song.NotesToTrack();
+  song.BuildBeats();
+  ASSERT_EQ(song.Beats().Count(), 2);
+  EXPECT_EQ(song.Beats().GetTempos(1).Sec, 0.5);
+}
+
 TEST(SongData, BeatsAreBoundedWhateverTheTempoAndLength) {
   TSongData song;
   song.Tempos().AddTempo(0, 1, 480);  // one microsecond per beat

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/StringUtils.h"
 #include "music/SongData.h"
 #include "music/SongReaderCommon.h"
 #include "music/SongTestSupport.h"
@@ -118,11 +119,22 @@ TEST(SongReaderVSQX, UnsupportedAndBrokenFilesAreErrors) {
 
 TEST(SongReaderVSQX, TruncatedAtEveryByte) {
   const std::string bytes = kVsqx;
-  for (size_t n = 0; n < bytes.size(); n += 3) {
+  TSongData whole;
+  Load(bytes, whole);
+  const size_t complete = bytes.find("</vsq4>") + 7;
+  for (size_t n = 0; n < bytes.size(); ++n) {
     TSongData song;
+    std::string error;
     try {
       TSongReaderVSQX().LoadFromBytes(bytes.substr(0, n), song);
-    } catch (const ESongReadError&) {
+    } catch (const ESongReadError& e) {
+      error = e.what();
+    }
+    if (n < complete) {
+      EXPECT_TRUE(StartsWith(error, "Invalid VSQX XML: ")) << n << ": " << error;
+    } else {
+      EXPECT_EQ(error, "") << n;
+      ExpectSameSong(whole, song, "length " + std::to_string(n));
     }
   }
 }

@@ -1,0 +1,42 @@
+#pragma once
+// What the explorer's list page shows: the folder and kind chosen from the
+// history, and the folder list that names each folder's entry-list file.
+
+#include <string>
+
+#include "explorer/ExplorerFileList.h"
+#include "explorer/ExplorerHistList.h"
+
+namespace p2 {
+
+class TExplorerListPage {
+ public:
+  // `listFolder` holds "Folders.ini" and the entry-list files; the folder
+  // list is loaded from there.
+  explicit TExplorerListPage(std::string listFolder);
+
+  // The folder entry of the history entry's folder, made and saved when the
+  // folder is shown for the first time. Null when that folder is shown with
+  // that kind already.
+  TExplorerFolderItem* Select(const TExplorerHistItem& hist);
+  // Forgets the folder of a deleted history entry: its entry-list file and
+  // its folder entry. False when the folder has no entry.
+  bool DeleteHistItem(const std::string& histFolderName);
+
+  const std::string& Folder() const { return FFolder; }
+  int Style() const { return FStyle; }
+  const std::string& ListFolder() const { return FListFolder; }
+  TExplorerFolderList& Folders() { return FFolders; }
+
+ private:
+  std::string FListFolder;
+  std::string FFolder;
+  int FStyle = -1;
+  TExplorerFolderList FFolders;
+};
+
+// Whether `name` is an entry-list file name the explorer makes: 17 digits
+// and ".Ini".
+bool IsExplorerListFileName(const std::string& name);
+
+}  // namespace p2

@@ -1,0 +1,82 @@
+#pragma once
+// The explorer's list page: the list view of the chosen folder and kind, a
+// tool bar to reorder, zoom and paste, and the property grid of the chosen
+// entry below a splitter.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "explorer/ExplorerHistList.h"
+#include "explorer/ExplorerListPage.h"
+#include "explorer/ui/ExplorerListView.h"
+#include "foundation/ui/ListViewRTTI.h"
+
+class QFrame;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+
+namespace p2 {
+
+class TFrameExplorerListView : public QWidget {
+  Q_OBJECT
+
+ public:
+  using TListClickEvent = std::function<void(QObject* sender, TExplorerFileItem* entry)>;
+  using TNotifyEvent = std::function<void(QObject* sender)>;
+  using TZoomChangeEvent = std::function<void(QObject* sender, int zoomIndex)>;
+
+  explicit TFrameExplorerListView(QWidget* parent = nullptr);
+  ~TFrameExplorerListView() override;
+
+  // Shows the history entry's folder as its kind; nothing when that folder
+  // is shown as that kind already.
+  void ShowList(const TExplorerHistItem& hist);
+  // Forgets the list of a folder deleted from the history.
+  void DeleteHistItem(const std::string& histFolderName);
+
+  int PictureZoomIndex() const { return FPictureZoomIndex; }
+  void SetPictureZoomIndex(int index) { FPictureZoomIndex = index; }
+  const std::string& Folder() const { return FPage.Folder(); }
+  int Style() const { return FPage.Style(); }
+  TExplorerFolderList& Folders() { return FPage.Folders(); }
+  TExplorerListViewBase* Explorer() const { return FExplorer.get(); }
+  TListViewRTTI* ListViewConfig() const { return FListViewConfig; }
+  QWidget* PanelConfig() const { return FPanelConfig; }
+  QSplitter* Splitter() const { return FSplitter; }
+  QToolButton* UpButton() const { return FUp; }
+  QToolButton* DownButton() const { return FDown; }
+  QToolButton* ZoomInButton() const { return FZoomIn; }
+  QToolButton* ZoomOutButton() const { return FZoomOut; }
+  QToolButton* PasteButton() const { return FPaste; }
+
+  TListClickEvent OnListClick;
+  TNotifyEvent OnDataChange;
+  TZoomChangeEvent OnZoomChange;
+
+ private:
+  std::unique_ptr<TExplorerListViewBase> NewListView(int style);
+  void ShowConfig(TExplorerFileItem* entry);
+  void ListClicked(TExplorerFileItem* entry);
+  void ExplorerCall(void (TExplorerListViewBase::*operation)());
+
+  TExplorerListPage FPage;
+  std::unique_ptr<TExplorerListViewBase> FExplorer;
+  TListViewRTTI* FListViewConfig = nullptr;
+  int FPictureZoomIndex = 2;
+  QFrame* FPanelBase = nullptr;
+  QWidget* FPanelExplorer = nullptr;
+  QWidget* FPanelConfig = nullptr;
+  QSplitter* FSplitter = nullptr;
+  QToolBar* FToolBar = nullptr;
+  QToolButton* FUp = nullptr;
+  QToolButton* FDown = nullptr;
+  QToolButton* FZoomIn = nullptr;
+  QToolButton* FZoomOut = nullptr;
+  QToolButton* FPaste = nullptr;
+};
+
+}  // namespace p2

@@ -1,0 +1,83 @@
+// A data folder and a folder of generated pictures for the explorer window tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/TempDir.h"
+#include "explorer/ExplorerFileList.h"
+#include "foundation/AppFolderUtils.h"
+#include "foundation/FileUtils.h"
+#include "foundation/ui/UiErrorBoundary.h"
+
+namespace p2test {
+
+namespace fs = std::filesystem;
+
+// Pumps events until `done` holds or the time is up; the result of `done`.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 8000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+inline void Pump(int ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+inline void WritePng(const fs::path& file, QColor color, int width = 40, int height = 30) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(color);
+  ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG")) << file;
+}
+
+// Moves the file's time back so that a later write counts as a change.
+inline void AgeFile(const fs::path& file) {
+  fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(30));
+}
+
+class ExplorerUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    p2::SetAppFolderRoot("Pelmora2");
+    p2::SetUiErrorReporter([this](const std::string& message) { errors.push_back(message); });
+    pictures = home / "pics";
+    fs::create_directories(pictures);
+    // The history drops folders that are gone, the user's Pictures folder too.
+    fs::create_directories(home / "Pictures");
+  }
+  void TearDown() override { p2::SetUiErrorReporter(nullptr); }
+
+  // Three pictures: red a.png, green b.png, blue c.png, aged.
+  void MakePictures() {
+    WritePng(pictures / "a.png", Qt::red);
+    WritePng(pictures / "b.png", Qt::green);
+    WritePng(pictures / "c.png", Qt::blue);
+    for (const char* name : {"a.png", "b.png", "c.png"}) AgeFile(pictures / name);
+  }
+  std::string Path(const std::string& name) const { return (pictures / name).string(); }
+  std::string Explorer() const { return p2::GetExplorerFolder(); }
+
+  TempDir home;
+  fs::path pictures;
+  std::vector<std::string> errors;
+};
+
+}  // namespace p2test

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <fstream>
+#include <memory>
+
+#include "editor/AviUtl2EditAccess.h"
+#include "explorer/ExplorerListPage.h"
+#include "explorer/ui/FormExplorer.h"
+#include "explorer_ui/ExplorerUiFixture.h"
+
+using namespace p2;
+using namespace p2test;
+
+namespace {
+
+class FormExplorerTest : public ExplorerUiTest {
+ protected:
+  void TearDown() override {
+    CloseForm();
+    ExplorerUiTest::TearDown();
+  }
+  // Closes the window, which frees itself.
+  void CloseForm() {
+    if (!form) return;
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  TFormExplorer& Open() {
+    form = CreateFormExplorer();
+    form->show();
+    return *form;
+  }
+  TFrameExplorerHist& Hist() { return *form->FrameHist(); }
+  TFrameExplorerListView& Page() { return *form->FrameExplorer(); }
+  std::vector<std::string> HistFolders() {
+    std::vector<std::string> folders;
+    for (const auto& hist : form->Hists()) folders.push_back(hist->FolderName);
+    return folders;
+  }
+  void Drop(const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const auto& path : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form, &drop);
+  }
+  void ClickRow(int row) {
+    QListWidget* list = Hist().ListBox();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+  }
+
+  QPointer<TFormExplorer> form;
+};
+
+TEST_F(FormExplorerTest, FirstStartShowsThePicturesFolderAsAnAliasList) {
+  Open();
+  EXPECT_TRUE(ToolFormOpenFlags.Explorer);
+  ASSERT_EQ(form->Hists().Count(), 1);
+  EXPECT_EQ(form->Hists().GetHists(0)->FolderName, (home / "Pictures").string());
+  EXPECT_EQ(form->Hists().GetHists(0)->Style, esAlias);
+  EXPECT_EQ(Hist().CheckedStyle(), esAlias);
+  EXPECT_NE(dynamic_cast<TExplorerListViewAlias*>(Page().Explorer()), nullptr);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Explorer"));
+  EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+  CloseForm();
+  EXPECT_FALSE(ToolFormOpenFlags.Explorer);
+  EXPECT_TRUE(fs::exists(Explorer() + "ExplorerWindow.ini"));
+  EXPECT_TRUE(form.isNull()) << "the window frees itself";
+}
+
+TEST_F(FormExplorerTest, DropsOpenFoldersAndFilesFoldersButNotAliasFilesNorRightAfterAClick) {
+  MakePictures();
+  std::ofstream(home / "x.object") << "x";
+  Open();
+  Drop({(home / "x.object").string()});
+  EXPECT_EQ(form->Hists().Count(), 1);
+  Drop({pictures.string()});
+  ASSERT_EQ(form->Hists().Count(), 2);
+  EXPECT_EQ(HistFolders()[0], pictures.string());
+  EXPECT_EQ(form->Hists().GetHists(0)->Style, esPicture);
+  EXPECT_EQ(Page().Folder(), pictures.string() + "/");
+  EXPECT_NE(dynamic_cast<TExplorerListViewPicture*>(Page().Explorer()), nullptr);
+  EXPECT_EQ(Page().Explorer()->ItemCount(), 3);
+  EXPECT_TRUE(Page().PanelConfig()->isVisible()) << "the grid of the first entry";
+  // A file of that folder adds the folder with its trailing "/": one list file serves both.
+  Drop({(pictures / "a.png").string()});
+  ASSERT_EQ(form->Hists().Count(), 3);
+  EXPECT_EQ(HistFolders()[0], pictures.string() + "/");
+  EXPECT_EQ(Page().Folders().Count(), 2) << "the Pictures folder and this one";
+  // Dropping a folder already in the history selects it.
+  Drop({pictures.string()});
+  EXPECT_EQ(form->Hists().Count(), 3);
+  EXPECT_EQ(Hist().ListBox()->ItemIndex(), 1);
+  // Within a second of a click on a history row drops are ignored.
+  ClickRow(2);
+  EXPECT_TRUE(form->DandDDisabled());
+  fs::create_directories(home / "other");
+  Drop({(home / "other").string()});
+  EXPECT_EQ(form->Hists().Count(), 3);
+  ASSERT_TRUE(PumpUntil([&] { return !form->DandDDisabled(); }, 3000));
+  Drop({(home / "other").string()});
+  EXPECT_EQ(form->Hists().Count(), 4);
+}
+
+TEST_F(FormExplorerTest, KindButtonsReshowTheFolderAndAreSaved) {
+  MakePictures();
+  Open();
+  form->OpenFolder(pictures.string());
+  ASSERT_NE(dynamic_cast<TExplorerListViewPicture*>(Page().Explorer()), nullptr);
+  Hist().StyleButton(esSound)->click();
+  EXPECT_NE(dynamic_cast<TExplorerListViewSound*>(Page().Explorer()), nullptr);
+  EXPECT_EQ(Page().Style(), esSound);
+  EXPECT_EQ(Hist().CheckedStyle(), esSound);
+  EXPECT_FALSE(Page().ZoomInButton()->isEnabled());
+  EXPECT_EQ(Page().ListViewConfig()->ItemCount(), 8);
+  TExplorerHistList saved;
+  saved.Filename = Explorer() + kExplorerHistFile;
+  saved.LoadFromFile();
+  EXPECT_EQ(saved.GetHists(0)->Style, esSound);
+  Hist().StyleButton(esNormal)->click();
+  EXPECT_NE(dynamic_cast<TExplorerListViewNormal*>(Page().Explorer()), nullptr);
+  EXPECT_FALSE(Page().PanelConfig()->isVisible()) << "normal entries have no settings";
+}
+
+TEST_F(FormExplorerTest, DeletingAHistoryEntryForgetsItsListAndShowsTheNext) {
+  MakePictures();
+  Open();
+  form->OpenFolder(pictures.string());
+  const int folderIndex = Page().Folders().IndexOfFolderName(pictures.string() + "/");
+  ASSERT_GE(folderIndex, 0);
+  const std::string listFile = Explorer() + Page().Folders().GetFolders(folderIndex)->FileName;
+  ASSERT_TRUE(fs::exists(listFile));
+  QTest::keyClick(Hist().ListBox(), Qt::Key_Delete);
+  EXPECT_FALSE(fs::exists(listFile));
+  EXPECT_EQ(Page().Folders().IndexOfFolderName(pictures.string() + "/"), -1);
+  ASSERT_EQ(form->Hists().Count(), 1);
+  EXPECT_EQ(Page().Folder(), (home / "Pictures").string() + "/");
+  EXPECT_EQ(Hist().ListBox()->ItemIndex(), 0);
+  // The last entry cannot be deleted.
+  Hist().DeleteButton()->click();
+  EXPECT_EQ(form->Hists().Count(), 1);
+}
+
+TEST_F(FormExplorerTest, HistoryRowsMoveRenameAndOpenWithTheFolderDialog) {
+  MakePictures();
+  Open();
+  Hist().DlgOpen = [&](QWidget*) { return pictures.string(); };
+  Hist().OpenButton()->click();
+  EXPECT_EQ(HistFolders()[0], pictures.string());
+  EXPECT_EQ(Page().Folder(), pictures.string() + "/");
+  QTest::keyClick(Hist().ListBox(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(HistFolders()[1], pictures.string());
+  EXPECT_EQ(Hist().ListBox()->ItemIndex(), 1);
+  QTest::keyClick(Hist().ListBox(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(HistFolders()[1], pictures.string());
+  // A double click edits the caption; Return keeps it in the history file.
+  QListWidget* list = Hist().ListBox();
+  const QPoint row1 = list->visualItemRect(list->item(1)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row1);
+  QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, row1);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row1);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, row1);
+  ASSERT_TRUE(Hist().ListBox()->IsEditing());
+  Hist().ListBox()->Editor()->setText(QStringLiteral("写真"));
+  QTest::keyClick(Hist().ListBox()->Editor(), Qt::Key_Return);
+  TExplorerHistList saved;
+  saved.Filename = Explorer() + kExplorerHistFile;
+  saved.LoadFromFile();
+  EXPECT_EQ(saved.GetHists(1)->Name, "写真");
+  // A cancelled dialog does nothing.
+  Hist().DlgOpen = [](QWidget*) { return std::string(); };
+  Hist().OpenButton()->click();
+  EXPECT_EQ(form->Hists().Count(), 2);
+}
+
+TEST_F(FormExplorerTest, TheZoomStepIsKeptForTheNextOpening) {
+  MakePictures();
+  Open();
+  form->OpenFolder(pictures.string());
+  Page().ZoomInButton()->click();
+  Page().ZoomInButton()->click();
+  EXPECT_EQ(Page().Explorer()->ZoomIndex(), 4);
+  CloseForm();
+  ASSERT_TRUE(form.isNull());
+  Open();
+  EXPECT_EQ(form->Bound().PictureZoomIndex, 4);
+  ASSERT_NE(dynamic_cast<TExplorerListViewPicture*>(Page().Explorer()), nullptr);
+  EXPECT_EQ(Page().Explorer()->ZoomIndex(), 4);
+}
+
+TEST_F(FormExplorerTest, EditingTheGridSavesTheEntryList) {
+  MakePictures();
+  Open();
+  form->OpenFolder(pictures.string());
+  int changes = 0;
+  Page().OnDataChange = [&](QObject*) { ++changes; };
+  TListViewRTTI* grid = Page().ListViewConfig();
+  ASSERT_EQ(grid->ItemCount(), 13);
+  grid->SetItemIndex(0);  // "X"
+  grid->EditBegin(1);
+  QApplication::processEvents();
+  auto* edit = qobject_cast<QLineEdit*>(grid->ComponentEdit());
+  ASSERT_NE(edit, nullptr);
+  edit->setText("42");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(changes, 1);
+  TExplorerFilePictureList saved;
+  saved.Filename = Explorer() + Page().Folders().GetFolders(Page().Folders().IndexOfFolderName(pictures.string() + "/"))->FileName;
+  saved.LoadFromFile();
+  EXPECT_EQ(saved.GetFiles(0)->X, 42);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormExplorerTest, AClickedRowFillsTheGridAndAFileThatGoesEmptiesIt) {
+  MakePictures();
+  Open();
+  form->OpenFolder(pictures.string());
+  TExplorerListViewBase* view = Page().Explorer();
+  std::vector<TExplorerFileItem*> clicked;
+  Page().OnListClick = [&](QObject*, TExplorerFileItem* entry) { clicked.push_back(entry); };
+  QTest::mouseClick(view->ActiveView()->viewport(), Qt::LeftButton, Qt::NoModifier, view->ItemRect(1).center());
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0], view->Entry(1));
+  EXPECT_EQ(Page().ListViewConfig()->Propertys().Object(), view->Entry(1));
+  // The shown entry's file leaves the folder: the grid lets go of it.
+  Pump(300);
+  fs::remove(pictures / "b.png");
+  ASSERT_TRUE(PumpUntil([&] { return view->ItemCount() == 2; }));
+  EXPECT_EQ(Page().ListViewConfig()->Propertys().Object(), nullptr);
+  EXPECT_FALSE(Page().PanelConfig()->isVisible());
+}
+
+}  // namespace
