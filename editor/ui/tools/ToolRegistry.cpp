@@ -4,6 +4,7 @@
 
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormDebug.h"
+#include "explorer/ui/FormExplorer.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/ui/QtTranslations.h"
 
@@ -11,7 +12,8 @@ namespace p2 {
 
 TToolFormFactory ToolFormFactory(int id) {
   switch (id) {
-    case kToolDebug: return [] { return new TFormDebug(); };
+    case kToolExplorer: return [] { return static_cast<QWidget*>(CreateFormExplorer()); };
+    case kToolDebug: return [] { return static_cast<QWidget*>(new TFormDebug()); };
     default: return nullptr;
   }
 }
