@@ -99,10 +99,6 @@ bool TCharaPSDItem::LoadFromFile() {
 
 // --- the list ---
 
-namespace {
-constexpr int kMaxSetups = 9999;
-}
-
 TCharaPSDItem* TCharaPSDList::GetPSDs(int index) const {
   return CheckedItems(index);
 }
@@ -112,11 +108,7 @@ void TCharaPSDList::LoadFromFile() {
   if (!fs::exists(PathFromUtf8(Filename), error)) return;
   TSectionFileManager sections;
   sections.LoadFromFile(PathFromUtf8(Filename));
-  for (int i = 0; i <= kMaxSetups; ++i) {
-    const TStrings* lines = sections.GetSection(std::to_string(i));
-    if (!lines) break;
-    AddNew()->LoadFromStrings(*lines);
-  }
+  ForEachNumberedSection(sections, [&](const TStrings& lines) { AddNew()->LoadFromStrings(lines); });
 }
 
 void TCharaPSDList::SaveToFile() const {

@@ -68,9 +68,9 @@ class TCharaPSDList : public TRTTIPersistentIniList<TCharaPSDItem> {
   TCharaPSDItem* GetPSDs(int index) const;
   // Appends the set-ups of the file (sections 0, 1, ... up to the first
   // missing one); nothing when the file does not exist.
-  void LoadFromFile();
+  void LoadFromFile() override;
   // Throws std::runtime_error when the file cannot be written.
-  void SaveToFile() const;
+  void SaveToFile() const override;
 };
 
 }  // namespace p2

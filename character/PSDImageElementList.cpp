@@ -10,8 +10,6 @@
 namespace p2 {
 namespace {
 
-constexpr int kMaxSections = 9999;
-
 void CollectPairs(const TPsdFileTrees& trees, std::vector<std::pair<std::string, TPsdFileLayer*>>& pairs) {
   for (int i = trees.Count() - 1; i >= 0; --i) {
     const TPsdFileTree& node = *trees[i];
@@ -140,12 +138,10 @@ void TPSDElementList::LoadFromFile() {
   if (Filename.empty() || !fs::exists(file, error)) return;
   TSectionFileManager outer;
   outer.LoadFromFile(file);
-  for (int i = 0; i <= kMaxSections; ++i) {
-    const std::vector<std::string>* section = outer.GetSection(std::to_string(i));
-    if (!section) break;
+  ForEachNumberedSection(outer, [&](const std::vector<std::string>& section) {
     TSectionFileManager inner;
     inner.SetBrackets("{", "}");
-    inner.LoadFromStrings(*section);
+    inner.LoadFromStrings(section);
     TPSDElementItem* element = AddNew();
     if (const std::vector<std::string>* root = inner.GetSection("root")) {
       for (const std::string& line : *root) {
@@ -156,13 +152,11 @@ void TPSDElementList::LoadFromFile() {
         if (SameText(key, "Caption")) element->FCaption = line.substr(equals + 1);
       }
     }
-    for (int j = 0; j <= kMaxSections; ++j) {
-      const std::vector<std::string>* lines = inner.GetSection(std::to_string(j));
-      if (!lines) break;
+    ForEachNumberedSection(inner, [&](const std::vector<std::string>& lines) {
       TPSDElementPart* part = element->Parts().AddNew();
-      part->DeserializeFromStrings(*part, *lines);
-    }
-  }
+      part->DeserializeFromStrings(*part, lines);
+    });
+  });
 }
 
 }  // namespace p2

@@ -78,10 +78,10 @@ class TPSDElementList : public TRTTIPersistentIniList<TPSDElementItem> {
 
   // The element file: one section per element, each holding a nested section
   // file ("root" with Name and Caption, then one section per part).
-  void SaveToFile() const;
+  void SaveToFile() const override;
   // Empties the list; a missing file leaves it empty. Throws
   // std::runtime_error for a file that is not UTF-8.
-  void LoadFromFile();
+  void LoadFromFile() override;
 };
 
 }  // namespace p2

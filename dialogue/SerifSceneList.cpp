@@ -119,22 +119,18 @@ void TSerifSceneList::LoadFromFile() {
     return;
   }
   Version = 1;
-  for (int i = 0; i < kMaxSections; ++i) {
-    const TSectionItem* section = outer.FindSection(std::to_string(i));
-    if (!section) break;
+  ForEachNumberedSection(outer, [&](const TStrings& lines) {
     TSectionFileManager inner;
     inner.SetBrackets("{", "}");
-    inner.LoadFromStrings(section->FStrings);
+    inner.LoadFromStrings(lines);
     TSerifSceneItem* scene = AddNew();
     scene->Version = Version;
     if (const TSectionItem* root = inner.FindSection("Root")) scene->DeserializeFromStrings(*scene, root->FStrings);
-    for (int j = 0; j < kMaxSections; ++j) {
-      const TSectionItem* msgSection = inner.FindSection(std::to_string(j));
-      if (!msgSection) break;
+    ForEachNumberedSection(inner, [&](const TStrings& msgLines) {
       TSerifSceneMsgItem* msg = scene->Msgs().AddNew();
-      msg->DeserializeFromStrings(*msg, msgSection->FStrings);
-    }
-  }
+      msg->DeserializeFromStrings(*msg, msgLines);
+    });
+  });
 }
 
 void TSerifSceneList::SaveToFile() const {

@@ -94,15 +94,14 @@ class TSerifSceneItem : public TRTTIPersistentIni {
 
 class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
  public:
-  static constexpr int kMaxSections = 9999;
   int32_t Version = 0;
 
   TSerifSceneItem* GetScenes(int index) const;
   // Reads the nested format (a "Root" section) or else the item-list format.
   // A missing file leaves the list empty.
-  void LoadFromFile();
+  void LoadFromFile() override;
   // Writes the nested format, UTF-8 with a signature, through a temporary file.
-  void SaveToFile() const;
+  void SaveToFile() const override;
 };
 
 }  // namespace p2

@@ -10,7 +10,6 @@ namespace p2 {
 namespace {
 
 // Zero-initialised without code; filled on the first GetFilterPluginTable.
-TFilterPluginTable GTable;
 TFilterTrackItem GFace;
 TFilterTrackItem* GItemList[2];
 
@@ -19,17 +18,15 @@ bool FilterProcVideo(TFilterProcVideo* video) noexcept {
   return true;
 }
 
-void BuildTable() {
+void BuildTable(TFilterPluginTable& table) {
   GFace = TFilterTrackItem{};
   SetTrackItem(GFace, u"表情", 0, 0, 9999, 1);
   GItemList[0] = &GFace;
   GItemList[1] = nullptr;
-  SetVideoFilterTable(GTable, u"翠雲堂2 表情", u"翠雲堂2 表情 AviUtl2 Beta23a", GItemList, &FilterProcVideo);
+  SetVideoFilterTable(table, u"翠雲堂2 表情", u"翠雲堂2 表情 AviUtl2 Beta23a", GItemList, &FilterProcVideo);
 }
 
-// The areas live while the library is loaded.
-__attribute__((constructor)) void OpenAreasAtLoad() noexcept { OpenSharedAreas(); }
-__attribute__((destructor)) void CloseAreasAtUnload() noexcept { CloseSharedAreas(); }
+const TSharedAreasWhileLoaded GAreas;
 
 }  // namespace
 
@@ -47,11 +44,6 @@ void UpdateFace() {
 
 extern "C" {
 
-p2::TFilterPluginTable* GetFilterPluginTable() {
-  // Built once; later calls keep the values the host has written.
-  static const bool built = (p2::BuildTable(), true);
-  (void)built;
-  return &p2::GTable;
-}
+p2::TFilterPluginTable* GetFilterPluginTable() { return p2::FilterTableBuiltOnce<&p2::BuildTable>(); }
 
 }

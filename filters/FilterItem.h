@@ -16,6 +16,16 @@ void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, do
 void SetVideoFilterTable(TFilterPluginTable& table, const char16_t* name, const char16_t* information,
                          TFilterTrackItem** items, bool (*procVideo)(TFilterProcVideo*));
 
+// The plug-in's table, filled by `Build` on the first request and then kept,
+// so later requests see the values the host has written into the items.
+template <void (*Build)(TFilterPluginTable&)>
+TFilterPluginTable* FilterTableBuiltOnce() {
+  static TFilterPluginTable table;
+  static const bool built = (Build(table), true);
+  (void)built;
+  return &table;
+}
+
 // The value the host wrote into the item as an integer: clamped to the
 // item's range first (NaN reads as the minimum), then truncated.
 int32_t ItemIntValue(const TFilterTrackItem& item);

@@ -14,7 +14,6 @@ namespace {
 enum TItem { kLayer, kSpeed, kMouthNone, kMouthA, kMouthI, kMouthU, kMouthE, kMouthO, kMouthN, kItemCount };
 
 // Zero-initialised without code; filled on the first GetFilterPluginTable.
-TFilterPluginTable GTable;
 TFilterTrackItem GItems[kItemCount];
 TFilterTrackItem* GItemList[kItemCount + 1];
 
@@ -30,7 +29,7 @@ bool FilterProcVideo(TFilterProcVideo* video) noexcept {
   return true;
 }
 
-void BuildTable() {
+void BuildTable(TFilterPluginTable& table) {
   for (TFilterTrackItem& item : GItems) item = TFilterTrackItem{};
   SetTrackItem(GItems[kLayer], u"参照レイヤー", 1, 1, 99, 1);
   SetTrackItem(GItems[kSpeed], u"速度（秒）", 1.0, 0.01, 100, 0.01);
@@ -43,13 +42,11 @@ void BuildTable() {
   SetTrackItem(GItems[kMouthN], u"ん", 0, 0, 4095, 1);
   for (int i = 0; i < kItemCount; ++i) GItemList[i] = &GItems[i];
   GItemList[kItemCount] = nullptr;
-  SetVideoFilterTable(GTable, u"翠雲堂2 口パク（ソング）", u"翠雲堂2 口パク（ソング） AviUtl2 Beta25", GItemList,
+  SetVideoFilterTable(table, u"翠雲堂2 口パク（ソング）", u"翠雲堂2 口パク（ソング） AviUtl2 Beta25", GItemList,
                       &FilterProcVideo);
 }
 
-// The areas live while the library is loaded.
-__attribute__((constructor)) void OpenAreasAtLoad() noexcept { OpenSharedAreas(); }
-__attribute__((destructor)) void CloseAreasAtUnload() noexcept { CloseSharedAreas(); }
+const TSharedAreasWhileLoaded GAreas;
 
 }  // namespace
 
@@ -80,11 +77,6 @@ void UpdateLipSyncSong() {
 
 extern "C" {
 
-p2::TFilterPluginTable* GetFilterPluginTable() {
-  // Built once; later calls keep the values the host has written.
-  static const bool built = (p2::BuildTable(), true);
-  (void)built;
-  return &p2::GTable;
-}
+p2::TFilterPluginTable* GetFilterPluginTable() { return p2::FilterTableBuiltOnce<&p2::BuildTable>(); }
 
 }

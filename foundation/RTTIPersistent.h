@@ -94,9 +94,11 @@ class TRTTIPersistentIniListBase {
   virtual TRTTIPersistentIni* AddNewItem() = 0;
   virtual void Clear() = 0;
 
-  void LoadFromFile();
+  // Lists with a file format of their own override both, so that a caller
+  // holding this base never writes the plain format over their file.
+  virtual void LoadFromFile();
   // Throws std::runtime_error when the file cannot be written.
-  void SaveToFile() const;
+  virtual void SaveToFile() const;
   void SaveToStrings(TStrings& dest) const;
   void LoadFromStrings(const TStrings& src);
   std::string SerializeToText() const;

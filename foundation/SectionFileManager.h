@@ -51,4 +51,30 @@ class TSectionFileManager {
   std::string FRightBracket = "]";
 };
 
+// Numbered sections ("0", "1", ...) are read in turn up to the first missing
+// number, and at most this many.
+inline constexpr int kMaxNumberedSections = 9999;
+
+// Calls `visit(lines)` for the sections prefix + "0", prefix + "1", ... that
+// `find(name)` gives (a pointer to the lines, null when there is no such
+// section), up to the first missing number.
+template <class Find, class Visit>
+void ForEachNumberedSection(const Find& find, const std::string& prefix, const Visit& visit) {
+  for (int i = 0; i < kMaxNumberedSections; ++i) {
+    const std::vector<std::string>* lines = find(prefix + std::to_string(i));
+    if (lines == nullptr) return;
+    visit(*lines);
+  }
+}
+
+// The same over the sections "0", "1", ... of `sections`.
+template <class Visit>
+void ForEachNumberedSection(const TSectionFileManager& sections, const Visit& visit) {
+  const auto find = [&](const std::string& name) -> const std::vector<std::string>* {
+    const TSectionItem* section = sections.FindSection(name);
+    return section ? &section->FStrings : nullptr;
+  };
+  ForEachNumberedSection(find, "", visit);
+}
+
 }  // namespace p2

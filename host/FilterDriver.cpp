@@ -27,11 +27,13 @@ bool TFilterDriver::Load(const std::string& path, std::string* error) {
       if (++count > kMaxItems) return fail(path + ": the item list is not ended by a null pointer");
     }
   }
+  for (const TFilterTrackItem* item : Items()) FDefaults.push_back(item->value);
   return true;
 }
 
 void TFilterDriver::Unload() {
   FTable = nullptr;
+  FDefaults.clear();
   FLibrary.Close();
 }
 
@@ -70,6 +72,11 @@ bool TFilterDriver::SetItemValue(const std::string& name, double value) {
   if (item == nullptr) return false;
   item->value = value;
   return true;
+}
+
+void TFilterDriver::ResetItemValues() {
+  const std::vector<TFilterTrackItem*> items = Items();
+  for (size_t i = 0; i < items.size() && i < FDefaults.size(); ++i) items[i]->value = FDefaults[i];
 }
 
 bool TFilterDriver::ProcessVideo(int32_t frame, int32_t layer) {

@@ -1,10 +1,12 @@
 #pragma once
 // Loads a filter plug-in and runs it as the editor does for one filter
 // instance: the host writes the instance's item values into the item
-// records, then calls the video callback once per processed frame.
+// records, then calls the video callback once per processed frame. The
+// values the records hold at load are the items' defaults.
 //
 //   TFilterDriver filter;
 //   filter.Load(path, &error);
+//   filter.ResetItemValues();
 //   filter.SetItemValue("参照レイヤー", 3);
 //   filter.ProcessVideo(frame, layer);
 
@@ -35,6 +37,8 @@ class TFilterDriver {
   std::optional<double> ItemValue(const std::string& name) const;
   // False when the filter has no item of that name.
   bool SetItemValue(const std::string& name, double value);
+  // Every item back to its default, as for a new filter instance.
+  void ResetItemValues();
   // Runs the video callback; its answer.
   bool ProcessVideo(int32_t frame, int32_t layer);
 
@@ -43,6 +47,7 @@ class TFilterDriver {
 
   TPluginLibrary FLibrary;
   TFilterPluginTable* FTable = nullptr;
+  std::vector<double> FDefaults;  // per item, in table order
 };
 
 }  // namespace p2

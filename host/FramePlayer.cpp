@@ -136,6 +136,8 @@ void TFramePlayer::CallScript(const TPlayContext& context, const std::string& ef
 
 void TFramePlayer::RunFilter(TFilterDriver& filter, const TPlayContext& context, const TTimelineEffect& effect,
                              std::vector<TEvent>& events) {
+  // Each effect is an instance of its own: what its alias leaves out is the default.
+  filter.ResetItemValues();
   for (const TAliasItem& item : effect.Items) filter.SetItemValue(item.Key, LeadingNumber(item.Value));
   TEvent event;
   event.Layer = context.ScriptLayer;

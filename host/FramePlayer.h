@@ -14,7 +14,8 @@
 //   "表情設定@Pelmora2_Script"    set_face(framerate, frame, layer, 表情)
 //   "ソング入力@Pelmora2_Script"  set_song(framerate, frame, layer, ファイル, トラック)
 //   "テキスト" whose text calls get_text: get_text(layer given in the text)
-//   an effect named like an added filter: its items written, the video callback run
+//   an effect named like an added filter: its items written (those it leaves
+//     out at their defaults), the video callback run
 // SetEffectHandler adds or replaces the handling of an effect name.
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // them step by step. Steps run in order in one process, so shared areas
 // written by one step are still there for the next.
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -23,7 +24,8 @@ namespace p2 {
 namespace {
 
 constexpr const char* kUsage = R"(usage: pelmora2-host STEP...
-Steps run in order in one process:
+Steps run in order in one process. A FILE named without a folder is taken
+from the current folder.
   --module FILE          load a script module (InitializePlugin, GetScriptModuleTable)
   --call FUNC [ARG]...   call a function of the module and print what it pushed; ARG is
                          an integer, a text, nil (absent) or s:TEXT (always a text)
@@ -31,7 +33,8 @@ Steps run in order in one process:
   --fps RATE[/SCALE]     frame rate of the timeline (30/1 by default)
   --alias FILE [LAYER]   put the objects of an alias file on the timeline (lowest on LAYER)
   --timeline             print the timeline as alias text
-  --play FIRST[:LAST]    play frames of the timeline through the module and the filters
+  --play FIRST[:LAST]    play frames of the timeline through the module and the filters;
+                         prints each effect that ran and what it called
   --filter FILE          load a filter plug-in; played effects of its name run it
   --item NAME=VALUE      set an item of the last filter
   --run-filter FRAME     call the last filter's video callback
@@ -193,9 +196,10 @@ class TCommandLine {
     if (!first || !last || *last < *first || parts.size() > 2) return Fail("bad frames " + range);
     TFramePlayer player(host_.Timeline(), &module_);
     for (const auto& filter : filters_) player.AddFilter(filter.get());
-    for (int32_t frame = *first; frame <= *last; ++frame) {
-      for (const TFramePlayer::TEvent& event : player.PlayFrame(frame)) {
-        std::cout << "frame " << frame << " layer " << event.Layer << ": " << event.Call;
+    // Counted in 64 bits: the last frame may be the largest 32-bit one.
+    for (int64_t frame = *first; frame <= *last; ++frame) {
+      for (const TFramePlayer::TEvent& event : player.PlayFrame(static_cast<int32_t>(frame))) {
+        std::cout << "frame " << frame << " layer " << event.Layer << ": " << event.Effect << ": " << event.Call;
         for (size_t i = 0; i < event.Results.size(); ++i) {
           std::cout << (i ? ", " : " -> ") << FormatScriptValue(event.Results[i]);
         }

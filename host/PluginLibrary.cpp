@@ -17,13 +17,15 @@ bool ReportHostFailure(std::string* error, const std::string& message) {
 
 bool TPluginLibrary::Open(const std::string& path) {
   Close();
-  FPath = path;
+  // A plug-in is a file: a name without a folder is in the current folder,
+  // never something for the library search path.
+  FPath = path.find('/') == std::string::npos ? "./" + path : path;
   FError.clear();
   dlerror();
-  FHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  FHandle = dlopen(FPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (FHandle == nullptr) {
     const char* message = dlerror();
-    FError = "cannot load " + path + ": " + (message ? message : "unknown error");
+    FError = "cannot load " + FPath + ": " + (message ? message : "unknown error");
     return false;
   }
   return true;

@@ -14,7 +14,8 @@ class TPluginLibrary {
   TPluginLibrary(const TPluginLibrary&) = delete;
   TPluginLibrary& operator=(const TPluginLibrary&) = delete;
 
-  // False with Error() set when the file cannot be loaded.
+  // False with Error() set when the file cannot be loaded. A path without
+  // "/" names a file in the current folder.
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return FHandle != nullptr; }

@@ -1,5 +1,7 @@
 #include "host/ScriptModuleDriver.h"
 
+#include <deque>
+
 #include "foundation/Diagnostics.h"
 #include "foundation/NumberText.h"
 #include "foundation/StringUtils.h"
@@ -10,7 +12,8 @@ namespace {
 // The call being served; the parameter record's entries take no context.
 struct TCallContext {
   const std::vector<TScriptArg>* args = nullptr;
-  std::vector<std::string> texts;  // argument texts handed out, alive for the call
+  // Argument texts handed out; a deque, so adding one never moves the others.
+  std::deque<std::string> texts;
   std::vector<TScriptValue> results;
   std::vector<std::string>* problems = nullptr;
 };

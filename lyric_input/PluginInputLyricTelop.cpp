@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -39,12 +40,20 @@ void FreeHandle(TLyricTelopHandle* handle) {
   delete handle;
 }
 
+// A document is a regular file the plug-in can read: a folder or a device
+// would open as an empty caption, and a pipe would never return.
+bool IsReadableFile(const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path path = PathFromUtf8(file);
+  if (file.empty() || !std::filesystem::is_regular_file(path, error)) return false;
+  return std::ifstream(path, std::ios::binary).is_open();
+}
+
 void Report(const char* where, const std::exception& e) { OutputDebug(std::string(where) + ": " + e.what()); }
 
-// The areas are opened when the library is loaded, as every library holding
-// the shared-memory unit does; the plug-in itself never uses them.
-__attribute__((constructor)) void OpenAreasAtLoad() { OpenSharedAreas(); }
-__attribute__((destructor)) void CloseAreasAtUnload() { CloseSharedAreas(); }
+// Open while the library is loaded, as in every library holding the
+// shared-memory unit; the plug-in itself never uses them.
+const TSharedAreasWhileLoaded GAreas;
 
 }  // namespace
 
@@ -60,8 +69,7 @@ TInputHandle OpenLyricTelop(const char16_t* path) {
   TLyricTelopHandle* handle = nullptr;
   try {
     const std::string file = PathText(path);
-    std::error_code error;
-    if (file.empty() || !std::filesystem::exists(PathFromUtf8(file), error)) return nullptr;
+    if (!IsReadableFile(file)) return nullptr;
     handle = new TLyricTelopHandle;
     std::memset(handle, 0, sizeof(*handle));
     handle->LyricTelop = new TMusicLyricTelop;

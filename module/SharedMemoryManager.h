@@ -142,4 +142,14 @@ bool OpenSharedAreas() noexcept;
 // Closes the ten areas in reverse order; the last holder removes each name.
 void CloseSharedAreas() noexcept;
 
+// Holds the areas open for as long as the library that declares one at
+// namespace scope is loaded (the filter and caption plug-ins).
+class TSharedAreasWhileLoaded {
+ public:
+  TSharedAreasWhileLoaded() noexcept { OpenSharedAreas(); }
+  ~TSharedAreasWhileLoaded() { CloseSharedAreas(); }
+  TSharedAreasWhileLoaded(const TSharedAreasWhileLoaded&) = delete;
+  TSharedAreasWhileLoaded& operator=(const TSharedAreasWhileLoaded&) = delete;
+};
+
 }  // namespace p2

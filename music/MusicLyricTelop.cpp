@@ -66,11 +66,8 @@ void TMusicLyricTelop::LoadFromStrings(const TStrings& src) {
   LoadLyricTelopSections(sections, "[", "]", src);
   const TLyricTelopSectionIndex index(sections);
   if (const TStrings* base = index.Find("Base")) ReadLyricTelopProps(Base, *base);
-  for (int i = 0; i < kLyricTelopMaxSections; ++i) {
-    const TStrings* lines = index.Find(std::to_string(i));
-    if (!lines) break;
-    Lines.AddNew()->LoadFromStrings(*lines);
-  }
+  const auto find = [&](const std::string& name) { return index.Find(name); };
+  ForEachNumberedSection(find, "", [&](const TStrings& lines) { Lines.AddNew()->LoadFromStrings(lines); });
   LoadNumberedLyricTelopItems(Styles, index, "Style_");
   LoadNumberedLyricTelopItems(Rows, index, "Row_");
   EnsureStyle();

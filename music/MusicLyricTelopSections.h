@@ -1,6 +1,6 @@
 #pragma once
 // Shared rules of the caption document file: property lines of one object,
-// the number of numbered sections a reader accepts, and the bounds every
+// numbered sections ([0], <0>, (Lyric_0), Style_0, ...), and the bounds every
 // value read from a document is held to before it is used.
 
 #include <algorithm>
@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "foundation/RTTIPersistent.h"
+#include "foundation/SectionFileManager.h"
 
 namespace p2 {
 
-class TSectionFileManager;
-
-// Numbered sections ([0], <0>, (Lyric_0), Style_0, ...) are read up to this count.
-inline constexpr int kLyricTelopMaxSections = 9999;
 // Times, offsets and coordinates beyond these are clipped when read.
 inline constexpr double kLyricTelopMaxSec = 360000.0;
 inline constexpr int kLyricTelopMaxCoord = 1 << 20;
@@ -56,13 +53,12 @@ class TLyricTelopSectionIndex {
 // the first missing number, each read and held to its bounds.
 template <class List>
 void LoadNumberedLyricTelopItems(List& list, const TLyricTelopSectionIndex& index, const std::string& prefix) {
-  for (int i = 0; i < kLyricTelopMaxSections; ++i) {
-    const TStrings* lines = index.Find(prefix + std::to_string(i));
-    if (!lines) break;
+  const auto find = [&](const std::string& name) { return index.Find(name); };
+  ForEachNumberedSection(find, prefix, [&](const TStrings& lines) {
     auto* item = list.AddNew();
-    ReadLyricTelopProps(*item, *lines);
+    ReadLyricTelopProps(*item, lines);
     item->Sanitize();
-  }
+  });
 }
 
 }  // namespace p2

@@ -159,7 +159,7 @@ void TMusicLyricTelopGroupList::LoadFromStrings(const TStrings& src) {
   TSectionFileManager sections;
   LoadLyricTelopSections(sections, "(", ")", src);
   const TLyricTelopSectionIndex index(sections);
-  for (int j = 0; j < kLyricTelopMaxSections; ++j) {
+  for (int j = 0; j < kMaxNumberedSections; ++j) {
     const std::string n = std::to_string(j);
     const TStrings* lyric = index.Find("Lyric_" + n);
     if (!lyric) break;

@@ -7,6 +7,7 @@
 #include "character/CharaList.h"
 #include "character/CharaPSDList.h"
 #include "character/FaceList.h"
+#include "character/PSDImageElementList.h"
 #include "common/TempDir.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
@@ -167,6 +168,52 @@ TEST_F(CharaFiles, SetupListRoundTrip) {
   // Loading does not empty the list first.
   loaded.LoadFromFile();
   EXPECT_EQ(loaded.Count(), 4);
+}
+
+// A caller that holds the list base still reads and writes the list's own file format.
+TEST_F(CharaFiles, SetupListSavedAndLoadedThroughTheListBase) {
+  TCharaPSDList list;
+  list.Filename = GetAppFolder("Chara") + "base.Ini";
+  FilledSetup(*list.AddNew());
+  static_cast<const TRTTIPersistentIniListBase&>(list).SaveToFile();
+  TCharaPSDList loaded;
+  loaded.Filename = list.Filename;
+  loaded.LoadFromFile();
+  ASSERT_EQ(loaded.Count(), 1);
+  ExpectSameSetup(*list.GetPSDs(0), *loaded.GetPSDs(0));
+
+  list.SaveToFile();
+  TCharaPSDList throughBase;
+  throughBase.Filename = list.Filename;
+  static_cast<TRTTIPersistentIniListBase&>(throughBase).LoadFromFile();
+  ASSERT_EQ(throughBase.Count(), 1);
+  ExpectSameSetup(*list.GetPSDs(0), *throughBase.GetPSDs(0));
+}
+
+TEST_F(CharaFiles, ElementListSavedAndLoadedThroughTheListBase) {
+  TPSDElementList list;
+  list.Filename = GetAppFolder("Element") + "base.Ini";
+  TPSDElementItem* element = list.AddNew();
+  element->FName = "口";
+  element->Parts().AddNew()->FName = "あ";
+  element->Parts()[0]->FElementPartIndex = 4;
+  static_cast<const TRTTIPersistentIniListBase&>(list).SaveToFile();
+  TPSDElementList loaded;
+  loaded.Filename = list.Filename;
+  loaded.LoadFromFile();
+  ASSERT_EQ(loaded.Count(), 1);
+  EXPECT_EQ(loaded[0]->FName, "口");
+  ASSERT_EQ(loaded[0]->Parts().Count(), 1);
+  EXPECT_EQ(loaded[0]->Parts()[0]->FElementPartIndex, 4);
+
+  list.SaveToFile();
+  TPSDElementList throughBase;
+  throughBase.Filename = list.Filename;
+  static_cast<TRTTIPersistentIniListBase&>(throughBase).LoadFromFile();
+  ASSERT_EQ(throughBase.Count(), 1);
+  EXPECT_EQ(throughBase[0]->FName, "口");
+  ASSERT_EQ(throughBase[0]->Parts().Count(), 1);
+  EXPECT_EQ(throughBase[0]->Parts()[0]->FName, "あ");
 }
 
 TEST_F(CharaFiles, SetupListStopsAtFirstMissingSection) {

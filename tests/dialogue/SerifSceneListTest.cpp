@@ -157,6 +157,23 @@ TEST(SerifScenes, ListFormatIsReadAndSavedNested) {
   EXPECT_EQ(again.GetScenes(1)->Msgs().Count(), 2);
 }
 
+TEST(SerifScenes, TheListBaseSavesAndLoadsTheSceneFile) {
+  TempDir dir;
+  const std::string file = (dir / "Scene.ini").string();
+  TSerifSceneList scenes = TwoScenes(file);
+  static_cast<const TRTTIPersistentIniListBase&>(scenes).SaveToFile();
+  TSectionFileManager sections;
+  sections.LoadFromFile(file);
+  EXPECT_NE(sections.FindSection("Root"), nullptr);  // the nested format, not the item list
+
+  TSerifSceneList loaded;
+  loaded.Filename = file;
+  static_cast<TRTTIPersistentIniListBase&>(loaded).LoadFromFile();
+  EXPECT_EQ(loaded.Version, 1);
+  ASSERT_EQ(loaded.Count(), 2);
+  EXPECT_EQ(loaded.GetScenes(1)->Msgs().Count(), 2);
+}
+
 TEST(SerifScenes, NestedReadingStopsAtGapsAndToleratesMissingRoot) {
   TempDir dir;
   const std::string file = (dir / "Scene.ini").string();

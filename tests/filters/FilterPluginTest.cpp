@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "common/RunCommand.h"
 #include "foundation/StringUtils.h"
 #include "host/FilterDriver.h"
 #include "module/SharedMemoryManager.h"
@@ -44,19 +45,6 @@ const TFilterSpec kSpecs[] = {
       {"ん", 0, 0, 4095, 1}}},
     {kFace, "翠雲堂2 表情", "翠雲堂2", "翠雲堂2 表情 AviUtl2 Beta23a", {{"表情", 0, 0, 9999, 1}}},
 };
-
-std::vector<std::string> Exports(const std::string& path) {
-  std::vector<std::string> names;
-  FILE* pipe = popen(("nm -D --defined-only " + path).c_str(), "r");
-  if (pipe == nullptr) return names;
-  char line[512];
-  while (fgets(line, sizeof line, pipe)) {
-    const std::vector<std::string> fields = Split(Trim(line), ' ');
-    if (fields.size() == 3) names.push_back(fields[2]);
-  }
-  pclose(pipe);
-  return names;
-}
 
 // Each test has its own areas; an area opened here is what the drawing
 // filters and the script module see.
@@ -116,7 +104,7 @@ TEST_F(FilterTest, SecondTableCallKeepsTheHostsValues) {
 
 TEST_F(FilterTest, ExportOnlyTheTableEntry) {
   for (const TFilterSpec& spec : kSpecs) {
-    EXPECT_EQ(Exports(spec.path), std::vector<std::string>{"GetFilterPluginTable"}) << spec.path;
+    EXPECT_EQ(p2test::LibraryExports(spec.path), std::vector<std::string>{"GetFilterPluginTable"}) << spec.path;
   }
 }
 

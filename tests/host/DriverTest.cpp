@@ -10,6 +10,7 @@
 #include "host/FilterDriver.h"
 #include "host/FramePlayer.h"
 #include "host/InputDriver.h"
+#include "host/ScriptModuleDriver.h"
 
 namespace p2 {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 const std::string kFilter = P2_BINARY_DIR "/tests/host/TestFilterPlugin.so";
 const std::string kInput = P2_BINARY_DIR "/tests/host/TestInputPlugin.so";
 const std::string kModule = P2_BINARY_DIR "/module/Pelmora2_Module.so";
+const std::string kTestModule = P2_BINARY_DIR "/tests/host/TestScriptModule.so";
 
 template <typename F>
 F TestEntry(const std::string& library, const char* name) {
@@ -45,16 +47,21 @@ TEST(FilterDriver, PlayedFramesRunFiltersNamedByEffects) {
   TFilterDriver filter;
   ASSERT_TRUE(filter.Load(kFilter));
   TTimeline timeline;
-  ASSERT_NE(timeline.CreateFromAlias("[0]\r\nlayer=0\r\nframe=0,9\r\n[0.0]\r\neffect.name=テストフィルタ\r\n"
-                                     "値=7,0,瞬間移動,0\r\n",
+  ASSERT_NE(timeline.CreateFromAlias("[0]\r\nlayer=0\r\nframe=0,4\r\n[0.0]\r\neffect.name=テストフィルタ\r\n"
+                                     "値=7,0,瞬間移動,0\r\n"
+                                     "[1]\r\nlayer=1\r\nframe=5,9\r\n[1.0]\r\neffect.name=テストフィルタ\r\n",
                                      0, 0, 0),
             nullptr);
   TFramePlayer player(timeline, nullptr);
   player.AddFilter(&filter);
   const auto events = player.PlayFrame(3);
   ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Effect, "テストフィルタ");
   EXPECT_EQ(events[0].Results, std::vector<TScriptValue>{true});
   EXPECT_EQ(TestEntry<double (*)()>(kFilter, "TestSeenValue")(), 7.0);
+  // The second instance names no 値: it sees the plug-in's initial 1, not the first one's 7.
+  EXPECT_EQ(player.PlayFrame(6).size(), 1u);
+  EXPECT_EQ(TestEntry<double (*)()>(kFilter, "TestSeenValue")(), 1.0);
   EXPECT_TRUE(player.PlayFrame(10).empty());
 }
 
@@ -87,6 +94,16 @@ TEST(FilterDriver, LibraryWithoutFilterTableIsNamed) {
   EXPECT_FALSE(filter.Load(kModule, &error));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(error, kModule + " does not export GetFilterPluginTable");
+}
+
+TEST(ScriptModuleDriver, ArgumentTextsStayValidForTheWholeCall) {
+  TScriptModuleDriver module;
+  std::string error;
+  ASSERT_TRUE(module.Load(kTestModule, &error)) << error;
+  // Integers read as text are texts the host makes; each must outlive the next.
+  const auto results = module.Call("join", {1, 22, std::string("abc"), 333, TScriptNil{}, -4});
+  ASSERT_TRUE(results.has_value());
+  EXPECT_EQ(*results, std::vector<TScriptValue>{std::string("1,22,abc,333,nil,-4")});
 }
 
 TEST(InputDriver, FramesAreReadTopDown) {

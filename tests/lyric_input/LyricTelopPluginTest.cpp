@@ -2,6 +2,7 @@
 // loads it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PngCodec.h"
@@ -89,14 +91,7 @@ TEST_F(LyricTelopPlugin, TableNamesThePluginAndItsFiles) {
 }
 
 TEST_F(LyricTelopPlugin, ExportsOnlyTheTable) {
-  FILE* pipe = popen(("nm -D --defined-only " + kPlugin).c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string symbols;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) symbols += buffer;
-  pclose(pipe);
-  EXPECT_NE(symbols.find(" GetInputPluginTable\n"), std::string::npos);
-  EXPECT_EQ(std::count(symbols.begin(), symbols.end(), '\n'), 1) << symbols;
+  EXPECT_EQ(p2test::LibraryExports(kPlugin), std::vector<std::string>{"GetInputPluginTable"});
 }
 
 TEST_F(LyricTelopPlugin, FrameCountFromCaptionLength) {
@@ -112,14 +107,20 @@ TEST_F(LyricTelopPlugin, FrameCountFromCaptionLength) {
 }
 
 TEST_F(LyricTelopPlugin, InformationRecord) {
-  ASSERT_TRUE(Input.Open(WriteDocument("a", {{0.0, 1.0}})));
+  const std::u16string path = Utf8ToUtf16(WriteDocument("a", {{0.0, 1.0}}));
+  const TInputPluginTable* table = Input.Table();
+  TInputHandle handle = table->func_open(path.c_str());
+  ASSERT_NE(handle, nullptr);
+  // Straight to the plug-in with a filled record: what it does not set must read 0.
   TInputPluginInfo info;
   std::memset(&info, 0xAB, sizeof info);
-  ASSERT_TRUE(Input.Info(info));
+  ASSERT_EQ(table->func_info_get(handle, &info), P2_BOOL32_TRUE);
   EXPECT_EQ(info.flag, P2_INPUT_FLAG_VIDEO);
   EXPECT_EQ(info.rate, 30);
   EXPECT_EQ(info.scale, 1);
+  EXPECT_EQ(info.n, 36);  // the one-second line ends 0.2 s after its group
   EXPECT_EQ(info.format_size, 40);
+  for (size_t i = 0; i < sizeof info.reserved28; ++i) EXPECT_EQ(info.reserved28[i], 0) << i;
   ASSERT_NE(info.format, nullptr);
   EXPECT_EQ(info.format->biSize, 40u);
   EXPECT_EQ(info.format->biWidth, kWidth);
@@ -128,7 +129,37 @@ TEST_F(LyricTelopPlugin, InformationRecord) {
   EXPECT_EQ(info.format->biBitCount, 32);
   EXPECT_EQ(info.format->biCompression, P2_BI_RGB);
   EXPECT_EQ(info.format->biSizeImage, static_cast<uint32_t>(kFrameBytes));
-  EXPECT_EQ(info.reserved28[19], 0);
+  EXPECT_EQ(info.format->biXPelsPerMeter, 0);
+  EXPECT_EQ(info.format->biClrImportant, 0u);
+  EXPECT_EQ(table->func_close(handle), P2_BOOL32_TRUE);
+}
+
+TEST_F(LyricTelopPlugin, OnlyReadableRegularFilesOpen) {
+  const TInputPluginTable* table = Input.Table();
+  auto opens = [&](const fs::path& file) {
+    const std::u16string path = Utf8ToUtf16(PathToUtf8(file));
+    TInputHandle handle = table->func_open(path.c_str());
+    if (handle != nullptr) table->func_close(handle);
+    return handle != nullptr;
+  };
+  const fs::path folder = Dir / "folder.lyrictelop";
+  fs::create_directory(folder);
+  EXPECT_FALSE(opens(folder));
+  const fs::path fifo = Dir / "fifo.lyrictelop";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(opens(fifo));  // and returns at once: nobody writes to it
+  EXPECT_FALSE(opens(Dir / "missing.lyrictelop"));
+  EXPECT_FALSE(opens(fs::path(WriteText("x")) / "below.lyrictelop"));
+
+  const fs::path locked = WriteText("[Base]\r\nLyric=a\r\n");
+  fs::permissions(locked, fs::perms::none);
+  const bool readable = std::ifstream(locked).is_open();  // an administrator reads it all the same
+  EXPECT_EQ(opens(locked), readable);
+
+  const fs::path link = Dir / "link.lyrictelop";
+  fs::create_symlink(WriteDocument("a", {{0.0, 1.0}}), link);
+  EXPECT_TRUE(opens(link));
+  EXPECT_TRUE(opens(WriteText("not a caption document\r\n")));
 }
 
 TEST_F(LyricTelopPlugin, NullArgumentsAndMissingFilesAreRefused) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "foundation/StringUtils.h"
 #include "host/FramePlayer.h"
@@ -171,17 +172,8 @@ TEST_F(PluginModuleTest, AreasThatCannotBeOpenedStopTheLibrary) {
 }
 
 TEST_F(PluginModuleTest, ExportsOnlyItsEntryPoints) {
-  FILE* pipe = popen(("nm -D --defined-only " + kModule).c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::vector<std::string> names;
-  char line[512];
-  while (fgets(line, sizeof line, pipe)) {
-    const std::vector<std::string> fields = Split(Trim(line), ' ');
-    if (fields.size() == 3) names.push_back(fields[2]);
-  }
-  pclose(pipe);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"GetScriptModuleTable", "InitializePlugin", "UninitializePlugin"}));
+  EXPECT_EQ(p2test::LibraryExports(kModule),
+            (std::vector<std::string>{"GetScriptModuleTable", "InitializePlugin", "UninitializePlugin"}));
 }
 
 TEST_F(PluginModuleTest, PlayedFramesHandTheLineFromInputToDisplay) {
