@@ -35,6 +35,13 @@ int WindowsTitled(const QString& title) {
   return count;
 }
 
+int WindowsOfClass(const char* className) {
+  int count = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (std::string(widget->metaObject()->className()) == className && widget->isVisible()) ++count;
+  return count;
+}
+
 QPushButton* Button(QWidget* window, int id) { return window->findChild<QPushButton*>(QString::number(id)); }
 
 fs::path AliasFolder() { return gDocuments.Dir.path() / "Pelmora2" / "Alias"; }
@@ -101,7 +108,8 @@ TEST_F(TExtensionFixture, TheMenuEntryOpensTheToolBarOnce) {
   window->Refresh();
   window->PluginMenu()->actions()[0]->trigger();
   window->PluginMenu()->actions()[0]->trigger();
-  EXPECT_EQ(WindowsTitled("翠雲堂2 ツールナビゲーション"), 1);
+  // The bar names itself "翠雲堂2" once shown.
+  EXPECT_EQ(WindowsOfClass("p2::TFormToolBar"), 1);
 }
 
 TEST_F(TExtensionFixture, AToolButtonPressedTwiceOpensOneForm) {
@@ -135,7 +143,7 @@ TEST_F(TExtensionFixture, UnloadingClosesEveryFormOfTheLibrary) {
   host.UnloadGenericPlugins();
   QCoreApplication::processEvents();
   EXPECT_EQ(WindowsTitled("翠雲堂2 Explorer"), 0);
-  EXPECT_EQ(WindowsTitled("翠雲堂2 ツールナビゲーション"), 0);
+  EXPECT_EQ(WindowsOfClass("p2::TFormToolBar"), 0);
   EXPECT_EQ(window->findChild<QDockWidget*>("翠雲堂2"), nullptr);
 }
 
