@@ -1,0 +1,316 @@
+#include "dialogue/ui/FormSerif.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "dialogue/ui/FrameSerifAlias.h"
+#include "dialogue/ui/FrameSerifCharaList.h"
+#include "dialogue/ui/FrameSerifConfig.h"
+#include "dialogue/ui/FrameSerifEdit.h"
+#include "dialogue/ui/FrameSerifProject.h"
+#include "dialogue/ui/FrameSerifScenario.h"
+#include "dialogue/ui/FrameSerifScene.h"
+#include "dialogue/ui/FrameSerifWatcher.h"
+#include "dialogue/ui/FrameSerifWatcherList.h"
+#include "editor/AviUtl2EditAccess.h"
+#include "foundation/AppFolderUtils.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/FileUtils.h"
+#include "foundation/ui/FolderWatchDelivery.h"
+#include "foundation/ui/FormBoundsUi.h"
+#include "foundation/ui/ProjectManagerListBox.h"
+#include "foundation/ui/ToolBarPanelManager.h"
+#include "foundation/ui/UiErrorBoundary.h"
+
+namespace p2 {
+
+namespace {
+
+constexpr const char* kWindowFile = "SerifWindow.ini";
+constexpr const char* kDefaultWatcherName = "音声合成ソフト";
+const char* const kPageCaptions[spPageCount] = {"台本", "脚本", "セリフ", "修正", "配役", "監視", "設定", "表示"};
+
+}  // namespace
+
+TFormSerif* CreateFormSerif(QWidget* parent) {
+  auto* form = new TFormSerif(parent);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  return form;
+}
+
+TFormSerif::TFormSerif(QWidget* parent) : QWidget(parent, Qt::Window) {
+  SetAppFolderRoot("Pelmora2");
+  FSerifFolder = GetAppFolder(kSerifFolder);
+  setWindowTitle(QStringLiteral("セリフ管理"));
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  QFont formFont(QStringLiteral("Segoe UI"));
+  formFont.setPixelSize(12);
+  setFont(formFont);
+  resize(292, 441);
+
+  FBounds.Filename = FSerifFolder + kWindowFile;
+  FProjects = std::make_unique<TSerifProjectList>(FSerifFolder, kSerifProjectFile);
+  FScenarioCharas.Filename = FSerifFolder + kScenarioCharaFile;
+  FScenarioMsgs.Filename = FSerifFolder + kScenarioMsgFile;
+  FScenarioCharas.LoadFromFile();
+  FScenarioMsgs.LoadFromFile();
+  FProjects->SyncProjectFolders();
+  ConnectWatchers();
+
+  CreatePages();
+  ConnectFrames();
+
+  FTray = new QSystemTrayIcon(this);
+  QIcon icon = windowIcon();
+  if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+  FTray->setIcon(icon);
+  FTray->setToolTip(windowTitle());
+  connect(FTray, &QSystemTrayIcon::activated, this, [this] {
+    showNormal();
+    raise();
+    activateWindow();
+  });
+}
+
+TFormSerif::~TFormSerif() {
+  FWatchers.Stop();
+  // The pages point into the lists below: they go first.
+  delete FPageArea;
+  delete FFrameMonitor;
+  FPageArea = nullptr;
+  try {
+    SaveScenes();
+  } catch (const std::exception& e) {
+    OutputDebug(std::string("Scene.ini 保存失敗: ") + e.what());
+  }
+}
+
+void TFormSerif::CreatePages() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FToolBar = new QToolBar(this);
+  FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FToolBar->setMovable(false);
+  // Eight two-character captions have to fit the narrow window.
+  FToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; }"
+                                         "QToolBar QToolButton { padding: 2px 2px; margin: 0px; min-width: 0px; }"));
+  for (int page = 0; page < spPageCount; ++page) {
+    FPageButtons[page] = FToolBar->addAction(QString::fromUtf8(kPageCaptions[page]));
+    FPageButtons[page]->setCheckable(true);
+  }
+  FFrameMonitor = new TFrameSerifWatcher(this);
+  FPageArea = new QWidget(this);
+  auto* pages = new QVBoxLayout(FPageArea);
+  pages->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FToolBar);
+  layout->addWidget(FFrameMonitor);
+  layout->addWidget(FPageArea, 1);
+
+  FFrameProject = new TFrameSerifProject(FPageArea);
+  FFrameScenario = new TFrameSerifScenario(FPageArea);
+  FFrameScene = new TFrameSerifScene(FPageArea);
+  FFrameEdit = new TFrameSerifEdit(FPageArea);
+  FFrameChara = new TFrameSerifCharaList(FPageArea);
+  FFrameWatchers = new TFrameSerifWatcherList(FPageArea);
+  FFrameConfig = new TFrameSerifConfig(FPageArea);
+  FFrameAlias = new TFrameSerifAlias(FPageArea);
+  FPanels = new TToolBarPanelManager(this);
+  for (QWidget* page : std::initializer_list<QWidget*>{FFrameProject, FFrameScenario, FFrameScene, FFrameEdit,
+                                                       FFrameChara, FFrameWatchers, FFrameConfig, FFrameAlias}) {
+    pages->addWidget(page);
+    page->hide();
+    FPanels->AddPanel(page);
+  }
+  FFrameProject->SetProjects(FProjects.get());
+  FFrameWatchers->SetDataFolder(GetAppFolder());
+}
+
+void TFormSerif::ConnectWatchers() {
+  FWatchers.OnDetectedFiles = [this](const std::vector<std::string>& files, int& errLine) {
+    RunGuarded([&] { DetectedFiles(files, errLine); });
+  };
+  FWatchers.OnWaitFiles = [this] { FFrameMonitor->ShowWatch("解析中"); };
+  FWatchers.MakeTimer = [this](TSerifWatcherItem& watcher) {
+    QTimer*& timer = FQuietTimers[&watcher];
+    if (!timer) {
+      timer = new QTimer(this);
+      timer->setSingleShot(true);
+      connect(timer, &QTimer::timeout, this, [this, &watcher] { RunGuarded([&] { watcher.TimerFired(); }); });
+    }
+    return TQuietTimer{[timer](int ms) { timer->start(ms); }, [timer] { timer->stop(); }};
+  };
+  FWatchers.AttachDelivery = [](TFolderWatch& watch) { DeliverFolderWatchOnThisThread(watch); };
+}
+
+void TFormSerif::ConnectFrames() {
+  FPanels->OnChange = [this](TToolBarPanelManager*, int index) {
+    if (index == spEdit) RunGuarded([this] { FFrameEdit->ViewList(); });
+  };
+  FFrameProject->OnProjectOpen = [this](TFrameSerifProject*, int index) { OpenProject(index); };
+  FFrameScene->OnChange = [this](TFrameSerifScene*) { SaveScenes(); };
+  FFrameScene->OnCharaChange = [this](TFrameSerifScene*) {
+    FFrameChara->ShowList(&FCharas);
+    SaveCharas();
+  };
+  FFrameEdit->OnChange = [this](TFrameSerifEdit*) { SaveScenes(); };
+  FFrameEdit->OnConflict = [this](TFrameSerifEdit*, const std::string& message) { FFrameMonitor->ShowWatch(message); };
+  FFrameChara->OnChange = [this](TFrameSerifCharaList*) {
+    SaveCharas();
+    FFrameScene->View();
+  };
+  FFrameWatchers->OnChange = [this](TFrameSerifWatcherList*) {
+    StopWatching();
+    FFrameMonitor->ShowStatus(&FWatchers);
+  };
+  FFrameConfig->OnChange = [this](TFrameSerifConfig*) {
+    if (ProjectStillExists()) FConfig.SaveToFile();
+  };
+  FFrameConfig->OnEnterPosChange = [this](TFrameSerifConfig*) {
+    FFrameScene->SetLinePosition(FConfig.EnterPos);
+    SaveScenes();
+    FFrameScene->View();
+  };
+  FFrameMonitor->OnChange = [this](TFrameSerifWatcher*, TSerifWatchState) { WatchStateChanged(); };
+}
+
+void TFormSerif::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (ToolFormOpenFlags.Serif) return;
+  RunGuarded([this] {
+    if (FBounds.LoadFromFile())
+      SelfToForm(FBounds, *this);
+    else
+      InitializeFromForm(FBounds, *this);
+    ToolFormOpenFlags.Serif = true;
+    if (FProjects->Count() == 0) {
+      FProjects->ProjectAdd()->ProjectName = kNewProjectName;
+      FProjects->SaveToFile();
+    }
+    for (int page = spScenario; page < spPageCount; ++page) FPageButtons[page]->setVisible(false);
+    FPanels->Attach(FToolBar);
+    FPanels->Activate(spProject);
+    FFrameProject->ShowList();
+    FFrameMonitor->ShowStatus(&FWatchers);
+    FFrameScenario->ShowScenario(&FScenarioCharas, &FScenarioMsgs);
+  });
+}
+
+void TFormSerif::ShowPage(TSerifPage page) { FPanels->Activate(page); }
+
+void TFormSerif::OpenProject(int index) {
+  if (index < 0 || index >= FProjects->Count()) return;
+  const std::string folder = FProjects->GetAbsoluteFolderByIndex(index) + "/";
+  if (folder != FProjectFolder) {
+    StopWatching();
+    for (auto& [watcher, timer] : FQuietTimers) delete timer;
+    FQuietTimers.clear();
+    FScenes.Filename = folder + kSerifSceneFile;
+    FScenes.LoadFromFile();
+    FCharas.Filename = folder + kSerifCharasFile;
+    FCharas.Clear();
+    FCharas.LoadFromFile();
+    FWatchers.Filename = folder + kSerifWatchersFile;
+    FWatchers.Clear();
+    FWatchers.LoadFromFile();
+    if (FWatchers.Count() == 0) FWatchers.AddNew()->Name = kDefaultWatcherName;
+    FConfig = TSerifConfigItem();
+    FConfig.Filename = folder + kSerifConfigFile;
+    FConfig.LoadFromFile();
+
+    FProjectFolder = folder;
+    FFrameScene->ShowList(folder, &FScenes, &FCharas, &FWatchers, &FConfig);
+    FFrameEdit->ShowList(&FScenes, &FCharas);
+    FFrameWatchers->ShowList(&FWatchers);
+    FFrameMonitor->ShowStatus(&FWatchers);
+    FFrameChara->ShowList(&FCharas);
+    FFrameConfig->ShowItem(&FConfig);
+    FFrameAlias->ShowList();
+  }
+  for (QAction* button : FPageButtons) button->setVisible(true);
+  FPanels->Activate(spScene);
+}
+
+void TFormSerif::StopWatching() {
+  FWatchers.Stop();
+  FFrameMonitor->SetWatchState(TSerifWatchState::swsStandby);
+  FFrameScene->SetAutoSend(false);
+}
+
+void TFormSerif::WatchStateChanged() {
+  const TSerifWatchState state = FFrameMonitor->WatchState();
+  if (state == TSerifWatchState::swsStandby) {
+    FWatchers.Stop();
+  } else if (!FWatchers.IsStartd()) {
+    std::string refused;
+    for (const std::string& reason : FWatchers.Start(GetAppFolder())) refused += reason;
+    FFrameMonitor->ShowWatch(refused);
+  }
+  FFrameScene->SetAutoSend(state == TSerifWatchState::swsSend);
+  FFrameMonitor->ShowStatus(&FWatchers);
+}
+
+void TFormSerif::DetectedFiles(const std::vector<std::string>& files, int& errLine) {
+  FFrameMonitor->ShowWatch("");
+  if (FProjectFolder.empty()) return;
+  const bool done = FAnalyzer.Execute(FAnalysed, FCharas, FProjectFolder, files, FConfig, errLine,
+                                      [this] { return StoreAnalysis(); });
+  if (!done && !FAnalyzer.LastError.empty()) FFrameMonitor->ShowWatch(FAnalyzer.LastError);
+}
+
+bool TFormSerif::StoreAnalysis() {
+  return RunGuarded([this] {
+    FFrameScene->AddsMsg(FAnalysed);
+    FFrameChara->ShowList(&FCharas);
+    SaveScenes();
+    SaveCharas();
+  });
+}
+
+bool TFormSerif::ProjectStillExists() const {
+  std::error_code error;
+  return !FProjectFolder.empty() && fs::is_directory(PathFromUtf8(FProjectFolder), error);
+}
+
+// A project deleted from the list while open is not brought back by a save.
+void TFormSerif::SaveScenes() {
+  if (ProjectStillExists()) FScenes.SaveToFile();
+}
+
+void TFormSerif::SaveCharas() {
+  if (ProjectStillExists()) FCharas.SaveToFile();
+}
+
+void TFormSerif::RequestClose() {
+  FFinalClose = true;
+  close();
+}
+
+void TFormSerif::closeEvent(QCloseEvent* event) {
+  if (!FFinalClose && FWatchers.IsStartd()) {
+    event->ignore();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+      FTray->show();
+      hide();
+    } else {
+      showMinimized();
+    }
+    return;
+  }
+  ToolFormOpenFlags.Serif = false;
+  RunGuarded([this] {
+    FormToSelf(FBounds, *this);
+    FBounds.SaveToFile();
+  });
+  FTray->hide();
+  event->accept();
+}
+
+}  // namespace p2

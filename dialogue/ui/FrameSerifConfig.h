@@ -1,0 +1,32 @@
+#pragma once
+// The "設定" page: the project's settings in a property grid.
+
+#include <QWidget>
+
+#include <functional>
+
+#include "dialogue/SerifCharaList.h"
+
+namespace p2 {
+
+class TListViewRTTI;
+
+class TFrameSerifConfig : public QWidget {
+  Q_OBJECT
+
+ public:
+  using TNotifyEvent = std::function<void(TFrameSerifConfig* sender)>;
+
+  explicit TFrameSerifConfig(QWidget* parent = nullptr);
+  void ShowItem(TSerifConfigItem* config);
+  TListViewRTTI* Grid() const { return FGrid; }
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnEnterPosChange;
+
+ private:
+  TListViewRTTI* FGrid = nullptr;
+  std::string FEditedRow;
+};
+
+}  // namespace p2

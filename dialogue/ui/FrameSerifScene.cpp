@@ -1,0 +1,80 @@
+#include "dialogue/ui/FrameSerifScene.h"
+
+#include <QVBoxLayout>
+
+#include "dialogue/ui/FrameSerifSceneMsg.h"
+#include "dialogue/ui/FrameSerifSceneTab.h"
+#include "dialogue/ui/SerifSceneTabRules.h"
+
+namespace p2 {
+
+TFrameSerifScene::TFrameSerifScene(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FSceneTab = new TFrameSerifSceneTab(this);
+  FSceneMsg = new TFrameSerifSceneMsg(this);
+  layout->addWidget(FSceneTab);
+  layout->addWidget(FSceneMsg, 1);
+  FSceneTab->OnSelectScene = [this](TFrameSerifSceneTab*, TSerifSceneItem* scene) { ShowScene(scene); };
+  FSceneTab->OnChange = [this](TFrameSerifSceneTab*) {
+    if (OnChange) OnChange(this);
+  };
+  FSceneMsg->OnChange = [this](TFrameSerifSceneMsg*) {
+    if (OnChange) OnChange(this);
+  };
+  FSceneMsg->OnCharaChange = [this](TFrameSerifSceneMsg*) {
+    if (OnCharaChange) OnCharaChange(this);
+  };
+}
+
+TSerifSceneItem* TFrameSerifScene::SelectScene() const {
+  if (!FScenes || !FSelectScene || FScenes->IndexOf(FSelectScene) < 0) return nullptr;
+  return FSelectScene;
+}
+
+void TFrameSerifScene::ShowScene(TSerifSceneItem* scene) {
+  FSelectScene = scene;
+  FSceneMsg->ShowList(FProjectFolder, scene ? &scene->Msgs() : nullptr, FCharas, FConfig);
+}
+
+void TFrameSerifScene::ShowList(const std::string& projectFolder, TSerifSceneList* scenes, TSerifCharaList* charas,
+                                TSerifWatcherList* watchers, TSerifConfigItem* config) {
+  FProjectFolder = projectFolder;
+  FScenes = scenes;
+  FCharas = charas;
+  FWatchers = watchers;
+  FConfig = config;
+  FSelectScene = nullptr;
+  if (FScenes && FScenes->Count() == 0) {
+    FScenes->AddNew()->Name = NextSceneName(nullptr);
+    FScenes->SaveToFile();
+  }
+  FSceneTab->ShowTab(FScenes);
+  ShowScene(FSceneTab->SelectedScene());
+}
+
+void TFrameSerifScene::View() {
+  FSelectScene = FSceneTab->SelectedScene();
+  if (FSelectScene) ShowScene(FSelectScene);
+}
+
+void TFrameSerifScene::SetLinePosition(int lineIndex) {
+  FSelectScene = FSceneTab->SelectedScene();
+  if (FSelectScene) FSelectScene->Msgs().SetLinePosition(lineIndex);
+}
+
+bool TFrameSerifScene::AddsMsg(const TSerifSceneMsgList& msgs) {
+  if (!FScenes) return false;
+  if (!SelectScene()) {
+    if (FScenes->Count() == 0) FScenes->AddNew()->Name = NextSceneName(nullptr);
+    FSceneTab->ShowTab(FScenes);
+    ShowScene(FSceneTab->SelectedScene());
+  }
+  if (SelectScene()) FSceneMsg->AddList(msgs);
+  return false;
+}
+
+void TFrameSerifScene::SetAutoSend(bool on) { FSceneMsg->SetAutoSend(on); }
+
+}  // namespace p2

@@ -1,0 +1,53 @@
+#include "dialogue/ui/FrameSerifWatcher.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "editor/AviUtl2EditAccess.h"
+#include "foundation/ui/UiErrorBoundary.h"
+
+namespace p2 {
+
+TFrameSerifWatcher::TFrameSerifWatcher(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 2, 4, 2);
+  btnStartStop = new QPushButton(QStringLiteral("開始"), this);
+  LabelStatus = new QLabel(QStringLiteral("停止"), this);
+  LabelWatch = new QLabel(this);
+  layout->addWidget(btnStartStop);
+  layout->addWidget(LabelStatus, 1);
+  layout->addWidget(LabelWatch);
+  connect(btnStartStop, &QPushButton::clicked, this, [this] {
+    RunGuarded([this] {
+      SetWatchState(NextWatchState(FWatchState, InsideEditorFlag));
+      if (OnChange) OnChange(this, FWatchState);
+    });
+  });
+}
+
+void TFrameSerifWatcher::ShowStatus(TSerifWatcherList* watchers) {
+  FWatchers = watchers;
+  ShowStatusNow();
+}
+
+void TFrameSerifWatcher::ShowWatch(const std::string& text) { LabelWatch->setText(QString::fromStdString(text)); }
+
+void TFrameSerifWatcher::SetWatchState(TSerifWatchState state) {
+  FWatchState = state;
+  ShowStatusNow();
+}
+
+void TFrameSerifWatcher::ShowStatusNow() {
+  btnStartStop->setEnabled(false);
+  const TSerifWatchStatus status = SerifWatchStatusOf(FWatchers, FWatchState, InsideEditorFlag);
+  LabelStatus->setText(QString::fromStdString(status.Text));
+  const char* colors[] = {"black", "red", "blue"};
+  LabelStatus->setStyleSheet(QStringLiteral("color: %1; font-weight: %2")
+                                 .arg(QLatin1String(colors[static_cast<int>(status.Color)]),
+                                      status.Bold ? QStringLiteral("bold") : QStringLiteral("normal")));
+  if (!status.Button.empty()) btnStartStop->setText(QString::fromStdString(status.Button));
+  btnStartStop->setEnabled(status.ButtonEnabled);
+}
+
+}  // namespace p2

@@ -1,0 +1,380 @@
+#include "dialogue/ui/SerifSceneMsgListBox.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+#include "dialogue/ui/SerifMsgText.h"
+#include "dialogue/ui/SerifKeyDispatch.h"
+#include "foundation/ui/StripedRows.h"
+#include "foundation/ui/UiErrorBoundary.h"
+
+namespace p2 {
+
+namespace {
+
+constexpr int kMsgRole = Qt::UserRole + 1;
+
+class TCardDelegate : public QStyledItemDelegate {
+ public:
+  explicit TCardDelegate(TSerifSceneMsgListBox* box) : QStyledItemDelegate(box), FBox(box) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    painter->save();
+    FBox->DrawItem(*painter, option.rect, index.row(), selected);
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {std::max(1, option.rect.width()), FBox->CachedHeight(index.row())};
+  }
+
+ private:
+  TSerifSceneMsgListBox* FBox;
+};
+
+// The memo never scrolls its text: it grows with its lines instead.
+class TCardMemo : public QPlainTextEdit {
+ public:
+  explicit TCardMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabChangesFocus(true);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setFrameShape(QFrame::Box);
+  }
+
+ protected:
+  void scrollContentsBy(int, int) override {}
+};
+
+QStringList CardRows(const std::string& voice) {
+  return QString::fromStdString(voice).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+// --- TSerifSceneMsgListBox ---
+
+TSerifSceneMsgListBox::TSerifSceneMsgListBox(QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new TCardDelegate(this));
+  setUniformItemSizes(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setResizeMode(QListView::Adjust);
+  FMemo = new TCardMemo(viewport());
+  FMemo->hide();
+  FMemo->installEventFilter(this);
+  connect(FMemo, &QPlainTextEdit::textChanged, this, [this] { ResizeMemo(); });
+}
+
+TSerifSceneMsgListBox::~TSerifSceneMsgListBox() { FMemo->removeEventFilter(this); }
+
+int TSerifSceneMsgListBox::LineHeight() const {
+  const QFontMetrics metrics(font());
+  return std::max(metrics.height(), metrics.boundingRect(QStringLiteral("あ")).height());
+}
+
+std::string TSerifSceneMsgListBox::RequestText(int index) {
+  std::string text;
+  if (OnRequestMeasure) {
+    OnRequestMeasure(this, index, text);
+  } else if (const TSerifSceneMsgItem* msg = Msg(index)) {
+    text = msg->Voice;
+  }
+  return text;
+}
+
+int TSerifSceneMsgListBox::CachedHeight(int index) const {
+  if (index >= 0 && index < static_cast<int>(FHeightCache.size()) && FHeightCache[static_cast<size_t>(index)] > 0)
+    return FHeightCache[static_cast<size_t>(index)];
+  return SerifCardHeight("", LineHeight(), Margin);
+}
+
+void TSerifSceneMsgListBox::RefreshItemHeight(int index) {
+  if (index < 0 || index >= count()) return;
+  const int height = SerifCardHeight(RequestText(index), LineHeight(), Margin);
+  if (static_cast<int>(FHeightCache.size()) < count()) FHeightCache.resize(static_cast<size_t>(count()), 0);
+  FHeightCache[static_cast<size_t>(index)] = height;
+  item(index)->setSizeHint(QSize(1, height));
+  viewport()->update();
+}
+
+TSerifSceneMsgItem* TSerifSceneMsgListBox::Msg(int index) const {
+  const QListWidgetItem* row = item(index);
+  if (!row) return nullptr;
+  auto* msg = reinterpret_cast<TSerifSceneMsgItem*>(row->data(kMsgRole).value<quintptr>());
+  if (msg && IsLive && !IsLive(msg)) return nullptr;
+  return msg;
+}
+
+void TSerifSceneMsgListBox::AddItemMsgRow(TSerifSceneMsgItem* msg) {
+  auto* row = new QListWidgetItem(QString::fromStdString(msg->Voice));
+  row->setData(kMsgRole, QVariant::fromValue(reinterpret_cast<quintptr>(msg)));
+  addItem(row);
+  RefreshItemHeight(count() - 1);
+}
+
+void TSerifSceneMsgListBox::SetItemIndex(int index) {
+  if (index < 0 || index >= count()) {
+    setCurrentRow(-1);
+    return;
+  }
+  setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+std::vector<int> TSerifSceneMsgListBox::SelectedRows() const {
+  std::vector<int> rows;
+  for (int i = 0; i < count(); ++i)
+    if (item(i)->isSelected()) rows.push_back(i);
+  return rows;
+}
+
+void TSerifSceneMsgListBox::DrawItem(QPainter& canvas, const QRect& rect, int index, bool selected) {
+  const TSerifSceneMsgItem* msg = Msg(index);
+  if (!msg) return;
+  canvas.fillRect(rect, Qt::white);
+  QRect body = rect.adjusted(0, CharaHeight(), 0, 0);
+  canvas.fillRect(body, selected ? ColorFromBgr(kSerifCardBody) : QColor(Qt::white));
+  if (FIsEditing && FEditingIndex == index) return;
+  canvas.setPen(ColorFromBgr(static_cast<uint32_t>(SerifContrastColor(selected ? kSerifCardBody : 0xFFFFFF))));
+  const QStringList rows = CardRows(msg->Voice);
+  const int lineHeight = LineHeight();
+  for (int i = 0; i < rows.size(); ++i)
+    canvas.drawText(QRect(rect.left() + Margin, rect.top() + lineHeight + 6 + i * lineHeight, rect.width(), lineHeight),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, rows[i]);
+}
+
+void TSerifSceneMsgListBox::BeginEdit() {
+  const int index = currentRow();
+  if (FIsEditing || index < 0 || !Msg(index)) return;
+  const QRect card = visualItemRect(item(index));
+  FEditingIndex = index;
+  FIsEditing = true;
+  FSavedMenu = FPopupMenu;
+  FPopupMenu = nullptr;
+  FMemo->setGeometry(card.left(), card.top() + CharaHeight() + 1, card.width(),
+                     CachedHeight(index) + 6 - CharaHeight());
+  FMemo->setFont(font());
+  {
+    const QSignalBlocker block(FMemo);
+    FMemo->setPlainText(QString::fromStdString(SerifMemoFromVoice(Msg(index)->Voice)));
+  }
+  FMemo->moveCursor(QTextCursor::End);
+  FMemo->show();
+  ResizeMemo();
+  FMemo->setFocus();
+  viewport()->update();
+}
+
+void TSerifSceneMsgListBox::ResizeMemo() {
+  if (!FIsEditing) return;
+  const int lines = std::max(1, FMemo->document()->blockCount());
+  FMemo->resize(FMemo->width(), lines * LineHeight() + 4 + 2 * FMemo->frameWidth());
+  FMemo->verticalScrollBar()->setValue(0);
+}
+
+void TSerifSceneMsgListBox::EndEdit(bool applyChanges) {
+  if (FEnding || !FIsEditing) return;
+  FEnding = true;
+  const int index = FEditingIndex;
+  TSerifSceneMsgItem* msg = Msg(index);
+  if (applyChanges && msg) {
+    msg->Voice = SerifVoiceFromMemo(FMemo->toPlainText().toStdString());
+    item(index)->setText(QString::fromStdString(msg->Voice));
+  }
+  DoEdited();
+  setFocus();
+  FMemo->hide();
+  FIsEditing = false;
+  FEditingIndex = -1;
+  FPopupMenu = FSavedMenu;
+  RefreshItemHeight(index);
+  const int current = currentRow();
+  setCurrentRow(-1);
+  SetItemIndex(current);
+  FEnding = false;
+}
+
+void TSerifSceneMsgListBox::DoEdited() {
+  if (OnEdited) OnEdited(this);
+}
+
+void TSerifSceneMsgListBox::keyPressEvent(QKeyEvent* event) {
+  if (!DispatchOwnerKeys(FShortcuts, *event)) QListWidget::keyPressEvent(event);
+}
+
+void TSerifSceneMsgListBox::mousePressEvent(QMouseEvent* event) {
+  if (FIsEditing) EndEdit(true);
+  QListWidget::mousePressEvent(event);
+  if (OnListClick) RunGuarded([&] { OnListClick(this); });
+}
+
+void TSerifSceneMsgListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListWidget::mouseDoubleClickEvent(event);
+  RunGuarded([&] {
+    if (OnDblClick)
+      OnDblClick(this);
+    else
+      BeginEdit();
+  });
+}
+
+void TSerifSceneMsgListBox::contextMenuEvent(QContextMenuEvent* event) {
+  if (FPopupMenu && !FIsEditing) FPopupMenu->popup(event->globalPos());
+}
+
+bool TSerifSceneMsgListBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != FMemo || !FIsEditing) return QListWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (key->modifiers() & Qt::ShiftModifier)) {
+      FMemo->insertPlainText(QStringLiteral("\n"));
+      return true;
+    }
+    if (enter) {
+      RunGuarded([&] { EndEdit(true); });
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      RunGuarded([&] { EndEdit(false); });
+      return true;
+    }
+  } else if (event->type() == QEvent::FocusOut) {
+    RunGuarded([&] { EndEdit(true); });
+  }
+  return QListWidget::eventFilter(watched, event);
+}
+
+// --- TSerifSceneMsgListBoxEditor ---
+
+TSerifSceneMsgListBoxEditor::TSerifSceneMsgListBoxEditor(QWidget* parent) : TSerifSceneMsgListBox(parent) {
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void TSerifSceneMsgListBoxEditor::DoEdited() {
+  FLineIndex = 0;
+  TSerifSceneMsgListBox::DoEdited();
+}
+
+void TSerifSceneMsgListBoxEditor::KeepCurrent(int remembered) {
+  if (remembered >= 0 && remembered < count()) {
+    setCurrentRow(remembered, QItemSelectionModel::NoUpdate);
+    scrollToItem(item(remembered), QAbstractItemView::PositionAtTop);
+  }
+  viewport()->update();
+}
+
+void TSerifSceneMsgListBoxEditor::ShowList(TSerifSceneMsgList* msgs) {
+  const int remembered = currentRow();
+  setUpdatesEnabled(false);
+  clear();
+  FHeightCache.clear();
+  if (msgs)
+    for (const auto& msg : *msgs) AddItemMsgRow(msg.get());
+  setUpdatesEnabled(true);
+  KeepCurrent(remembered);
+}
+
+void TSerifSceneMsgListBoxEditor::AddList(const TSerifSceneMsgListEx& msgs) {
+  const int remembered = currentRow();
+  setUpdatesEnabled(false);
+  for (int i = 0; i < msgs.Count(); ++i) AddItemMsgRow(msgs.GetMsgs(i));
+  setUpdatesEnabled(true);
+  KeepCurrent(remembered);
+}
+
+void TSerifSceneMsgListBoxEditor::AddItemMsg(TSerifSceneMsgItem* msg) { AddItemMsgRow(msg); }
+
+bool TSerifSceneMsgListBoxEditor::ChangeCurrent(const std::function<bool(std::string&)>& change, bool remeasure) {
+  const int index = currentRow();
+  TSerifSceneMsgItem* msg = Msg(index);
+  if (!msg || !change(msg->Voice)) return false;
+  item(index)->setText(QString::fromStdString(msg->Voice));
+  if (remeasure) RefreshItemHeight(index);
+  viewport()->update();
+  return true;
+}
+
+bool TSerifSceneMsgListBoxEditor::ItemToggleExclamation() { return ChangeCurrent(SerifToggleExclamation, false); }
+bool TSerifSceneMsgListBoxEditor::ItemToggleQuestion() { return ChangeCurrent(SerifToggleQuestion, false); }
+
+bool TSerifSceneMsgListBoxEditor::ItemEnterPosPrev() {
+  return ChangeCurrent([this](std::string& voice) { return SerifBreakMovePrev(voice, FLineIndex); }, true);
+}
+
+bool TSerifSceneMsgListBoxEditor::ItemEnterPosNext() {
+  return ChangeCurrent([this](std::string& voice) { return SerifBreakMoveNext(voice, FLineIndex); }, true);
+}
+
+void TSerifSceneMsgListBoxEditor::ItemEnterSelPrev() {
+  if (FLineIndex <= 0) return;
+  --FLineIndex;
+  viewport()->update();
+}
+
+void TSerifSceneMsgListBoxEditor::ItemEnterSelNext() {
+  const TSerifSceneMsgItem* msg = Msg(currentRow());
+  if (!msg || FLineIndex >= SerifBreakCount(msg->Voice) - 1) return;
+  ++FLineIndex;
+  viewport()->update();
+}
+
+void TSerifSceneMsgListBoxEditor::mousePressEvent(QMouseEvent* event) {
+  FLineIndex = 0;
+  TSerifSceneMsgListBox::mousePressEvent(event);
+}
+
+void TSerifSceneMsgListBoxEditor::DrawItem(QPainter& canvas, const QRect& rect, int index, bool selected) {
+  TSerifSceneMsgItem* msg = Msg(index);
+  if (!msg) return;
+  const int lineHeight = LineHeight();
+  const int charaHeight = CharaHeight();
+  const TColor bodyColor = selected ? kSerifCardBody : 0xFFFFFF;
+  canvas.fillRect(rect, Qt::white);
+  canvas.fillRect(rect.adjusted(0, charaHeight, 0, 0), ColorFromBgr(static_cast<uint32_t>(bodyColor)));
+
+  if (!(IsEditing() && EditingIndex() == index)) {
+    canvas.setPen(ColorFromBgr(static_cast<uint32_t>(SerifContrastColor(bodyColor))));
+    const QStringList rows = CardRows(msg->Voice);
+    const QFontMetrics metrics(font());
+    const int top = rect.top() + lineHeight + 6;
+    for (int i = 0; i < rows.size(); ++i) {
+      const int y = top + i * lineHeight;
+      const int x = rect.left() + Margin;
+      canvas.drawText(QRect(x, y, rect.width(), lineHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, rows[i]);
+      const bool last = i == rows.size() - 1;
+      const QString sign = last ? QStringLiteral("←") : (i == FLineIndex && index == currentRow() ? QStringLiteral("▼") : QStringLiteral("↓"));
+      canvas.drawText(QRect(x + metrics.horizontalAdvance(rows[i]) + 4, y, rect.width(), lineHeight),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, sign);
+    }
+  }
+
+  std::string chara = msg->Chara;
+  TColor tagColor = kSerifTagGrey;
+  if (OnRequestChara) OnRequestChara(this, index, chara, tagColor);
+  const int top = rect.top();
+  QPainterPath tag;
+  tag.moveTo(rect.left(), top + charaHeight);
+  tag.lineTo(rect.left() + 8, top);
+  tag.lineTo(rect.right() + 1 - Margin, top);
+  tag.lineTo(rect.right() + 1 - Margin + 8, top + charaHeight);
+  tag.closeSubpath();
+  canvas.setRenderHint(QPainter::Antialiasing, false);
+  canvas.fillPath(tag, ColorFromBgr(static_cast<uint32_t>(tagColor)));
+  canvas.setPen(ColorFromBgr(static_cast<uint32_t>(SerifContrastColor(tagColor))));
+  canvas.drawText(QRect(rect.left() + 12, top + 1, rect.width() - 12 - Margin, charaHeight),
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(chara));
+}
+
+}  // namespace p2
