@@ -7,6 +7,7 @@
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormToolBar.h"
 #include "editor/ui/tools/ToolRegistry.h"
+#include "dialogue/ui/FormSerif.h"
 #include "explorer/AliasTextFile.h"
 
 namespace p2 {
@@ -86,7 +87,8 @@ void CopyFocusObjectToAliasFile() {
 
 void CloseSerifForm() {
   if (gSerif.Form && ToolFormOpenFlags.Serif) {
-    gSerif.Form->close();
+    // Stops its watchers and saves before it goes.
+    if (auto* serif = qobject_cast<TFormSerif*>(gSerif.Form.data())) serif->RequestClose();
     CloseForm(gSerif);
   }
 }

@@ -139,11 +139,14 @@ TEST_F(TExtensionFixture, UnloadingClosesEveryFormOfTheLibrary) {
   window->Refresh();
   window->PluginMenu()->actions()[0]->trigger();
   QTest::mouseClick(Button(PluginWindow(), 1003), Qt::LeftButton);
+  QTest::mouseClick(Button(PluginWindow(), 1002), Qt::LeftButton);
   ASSERT_EQ(WindowsTitled("翠雲堂2 Explorer"), 1);
+  ASSERT_EQ(WindowsOfClass("p2::TFormSerif"), 1);
   host.UnloadGenericPlugins();
   QCoreApplication::processEvents();
   EXPECT_EQ(WindowsTitled("翠雲堂2 Explorer"), 0);
   EXPECT_EQ(WindowsOfClass("p2::TFormToolBar"), 0);
+  EXPECT_EQ(WindowsOfClass("p2::TFormSerif"), 0);
   EXPECT_EQ(window->findChild<QDockWidget*>("翠雲堂2"), nullptr);
 }
 

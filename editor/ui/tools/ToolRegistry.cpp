@@ -4,6 +4,7 @@
 
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormDebug.h"
+#include "dialogue/ui/FormSerif.h"
 #include "explorer/ui/FormExplorer.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/ui/QtTranslations.h"
@@ -12,6 +13,7 @@ namespace p2 {
 
 TToolFormFactory ToolFormFactory(int id) {
   switch (id) {
+    case kToolSerif: return [] { return static_cast<QWidget*>(CreateFormSerif()); };
     case kToolExplorer: return [] { return static_cast<QWidget*>(CreateFormExplorer()); };
     case kToolDebug: return [] { return static_cast<QWidget*>(new TFormDebug()); };
     default: return nullptr;
