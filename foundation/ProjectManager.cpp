@@ -85,4 +85,22 @@ std::vector<std::string> ListProjectFolders(const std::string& projectFolder) {
   return names;
 }
 
+void CopyProjectFiles(const std::string& projectFolder, const std::string& toName, const std::string& fromName,
+                      std::initializer_list<const char*> files) {
+  // Folder names come from the project file: only real folders with plain names inside the
+  // projects folder, never through a link.
+  if (!ProjectFolderExists(projectFolder, fromName) || !PrepareProjectFolder(projectFolder, toName)) return;
+  const fs::path to = PathFromUtf8(projectFolder + toName);
+  const fs::path from = PathFromUtf8(projectFolder + fromName);
+  std::error_code error;
+  for (const char* file : files) {
+    if (!fs::exists(from / file, error)) continue;
+    try {
+      WriteFileAtomic(to / file, ReadFileBytes(from / file));
+    } catch (const std::exception&) {
+      // One file that cannot be copied does not stop the others.
+    }
+  }
+}
+
 }  // namespace p2

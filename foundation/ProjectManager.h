@@ -5,6 +5,7 @@
 // None of the operations saves that file: callers call SaveToFile after each
 // change.
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -40,6 +41,13 @@ void CheckProjectFolderName(const std::string& folderName);
 bool PrepareProjectFolder(const std::string& projectFolder, const std::string& folderName);
 // Names of the real sub-folders of `projectFolder`, sorted.
 std::vector<std::string> ListProjectFolders(const std::string& projectFolder);
+// Copies each of `files` that exists in project folder `fromName` into
+// project folder `toName` (created when missing), replacing files of that
+// name. Nothing when either name is not plain, either folder is a link or
+// the source folder is missing; a file that cannot be copied does not stop
+// the others.
+void CopyProjectFiles(const std::string& projectFolder, const std::string& toName, const std::string& fromName,
+                      std::initializer_list<const char*> files);
 
 template <class T>
 class TProjectManager : public TRTTIPersistentIniList<T> {

@@ -1,0 +1,50 @@
+#pragma once
+// Sends a list of alias objects to the editor as one alias text and later
+// deletes exactly the objects that this send placed: each is looked up where
+// the editor put it and deleted only while its alias text is still the one
+// read right after placing it, so nothing the user placed or changed goes.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/RTTIPersistent.h"
+
+namespace p2 {
+
+class TALiasList;
+
+class TAliasControl : public TRTTIPersistentIni {
+ public:
+  P2_PUBLISHED(TAliasControl, TRTTIPersistentIni)
+
+  // The list to send and clear; not owned.
+  void SetAlias(TALiasList* alias) { FAlias = alias; }
+
+  // Creates the list's objects with their own frames, the lowest layer of
+  // the list on `layer`. True when the editor created them; an empty list
+  // sends nothing.
+  bool Send(int32_t startFrame, int32_t endFrame, int32_t layer);
+  // Deletes what the last Send placed and empties the list.
+  void Clear();
+
+  int32_t Layer() const { return FLayer; }
+  int32_t StartFrame() const { return FStartFrame; }
+  // How many objects the last Send placed and Clear would look for.
+  int PlacedCount() const { return static_cast<int>(FPlaced.size()); }
+
+ private:
+  struct TPlaced {
+    int32_t Layer;
+    int32_t Frame;
+    std::string Alias;
+  };
+  void RememberPlaced();
+
+  TALiasList* FAlias = nullptr;
+  int32_t FLayer = 0;
+  int32_t FStartFrame = 0;
+  std::vector<TPlaced> FPlaced;
+};
+
+}  // namespace p2

@@ -1,0 +1,78 @@
+#include "music/MusicAliasSyncBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/AviUtl2EditAccess.h"
+#include "foundation/FileUtils.h"
+#include "music/AliasList.h"
+#include "music/MusicAliasSync.h"
+#include "music/SongData.h"
+
+namespace p2 {
+
+namespace {
+
+// Whole frames before `sec`, immune to noise such as 1.0 / (1/30) = 29.999...
+int32_t FrameAt(double sec, double frameSec) { return static_cast<int32_t>(std::floor(sec / frameSec + 1e-7)); }
+
+// The copy's first frame value becomes start and its last end; an object
+// needs both, so a template with fewer than two values gets exactly these.
+void SetCopyFrames(TAliasFrameList& frames, int32_t start, int32_t end) {
+  if (frames.Count() < 2) {
+    frames.Clear();
+    frames.AddNew();
+    frames.AddNew();
+  }
+  frames.Items(0)->Frame = start;
+  frames.Items(frames.Count() - 1)->Frame = end;
+}
+
+}  // namespace
+
+bool TMusicAliasSyncBuilder::Build(TALiasList& alias, const TSongData& song, const TMusicAliasSync& config,
+                                   double frameSec) {
+  FAlias = &alias;
+  FSong = &song;
+  FConfig = &config;
+  FTickSec = frameSec > 0 ? frameSec : GetFrameSeconds();
+  if (config.SyncStyle == kAliasSyncByTempo) BuildTempo();
+  return true;
+}
+
+double TMusicAliasSyncBuilder::BeatSecAt(const TSongData& song, double sec) {
+  double tempo = kDefaultTempo;
+  for (const auto& event : song.Tempos()) {
+    if (event->Sec > sec) break;
+    if (event->Tempo > 0) tempo = event->Tempo;
+  }
+  return tempo / 1000000.0;
+}
+
+void TMusicAliasSyncBuilder::BuildTempo() {
+  std::error_code error;
+  if (FConfig->AliasSyncFile.empty() || !fs::is_regular_file(PathFromUtf8(FConfig->AliasSyncFile), error)) return;
+  TALiasList templ;
+  templ.LoadFromAlias(FConfig->AliasSyncFile);
+  if (templ.Count() == 0 || !(FTickSec > 0)) return;
+  const int trackIndex = FSong->Tracks().IndexOfTrack(FConfig->TrackIndex);
+  if (trackIndex < 0) return;
+  const TSongNoteListEx& notes = FSong->Tracks().GetTracks(trackIndex).Notes;
+  if (notes.Count() == 0) return;
+
+  double t = notes.GetTracks(0).StartSec;
+  const double last = notes.GetTracks(notes.Count() - 1).StartSec;
+  const double beat = BeatSecAt(*FSong, t);
+  // A beat that lands on the last note only by rounding still counts.
+  for (int copies = 0; copies < kMaxAliasSyncCopies && t <= last + 1e-9; ++copies) {
+    const int32_t start = FrameAt(t, FTickSec);
+    t += beat;
+    // A beat shorter than a frame still gives a one-frame copy.
+    const int32_t end = std::max(start, FrameAt(t, FTickSec) - 1);
+    TALiasItem* copy = FAlias->AddNew();
+    copy->Assign(*templ.Items(0));
+    SetCopyFrames(copy->Frames, start, end);
+  }
+}
+
+}  // namespace p2

@@ -1,0 +1,44 @@
+#pragma once
+// What the alias-sync page does for a project: its song from the song cache
+// file, its settings from "AliasSync.Ini", and the execute that replaces the
+// copies it placed before with copies on the beats of the song. A project
+// without these files starts from an empty song and default settings.
+
+#include <string>
+
+#include "music/AliasControl.h"
+#include "music/AliasList.h"
+#include "music/MusicAliasSync.h"
+#include "music/MusicAliasSyncBuilder.h"
+#include "music/SongData.h"
+
+namespace p2 {
+
+class TMusicProjectItem;
+
+class TMusicAliasSyncPage {
+ public:
+  TMusicAliasSyncPage() { FControl.SetAlias(&FPlaced); }
+
+  TSongData& Song() { return FSong; }
+  TMusicAliasSync& Config() { return FConfig; }
+  // The copies placed by the last execute.
+  const TALiasList& Placed() const { return FPlaced; }
+  const TAliasControl& Control() const { return FControl; }
+
+  void ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project);
+  // Deletes the copies placed before, builds new ones and sends them on the
+  // chosen layer. True when the editor created them.
+  bool Execute();
+  // Saves "AliasSync.Ini" (nothing before a project was shown).
+  void Save();
+
+ private:
+  TSongData FSong;
+  TALiasList FPlaced;
+  TMusicAliasSync FConfig;
+  TAliasControl FControl;
+  TMusicAliasSyncBuilder FBuilder;
+};
+
+}  // namespace p2

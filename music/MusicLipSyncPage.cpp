@@ -1,0 +1,33 @@
+#include "music/MusicLipSyncPage.h"
+
+#include "foundation/FileUtils.h"
+#include "music/MusicProject.h"
+
+namespace p2 {
+
+void TMusicLipSyncPage::ShowList(const std::string& projectsFolder, const TMusicProjectItem& project) {
+  FMusicFileName = project.MusicIniFile();
+  FSong.Clear();
+  std::error_code error;
+  if (!FMusicFileName.empty() && fs::is_regular_file(PathFromUtf8(FMusicFileName), error))
+    FSong.LoadFromFile(PathFromUtf8(FMusicFileName));
+
+  FLipSyncs.Clear();
+  FLipSyncs.Filename = MusicProjectFile(projectsFolder, project, kMusicLipSyncFile);
+  if (!FLipSyncs.Filename.empty()) FLipSyncs.LoadFromFile();
+  if (FLipSyncs.Count() == 0) FLipSyncs.AddNew()->Caption = kLipSyncDefaultCaption;
+}
+
+std::string TMusicLipSyncPage::LyricOf(const TMusicLipSyncItem& entry) const {
+  const int index = FSong.Tracks().IndexOfTrack(entry.TrackIndex);
+  if (index < 0) return {};
+  std::string lyric;
+  for (const TSongNoteItem* note : FSong.Tracks().GetTracks(index).Notes) lyric += note->Lyric;
+  return lyric;
+}
+
+void TMusicLipSyncPage::Save() {
+  if (!FLipSyncs.Filename.empty()) FLipSyncs.SaveToFile();
+}
+
+}  // namespace p2

@@ -1,0 +1,29 @@
+#include "music/MusicLyricTelopSend.h"
+
+#include "editor/AliasManager.h"
+#include "editor/AliasManagerObjectList.h"
+#include "editor/AviUtl2EditAccess.h"
+
+#include <algorithm>
+
+namespace p2 {
+
+bool SendLyricTelopToLayer(const std::string& fileName, int32_t layer, double startSec, double endSec) {
+  if (layer < 0) return false;
+  const double spf = GetFrameSeconds();
+  const int32_t start = FramesNearest(startSec, spf);
+  const int32_t end = FramesNearest(endSec, spf);
+  TAliasManager& writer = AliasManager();
+  writer.Clear();
+  TAliasManagerObjectVideoFile* video = writer.AddVideoFile();
+  video->FileName = fileName;
+  video->Layer = layer;
+  video->FrameStart = start;
+  // Frames are inclusive: 0 .. 299 are ten seconds at 30 frames per second.
+  video->FrameEnd = std::max(start, end - 1);
+  const bool created = CreateObjectFromAlias(start, end - start, layer, writer.SaveToText()) != nullptr;
+  SetCursorFrame(start);
+  return created;
+}
+
+}  // namespace p2

@@ -1,0 +1,22 @@
+#include "music/ui/MMTimerQt.h"
+
+#include "foundation/ui/UiErrorBoundary.h"
+
+namespace p2 {
+
+TMMTimerQt::TMMTimerQt() {
+  FTimer.setTimerType(Qt::PreciseTimer);
+  FTimer.setInterval(static_cast<int>(Interval()));
+  QObject::connect(&FTimer, &QTimer::timeout, [this] { RunGuarded([this] { TimerTick(); }); });
+}
+
+TMMTimerQt::~TMMTimerQt() { FTimer.stop(); }
+
+void TMMTimerQt::PlatformSetActive(bool active) {
+  if (active)
+    FTimer.start();
+  else
+    FTimer.stop();
+}
+
+}  // namespace p2

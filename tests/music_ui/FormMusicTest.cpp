@@ -1,0 +1,110 @@
+#include "music/ui/FormMusic.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+
+#include "MusicUiTestSupport.h"
+#include "editor/AviUtl2EditAccess.h"
+#include "foundation/FileUtils.h"
+#include "foundation/ui/ListViewEditPlugin.h"
+#include "foundation/ui/ListViewEditPluginLib.h"
+#include "foundation/ui/ToolBarPanelManager.h"
+#include "foundation/ui/UiErrorBoundary.h"
+#include "music/ui/FrameListViewMusicLipSync.h"
+#include "music/ui/FrameMusicLipSync.h"
+#include "music/ui/FrameMusicProject.h"
+
+using namespace p2;
+
+namespace {
+
+struct MusicTool : ::testing::Test {
+  p2test::TMusicProjectsFixture fixture{"music-tool"};
+  std::unique_ptr<TFormMusic> form;
+  std::vector<std::string> errors;
+
+  void SetUp() override {
+    RegisterCellEditors(ListViewEditPlugins(), true);
+    SetUiErrorReporter([this](const std::string& message) { errors.push_back(message); });
+    WriteFileAtomic(fixture.Folder / "sakura.ust", p2test::SakuraUst());
+    form = std::make_unique<TFormMusic>(nullptr, fixture.ProjectsFolder);
+    form->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    form.reset();
+    SetUiErrorReporter(nullptr);
+    ListViewEditPlugins().ClearInstances();
+  }
+  std::vector<std::string> VisibleButtons() {
+    std::vector<std::string> shown;
+    for (QAction* action : form->ToolBar()->actions())
+      if (action->isVisible()) shown.push_back(action->text().toStdString());
+    return shown;
+  }
+  void DoubleClickRow(int row) { p2test::DoubleClickRow(form->FrameProject()->ListBox(), row); }
+};
+
+TEST_F(MusicTool, StartsOnTheProjectPage) {
+  EXPECT_EQ(form->windowTitle(), "音楽ツール");
+  EXPECT_TRUE(ToolFormOpenFlags.Music);
+  EXPECT_EQ(VisibleButtons(), (std::vector<std::string>{"ファイル"}));
+  EXPECT_EQ(form->PanelManager()->ActiveIndex(), 0);
+  EXPECT_TRUE(form->FrameProject()->isVisible());
+}
+
+TEST_F(MusicTool, DroppedFilesBecomeProjectsTheLastOnTop) {
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "a.mid"), PathToUtf8(fixture.Folder / "Temp.object"),
+                           PathToUtf8(fixture.Folder / "b.ust"), PathToUtf8(fixture.Folder / "c.vsqx")});
+  ASSERT_EQ(form->FrameProject()->ListBox()->count(), 3);
+  EXPECT_EQ(form->FrameProject()->ListBox()->RowText(0), "c");
+  EXPECT_EQ(TMusicProjectList(fixture.ProjectsFolder, kMusicProjectFile).Count(), 3);
+}
+
+TEST_F(MusicTool, OpeningAProjectShowsItsLipSyncPage) {
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
+  DoubleClickRow(0);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(VisibleButtons(), (std::vector<std::string>{"ファイル", "口パク", "同期", "歌詞"}));
+  EXPECT_EQ(form->PanelManager()->ActiveIndex(), 1);
+  EXPECT_TRUE(form->FrameLipSync()->isVisible());
+  EXPECT_EQ(form->FrameLipSync()->List()->ListBox()->RowText(0), "新しい口パクソング");
+  EXPECT_TRUE(std::filesystem::exists(fixture.Folder / "sakura.ini"));
+  EXPECT_EQ(form->SongData().Notes().Count(), 3);
+
+  form->PageButton(0)->trigger();
+  EXPECT_EQ(VisibleButtons(), (std::vector<std::string>{"ファイル"}));
+}
+
+TEST_F(MusicTool, ProjectsWithoutAReadableSongStayClosed) {
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "missing.mid"), PathToUtf8(fixture.Folder / "song.smf")});
+  DoubleClickRow(0);
+  ASSERT_EQ(errors.size(), 1u);
+  DoubleClickRow(1);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(VisibleButtons(), (std::vector<std::string>{"ファイル"}));
+  EXPECT_FALSE(std::filesystem::exists(fixture.Folder / "missing.ini"));
+  EXPECT_FALSE(std::filesystem::exists(fixture.Folder / "song.ini"));
+}
+
+TEST_F(MusicTool, MusicButtonSetsAnotherFileAndOpens) {
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "old.mid")});
+  form->OpenMusicDialog = [this](QWidget*) { return PathToUtf8(fixture.Folder / "sakura.ust"); };
+  form->ChangeProjectMusicFile();
+  EXPECT_EQ(form->Projects().GetProjects(0)->ProjectName, "sakura");
+  EXPECT_EQ(form->FrameProject()->ListBox()->RowText(0), "sakura");
+  EXPECT_EQ(form->PanelManager()->ActiveIndex(), 1);
+}
+
+TEST_F(MusicTool, ClosingClearsTheFlagAndSavesTheBounds) {
+  form->close();
+  EXPECT_FALSE(ToolFormOpenFlags.Music);
+  EXPECT_TRUE(std::filesystem::exists(fixture.Folder / "Music" / "MusicWindow.ini"));
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "music/ui/FrameMusicAliasSync.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+
+#include "MusicUiTestSupport.h"
+#include "editor/AviUtl2EditAccess.h"
+#include "foundation/FileUtils.h"
+#include "foundation/ui/CellDialogService.h"
+#include "foundation/ui/ConfigPanel.h"
+#include "foundation/ui/ListViewEditPlugin.h"
+#include "foundation/ui/ListViewEditPluginDialog.h"
+#include "foundation/ui/ListViewEditPluginLib.h"
+#include "foundation/ui/ListViewRTTI.h"
+#include "host/Host.h"
+
+using namespace p2;
+
+namespace {
+
+struct PickedFile : TCellDialogService {
+  std::string chosen;
+  TOpenDialogOptions seen;
+  bool PickFile(QWidget*, const TOpenDialogOptions& options, std::string& file) override {
+    seen = options;
+    file = chosen;
+    return true;
+  }
+};
+
+struct AliasSyncPage : ::testing::Test {
+  p2test::TMusicProjectsFixture fixture{"aliassync-page"};
+  TMusicProjectItem* sung = nullptr;
+  TMusicProjectItem* plain = nullptr;
+  TFrameMusicAliasSync frame;
+  std::shared_ptr<PickedFile> dialogs = std::make_shared<PickedFile>();
+  std::shared_ptr<TCellDialogService> previous;
+
+  void SetUp() override {
+    RegisterCellEditors(ListViewEditPlugins(), true);
+    previous = SetCellDialogService(dialogs);
+    sung = fixture.AddProject("さくら", "sakura.ust", p2test::SakuraUst());
+    plain = fixture.AddProject("無題", "", "");
+    WriteFileAtomic(fixture.Folder / "star.object",
+                    "[0]\r\nlayer=0\r\nframe=0,99\r\n[0.0]\r\neffect.name=図形\r\n");
+    dialogs->chosen = PathToUtf8(fixture.Folder / "star.object");
+    frame.resize(421, 500);
+    frame.show();
+    frame.ShowItem(fixture.ProjectsFolder, *sung);
+  }
+  void TearDown() override {
+    ListViewEditPlugins().ClearInstances();
+    SetCellDialogService(previous);
+  }
+  TListViewRTTI* Grid() { return frame.Config()->ListView(); }
+  QWidget* Edit(int row) {
+    Grid()->SetItemIndex(row);
+    Grid()->EditBegin(1);
+    QApplication::processEvents();
+    return Grid()->ComponentEdit();
+  }
+  void Choose(int row, int choice) {
+    auto* combo = qobject_cast<QComboBox*>(Edit(row));
+    ASSERT_NE(combo, nullptr) << row;
+    emit combo->activated(choice);
+    QApplication::processEvents();
+  }
+  void PickTemplate() {
+    auto* editor = qobject_cast<TFrameListViewEditPluginDialog*>(Edit(2));
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->btnDialog, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(AliasSyncPage, FourRowsInOrder) {
+  std::vector<std::string> names, captions;
+  for (int i = 0; i < Grid()->ItemCount(); ++i) {
+    names.push_back(Grid()->Item(i).Caption);
+    captions.push_back(Grid()->GetRTTINames(Grid()->Item(i).Caption)->Caption);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"TrackIndex", "SyncStyle", "AliasSyncFile", "AliasSyncLayer"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"トラック", "同期モード", "オブジェクト", "配置レイヤー"}));
+  EXPECT_EQ(Grid()->GetRTTINames("AliasSyncLayer")->Strings()[0], "レイヤー 1");
+  EXPECT_EQ(Grid()->GetRTTINames("SyncStyle")->Strings().Texts(), (std::vector<std::string>{"テンポ"}));
+  EXPECT_EQ(frame.ExecuteButton()->text(), "AviUtl2に反映");
+}
+
+TEST_F(AliasSyncPage, EachChangeIsSavedAtOnce) {
+  Choose(3, 4);
+  PickTemplate();
+  EXPECT_EQ(dialogs->seen.Filter, "エリアスファイル (*.Object *.object)");
+  EXPECT_EQ(dialogs->seen.DefaultExt, "Object");
+  const std::string saved = ReadFileBytes(fixture.FileOf(*sung, kMusicAliasSyncFile));
+  EXPECT_NE(saved.find("AliasSyncLayer=4"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("star.object"), std::string::npos) << saved;
+}
+
+TEST_F(AliasSyncPage, SwitchingProjectsStartsFromDefaults) {
+  Choose(3, 4);
+  frame.ShowItem(fixture.ProjectsFolder, *plain);
+  EXPECT_EQ(Grid()->Cells(1, 3), "0");
+  EXPECT_FALSE(std::filesystem::exists(fixture.FileOf(*plain, kMusicAliasSyncFile)));
+  frame.ShowItem(fixture.ProjectsFolder, *sung);
+  EXPECT_EQ(Grid()->Cells(1, 3), "4");
+}
+
+TEST_F(AliasSyncPage, ExecuteInTheEditorReplacesItsCopies) {
+  THost host;
+  EditHandle = host.EditHandle();
+  Choose(3, 2);
+  PickTemplate();
+  QTest::mouseClick(frame.ExecuteButton(), Qt::LeftButton);
+  const size_t copies = host.Timeline().Count();
+  EXPECT_EQ(copies, 3u);  // one per beat of 140 bpm over the three notes
+  for (TTimelineObject* object : host.Timeline().Objects()) EXPECT_EQ(object->Layer, 2);
+  QTest::mouseClick(frame.ExecuteButton(), Qt::LeftButton);
+  EXPECT_EQ(host.Timeline().Count(), copies);
+  EditHandle = nullptr;
+}
+
+}  // namespace
