@@ -43,6 +43,22 @@ TEST(DesktopStart, AToolNamedInAnyCaseIsTheMainWindowAndClosingItEndsTheProgram)
   EXPECT_TRUE(RunUntilQuit(main));
 }
 
+TEST(DesktopStart, MusicInAnyCaseOpensTheMusicToolAlone) {
+  for (const char* arg : {"music", "Music", "MUSIC"}) {
+    SCOPED_TRACE(arg);
+    TBootManager manager;
+    RegisterTools(manager);
+    QPointer<QWidget> main = StartDesktop(*qApp, manager, arg);
+    ASSERT_FALSE(main.isNull());
+    EXPECT_STREQ(main->metaObject()->className(), "p2::TFormMusic");
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      EXPECT_FALSE(widget->isVisible() && qobject_cast<TFormToolBar*>(widget)) << "the bar is not shown";
+    EXPECT_TRUE(RunUntilQuit(main));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.isNull());
+  }
+}
+
 TEST(DesktopStart, AnUnknownWordOrNoneOpensTheBarWhichStaysWhileAToolRuns) {
   for (const char* arg : {"", "nothing", "debug "}) {
     SCOPED_TRACE(arg);

@@ -2,12 +2,13 @@
 
 #include <QApplication>
 
+#include "dialogue/ui/FormSerif.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormDebug.h"
-#include "dialogue/ui/FormSerif.h"
 #include "explorer/ui/FormExplorer.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/ui/QtTranslations.h"
+#include "music/ui/FormMusic.h"
 
 namespace p2 {
 
@@ -15,6 +16,7 @@ TToolFormFactory ToolFormFactory(int id) {
   switch (id) {
     case kToolSerif: return [] { return static_cast<QWidget*>(CreateFormSerif()); };
     case kToolExplorer: return [] { return static_cast<QWidget*>(CreateFormExplorer()); };
+    case kToolMusic: return [] { return static_cast<QWidget*>(CreateFormMusic()); };
     case kToolDebug: return [] { return static_cast<QWidget*>(new TFormDebug()); };
     default: return nullptr;
   }
