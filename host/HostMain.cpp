@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@
 #include "host/Host.h"
 #include "host/InputDriver.h"
 #include "host/ScriptModuleDriver.h"
+#ifdef P2_HOST_GUI
+#include <QApplication>
+
+#include "host/ui/HostWindow.h"
+#endif
 #include "module/SharedMemoryManager.h"
 
 namespace p2 {
@@ -43,8 +49,22 @@ from the current folder.
   --frame N OUT.png      read frame N of the open file into a PNG
   --plugin FILE          load a generic plug-in and print what it registered
   --menu NAME            use a menu entry a generic plug-in registered
+  --gui                  show the editor's window: client windows docked, menu entries,
+                         the timeline (alias files dropped on it become objects) and a
+                         player; the steps after it run once the window is closed
 Exit status: 0 when every step worked and no unused host entry was called.
 )";
+
+#ifdef P2_HOST_GUI
+// Tool windows of a plug-in may stay open: the program goes on until the editor's window closes.
+class TQuitOnClose : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) QCoreApplication::quit();
+    return false;
+  }
+};
+#endif
 
 class TCommandLine {
  public:
@@ -105,6 +125,7 @@ class TCommandLine {
     if (step == "--frame") return ReadFrame();
     if (step == "--plugin") return LoadPlugin();
     if (step == "--menu") return UseMenu();
+    if (step == "--gui") return ShowWindow();
     usageError_ = true;
     return Usage("unknown step " + step), false;
   }
@@ -294,6 +315,22 @@ class TCommandLine {
     return true;
   }
 
+  bool ShowWindow() {
+#ifdef P2_HOST_GUI
+    if (!QApplication::instance()) return Fail("--gui: no window system");
+    std::vector<TFilterDriver*> filters;
+    for (const auto& filter : filters_) filters.push_back(filter.get());
+    THostWindow window(host_, module_.IsLoaded() ? &module_ : nullptr, filters);
+    TQuitOnClose quit;
+    window.installEventFilter(&quit);
+    window.show();
+    QApplication::exec();
+    return true;
+#else
+    return Fail("--gui: this build has no window (built without Qt)");
+#endif
+  }
+
   std::vector<std::string> args_;
   size_t pos_ = 0;
   bool usageError_ = false;
@@ -308,7 +345,16 @@ class TCommandLine {
 
 int main(int argc, char** argv) {
   try {
-    return p2::TCommandLine(std::vector<std::string>(argv + 1, argv + argc)).Run();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef P2_HOST_GUI
+    // Made before any plug-in loads, so the plug-ins' windows live in this application.
+    std::unique_ptr<QApplication> app;
+    if (std::find(args.begin(), args.end(), "--gui") != args.end()) {
+      app = std::make_unique<QApplication>(argc, argv);
+      QApplication::setQuitOnLastWindowClosed(false);
+    }
+#endif
+    return p2::TCommandLine(args).Run();
   } catch (const std::exception& e) {
     std::cerr << "pelmora2-host: " << e.what() << "\n";
     return 1;

@@ -1,0 +1,17 @@
+// Pelmora2_Desktop: the tools without the editor.
+#include <QApplication>
+
+#include "desktop/DesktopStart.h"
+#include "editor/ui/BootManager.h"
+#include "editor/ui/tools/ToolRegistry.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Pelmora2_Desktop");
+  QApplication::setApplicationVersion(P2_VERSION);
+  QApplication::setDesktopFileName("pelmora2-desktop");
+  p2::PrepareToolApplication(app);
+  p2::RegisterTools(p2::BootManager());
+  p2::StartDesktop(app, p2::BootManager(), argc > 1 ? argv[1] : "");
+  return app.exec();
+}

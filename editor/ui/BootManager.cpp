@@ -1,0 +1,75 @@
+#include "editor/ui/BootManager.h"
+
+#include "foundation/StringUtils.h"
+
+namespace p2 {
+
+void TBootManager::RegisterTool(int id, const std::string& arg, TToolFormFactory formClass) {
+  FEntries.push_back({id, LowerAscii(arg), std::move(formClass), nullptr});
+}
+
+int TBootManager::IndexOfID(int id) const {
+  for (size_t i = 0; i < FEntries.size(); ++i)
+    if (FEntries[i].ID == id) return static_cast<int>(i);
+  return -1;
+}
+
+int TBootManager::IndexOfArg(const std::string& arg) const {
+  const std::string wanted = LowerAscii(arg);
+  for (size_t i = 0; i < FEntries.size(); ++i)
+    if (FEntries[i].Arg == wanted) return static_cast<int>(i);
+  return -1;
+}
+
+bool TBootManager::RunByID(int id) { return Run(IndexOfID(id)); }
+
+bool TBootManager::RunByArg(const std::string& arg) {
+  const int index = IndexOfArg(arg);
+  const bool created = index >= 0 && !FEntries[static_cast<size_t>(index)].Instance;
+  if (!Run(index)) return false;
+  if (created && !FMainForm) FMainForm = FEntries[static_cast<size_t>(index)].Instance;
+  return true;
+}
+
+bool TBootManager::Run(int index) {
+  if (index < 0) return false;
+  TBootEntry& entry = FEntries[static_cast<size_t>(index)];
+  if (!entry.Instance) {
+    QWidget* form = entry.FormClass ? entry.FormClass() : nullptr;
+    if (!form) return false;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    entry.Instance = form;
+    connect(form, &QObject::destroyed, this, [this](QObject* gone) { FormDestroyed(gone); });
+  }
+  FRunningForm = entry.Instance;
+  entry.Instance->show();
+  entry.Instance->raise();
+  entry.Instance->activateWindow();
+  return true;
+}
+
+void TBootManager::FormDestroyed(QObject* form) {
+  for (TBootEntry& entry : FEntries)
+    if (entry.Instance == form) entry.Instance = nullptr;
+  if (form != FRunningForm) return;
+  FRunningForm = nullptr;
+  DoToolFinish();
+}
+
+void TBootManager::DoToolFinish() {
+  if (OnToolFinish) OnToolFinish(this);
+}
+
+void TBootManager::Clear() {
+  for (TBootEntry& entry : FEntries)
+    if (entry.Instance) disconnect(entry.Instance, nullptr, this, nullptr);
+  FEntries.clear();
+  FRunningForm = nullptr;
+}
+
+TBootManager& BootManager() {
+  static TBootManager manager;
+  return manager;
+}
+
+}  // namespace p2

@@ -1,0 +1,153 @@
+// Pelmora2_Extension loaded into the stand-in editor as the editor loads it,
+// with the stand-in's window showing what it registered.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "common/TempDir.h"
+#include "foundation/FileUtils.h"
+#include "host/Host.h"
+#include "host/ui/HostWindow.h"
+
+using namespace p2;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kExtension = P2_BINARY_DIR "/editor/extension/Pelmora2_Extension.so";
+
+struct TDocuments {
+  p2test::TempDir Dir;
+  TDocuments() { setenv("XDG_DOCUMENTS_DIR", Dir.path().c_str(), 1); }
+};
+const TDocuments gDocuments;
+
+// The top-level windows with this title that are still alive.
+int WindowsTitled(const QString& title) {
+  int count = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->windowTitle() == title && widget->isVisible()) ++count;
+  return count;
+}
+
+int WindowsOfClass(const char* className) {
+  int count = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (std::string(widget->metaObject()->className()) == className && widget->isVisible()) ++count;
+  return count;
+}
+
+QPushButton* Button(QWidget* window, int id) { return window->findChild<QPushButton*>(QString::number(id)); }
+
+fs::path AliasFolder() { return gDocuments.Dir.path() / "Pelmora2" / "Alias"; }
+
+size_t AliasFiles() {
+  std::error_code error;
+  size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(AliasFolder(), error))
+    if (entry.path().extension() == ".object") ++count;
+  return count;
+}
+
+struct TExtensionFixture : ::testing::Test {
+  THost host;
+  std::unique_ptr<THostWindow> window;
+
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(host.LoadGenericPlugin(kExtension, &error)) << error;
+    window = std::make_unique<THostWindow>(host, nullptr, std::vector<TFilterDriver*>{});
+    window->show();
+  }
+  void TearDown() override {
+    host.UnloadGenericPlugins();
+    window.reset();
+  }
+  QWidget* PluginWindow() const {
+    return host.ClientWindows().empty() ? nullptr : static_cast<QWidget*>(host.ClientWindows().front().Window);
+  }
+};
+
+TEST_F(TExtensionFixture, RegistersItsWindowMenuAndEditHandle) {
+  EXPECT_EQ(host.PluginInformation(), "翠雲堂2 拡張プラグイン AviUtl2 Beta23a");
+  ASSERT_EQ(host.ClientWindows().size(), 1u);
+  EXPECT_EQ(host.ClientWindows()[0].Name, "翠雲堂2");
+  ASSERT_EQ(host.Menus().size(), 1u);
+  EXPECT_EQ(host.Menus()[0].Name, "翠雲堂2");
+  EXPECT_EQ(host.EditHandleRequests(), 1);
+  EXPECT_TRUE(host.UnexpectedCalls().empty());
+
+  QWidget* plugin = PluginWindow();
+  ASSERT_NE(plugin, nullptr);
+  const struct {
+    int id;
+    const char* caption;
+    int left;
+  } buttons[] = {{1001, "立ち絵", 10}, {1002, "セリフ", 100}, {1003, "Explorer", 190}, {1004, "音楽", 280}, {1005, "コピー", 370}};
+  for (const auto& b : buttons) {
+    QPushButton* button = Button(plugin, b.id);
+    ASSERT_NE(button, nullptr) << b.id;
+    EXPECT_EQ(button->text().toStdString(), b.caption);
+    EXPECT_EQ(button->geometry(), QRect(b.left, 10, 80, 30));
+  }
+  // The stand-in docks the client window and lists the menu entry.
+  window->Refresh();
+  auto* dock = window->findChild<QDockWidget*>("翠雲堂2");
+  ASSERT_NE(dock, nullptr);
+  EXPECT_EQ(dock->widget(), plugin);
+  ASSERT_EQ(window->PluginMenu()->actions().size(), 1);
+  EXPECT_EQ(window->PluginMenu()->actions()[0]->text(), "翠雲堂2");
+}
+
+TEST_F(TExtensionFixture, TheMenuEntryOpensTheToolBarOnce) {
+  window->Refresh();
+  window->PluginMenu()->actions()[0]->trigger();
+  window->PluginMenu()->actions()[0]->trigger();
+  // The bar names itself "翠雲堂2" once shown.
+  EXPECT_EQ(WindowsOfClass("p2::TFormToolBar"), 1);
+}
+
+TEST_F(TExtensionFixture, AToolButtonPressedTwiceOpensOneForm) {
+  QTest::mouseClick(Button(PluginWindow(), 1003), Qt::LeftButton);
+  QTest::mouseClick(Button(PluginWindow(), 1003), Qt::LeftButton);
+  EXPECT_EQ(WindowsTitled("翠雲堂2 Explorer"), 1);
+}
+
+TEST_F(TExtensionFixture, CopySavesTheFocusedObjectUnchanged) {
+  QTest::mouseClick(Button(PluginWindow(), 1005), Qt::LeftButton);
+  EXPECT_EQ(AliasFiles(), 0u);
+
+  const std::string alias =
+      "[0]\r\nlayer=2\r\nframe=0,29\r\n[0.0]\r\neffect.name=テキスト\r\nテキスト=a\\nb\r\n";
+  TTimelineObject* object = host.Timeline().CreateFromAlias(alias, 2, 0, 0);
+  ASSERT_NE(object, nullptr);
+  host.Timeline().SetFocus(object);
+  QTest::mouseClick(Button(PluginWindow(), 1005), Qt::LeftButton);
+  ASSERT_EQ(AliasFiles(), 1u);
+  QTest::mouseClick(Button(PluginWindow(), 1005), Qt::LeftButton);
+  ASSERT_EQ(AliasFiles(), 2u);  // never over the first one
+  for (const auto& entry : fs::directory_iterator(AliasFolder()))
+    EXPECT_EQ(ReadFileBytes(entry.path()), host.Timeline().AliasText());
+}
+
+TEST_F(TExtensionFixture, UnloadingClosesEveryFormOfTheLibrary) {
+  window->Refresh();
+  window->PluginMenu()->actions()[0]->trigger();
+  QTest::mouseClick(Button(PluginWindow(), 1003), Qt::LeftButton);
+  QTest::mouseClick(Button(PluginWindow(), 1002), Qt::LeftButton);
+  ASSERT_EQ(WindowsTitled("翠雲堂2 Explorer"), 1);
+  ASSERT_EQ(WindowsOfClass("p2::TFormSerif"), 1);
+  host.UnloadGenericPlugins();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(WindowsTitled("翠雲堂2 Explorer"), 0);
+  EXPECT_EQ(WindowsOfClass("p2::TFormToolBar"), 0);
+  EXPECT_EQ(WindowsOfClass("p2::TFormSerif"), 0);
+  EXPECT_EQ(window->findChild<QDockWidget*>("翠雲堂2"), nullptr);
+}
+
+}  // namespace
