@@ -113,8 +113,15 @@ TEST_F(TExtensionFixture, TheMenuEntryOpensTheToolBarOnce) {
 }
 
 TEST_F(TExtensionFixture, AToolButtonPressedTwiceOpensOneForm) {
-  QTest::mouseClick(Button(PluginWindow(), 1003), Qt::LeftButton);
-  QTest::mouseClick(Button(PluginWindow(), 1003), Qt::LeftButton);
+  const struct {
+    int id;
+    const char* form;
+  } tools[] = {{1001, "p2::TFormChara"}, {1003, "p2::TFormExplorer"}, {1004, "p2::TFormMusic"}};
+  for (const auto& tool : tools) {
+    QTest::mouseClick(Button(PluginWindow(), tool.id), Qt::LeftButton);
+    QTest::mouseClick(Button(PluginWindow(), tool.id), Qt::LeftButton);
+    EXPECT_EQ(WindowsOfClass(tool.form), 1) << tool.form;
+  }
   EXPECT_EQ(WindowsTitled("翠雲堂2 Explorer"), 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "character/CharaAliasKinds.h"
+#include "character/ui/CharaForm.h"
 #include "dialogue/ui/FormSerif.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormDebug.h"
@@ -14,6 +16,7 @@ namespace p2 {
 
 TToolFormFactory ToolFormFactory(int id) {
   switch (id) {
+    case kToolChara: return [] { return static_cast<QWidget*>(CreateFormChara()); };
     case kToolSerif: return [] { return static_cast<QWidget*>(CreateFormSerif()); };
     case kToolExplorer: return [] { return static_cast<QWidget*>(CreateFormExplorer()); };
     case kToolMusic: return [] { return static_cast<QWidget*>(CreateFormMusic()); };
@@ -32,6 +35,7 @@ void RegisterTools(TBootManager& manager) {
 
 void PrepareToolApplication(QApplication& app) {
   SetAppFolderRoot("Pelmora2");
+  RegisterCharaAliasKinds();
   LoadQtTranslations(app);
 }
 
