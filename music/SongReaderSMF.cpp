@@ -235,6 +235,8 @@ void TSongReaderSMF::LoadFromFile(const std::filesystem::path& file, TSongData& 
 
 void TSongReaderSMF::LoadFromBytes(std::string_view bytes, TSongData& song) {
   TSmfContent content;
+  // Every kept event takes at least three bytes: one reservation instead of a copy per doubling.
+  content.Events.reserve(bytes.size() / 3);
   try {
     TByteReader file(bytes, 0, bytes.size(), "file");
     const uint16_t trackCount = ParseHeader(file, song);
