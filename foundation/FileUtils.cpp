@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 #include "foundation/StringUtils.h"
 
@@ -31,35 +34,79 @@ std::string ReadFileBytes(const fs::path& file) {
   return bytes;
 }
 
-void WriteFileAtomic(const fs::path& file, std::string_view bytes) {
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  std::string pattern = PathToUtf8(folder / ("." + PathToUtf8(file.filename()) + ".XXXXXX"));
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) throw std::runtime_error("Cannot write file " + PathToUtf8(file) + ": " + std::strerror(errno));
-  const auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(pattern.c_str());
-    throw std::runtime_error("Cannot write file " + PathToUtf8(file) + ": " + std::strerror(error));
-  };
+namespace {
+
+[[noreturn]] void WriteFailed(const fs::path& file, int error) {
+  throw std::runtime_error("Cannot write file " + PathToUtf8(file) + ": " + std::strerror(error));
+}
+
+// A file that is closed on every way out of scope.
+struct TFd {
+  int Fd = -1;
+  ~TFd() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  int Release() { return std::exchange(Fd, -1); }
+};
+
+// Creates ".<name>.<random>" beside the target with the mode open(2) gives a
+// new file (0666 less the umask), so the umask and default ACLs apply.
+int CreateTempBeside(const fs::path& folder, const fs::path& file, std::string& tempPath) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string suffix(6, 'x');
+    for (char& c : suffix) c = kLetters[pick(random)];
+    tempPath = PathToUtf8(folder / ("." + PathToUtf8(file.filename()) + "." + suffix));
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(errno);
+    if (n <= 0) throw std::system_error(n < 0 ? errno : ENOSPC, std::generic_category());
     done += static_cast<size_t>(n);
   }
-  struct stat old {};
-  ::fchmod(fd, ::stat(PathToUtf8(file).c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    ::unlink(pattern.c_str());
-    throw std::runtime_error("Cannot write file " + PathToUtf8(file) + ": " + std::strerror(errno));
+}
+
+// Makes the rename itself durable. Filesystems that cannot sync a folder
+// say so with EINVAL; anything else is a failed save.
+bool SyncFolder(int folderFd) {
+  return ::fsync(folderFd) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+}  // namespace
+
+void WriteFileAtomic(const fs::path& file, std::string_view bytes) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  // The folder is opened first: a save whose rename could not be made
+  // durable fails before the old file is touched.
+  TFd folderFd{::open(PathToUtf8(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (folderFd.Fd < 0) WriteFailed(file, errno);
+  std::string tempPath;
+  TFd fd{CreateTempBeside(folder, file, tempPath)};
+  if (fd.Fd < 0) WriteFailed(file, errno);
+  try {
+    WriteAll(fd.Fd, bytes);
+    // A file written anew keeps the mode it had (best effort: some
+    // filesystems keep no modes).
+    struct stat old {};
+    if (::stat(PathToUtf8(file).c_str(), &old) == 0) ::fchmod(fd.Fd, old.st_mode & 07777);
+    if (::fsync(fd.Fd) != 0 || ::close(fd.Release()) != 0) throw std::system_error(errno, std::generic_category());
+    if (::rename(tempPath.c_str(), PathToUtf8(file).c_str()) != 0)
+      throw std::system_error(errno, std::generic_category());
+  } catch (const std::system_error& error) {
+    ::unlink(tempPath.c_str());
+    WriteFailed(file, error.code().value());
   }
-  if (::rename(pattern.c_str(), PathToUtf8(file).c_str()) != 0) {
-    const int error = errno;
-    ::unlink(pattern.c_str());
-    throw std::runtime_error("Cannot write file " + PathToUtf8(file) + ": " + std::strerror(error));
-  }
+  if (!SyncFolder(folderFd.Fd)) WriteFailed(file, errno);
 }
 
 void SaveLinesUtf8(const fs::path& file, const std::vector<std::string>& lines, bool withBom) {

@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file reading and safe writing. Files the user owns are written to a
-// temporary file in the same folder and renamed over the old one, so a crash
-// or a full disk never leaves half a file.
+// temporary file in the same folder and renamed over the old one, and the
+// folder is synced after the rename, so a crash, a power loss or a full disk
+// leaves the old file or the new one, never half a file or none.
 
 #include <filesystem>
 #include <string>
@@ -16,7 +17,8 @@ inline const std::string kUtf8Bom = "\xEF\xBB\xBF";
 
 // Throws std::runtime_error naming the file when it cannot be read.
 std::string ReadFileBytes(const fs::path& file);
-// Throws std::runtime_error naming the file when it cannot be written.
+// Throws std::runtime_error naming the file when it cannot be written. A new
+// file gets the mode open(2) would give it; an existing one keeps its mode.
 void WriteFileAtomic(const fs::path& file, std::string_view bytes);
 // UTF-8 with the signature bytes, CR LF after every line.
 void SaveLinesUtf8(const fs::path& file, const std::vector<std::string>& lines, bool withBom = true);

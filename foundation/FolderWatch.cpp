@@ -5,11 +5,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 #include "foundation/FileUtils.h"
 #include "foundation/ScanFolderAndFile.h"
+#include "foundation/StringUtils.h"
 
 namespace p2 {
 
@@ -19,6 +21,13 @@ namespace {
 
 constexpr int kWaitMs = 500;
 constexpr int kSettleMs = 500;
+
+// A file named only ".tmp" or ".part" is a temporary file as well.
+bool IsIgnoredName(const std::string& name, const TStringList& extensions) {
+  if (HasFileExtension(name, extensions)) return true;
+  return name.rfind('.') == 0 &&
+         std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) { return SameText(e, name); });
+}
 
 uint32_t InotifyMask(uint32_t filter) {
   uint32_t mask = 0;
@@ -129,7 +138,7 @@ TFolderWatchThread::TSnapshot TFolderWatchThread::TakeSnapshot() const {
     std::error_code entryError;
     if (entry.is_directory(entryError) || !entry.exists(entryError)) continue;
     const std::string name = PathToUtf8(entry.path().filename());
-    if (HasFileExtension(name, FSettings.ExtFilters)) continue;
+    if (IsIgnoredName(name, FSettings.ExtFilters)) continue;
     const auto time = entry.last_write_time(entryError);
     if (entryError) continue;
     snapshot.emplace(FFolder + "/" + name, time);

@@ -25,7 +25,10 @@ void TConfigPanel::ShowConfig(TRTTIPersistentIni* config) {
   const int height = FListView->GetViewHeight();
   FListView->setGeometry(0, 0, width(), height);
   resize(width(), height);
+  updateGeometry();
 }
+
+QSize TConfigPanel::sizeHint() const { return {FListView->sizeHint().width(), FListView->GetViewHeight()}; }
 
 void TConfigPanel::View() { FListView->Refresh(); }
 

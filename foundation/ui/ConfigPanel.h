@@ -23,6 +23,8 @@ class TConfigPanel : public QWidget {
   void View();
 
   TListViewRTTI* ListView() const { return FListView; }
+  // As high as the grid's rows, so a layout gives the panel room for them.
+  QSize sizeHint() const override;
   TRTTIPersistentIni* Config() const { return FConfig; }
 
   // A value was written into the settings object.

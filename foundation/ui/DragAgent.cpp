@@ -33,15 +33,30 @@ TDragAgent::TDragAgent(QObject* owner) : QObject(owner), FExecutor(DefaultDrag) 
 
 TDragAgent::~TDragAgent() { Detach(); }
 
+namespace {
+
+// Lists take their mouse input on the viewport; a composite list (a view
+// that stacks inner views) takes it on the viewports of its inner views.
+// Watching the outer widget as well would see presses a viewport passes up
+// a second time.
+QList<QWidget*> InputWidgets(QWidget* control) {
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) return {area->viewport()};
+  QList<QWidget*> inner;
+  for (auto* area : control->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly))
+    inner.append(area->viewport());
+  if (inner.isEmpty()) inner.append(control);
+  return inner;
+}
+
+}  // namespace
+
 void TDragAgent::WatchedWidgets(QWidget* control, bool install) {
-  // Lists take their mouse input on the viewport; watching the list as well
-  // would see presses the viewport passes up a second time.
-  QWidget* widget = control;
-  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) widget = area->viewport();
-  if (install)
-    widget->installEventFilter(this);
-  else
-    widget->removeEventFilter(this);
+  for (QWidget* widget : InputWidgets(control)) {
+    if (install)
+      widget->installEventFilter(this);
+    else
+      widget->removeEventFilter(this);
+  }
 }
 
 void TDragAgent::Attach(QWidget* control) {
@@ -93,7 +108,6 @@ bool TDragAgent::eventFilter(QObject* watched, QEvent* event) {
 void TDragAgent::MouseDownAt(QWidget*, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos) {
   if (button != Qt::LeftButton || FMouseDBClicked) return;
   FMouseDown = true;
-  PrepareDrag();
   if (OnDragTarget) OnDragTarget(this, button, ShiftStateOf(modifiers, Qt::LeftButton), pos.x(), pos.y());
   FDragStartPos = pos;
 }
@@ -107,6 +121,9 @@ void TDragAgent::MouseMoveAt(QWidget* source, const QPoint& pos) {
 }
 
 void TDragAgent::RunDrag(QWidget* source) {
+  // The owner names its files only now: the press has reached the view by
+  // then, so the row under the mouse is the selected one.
+  PrepareDrag();
   CreateDataObject(false);
   // Nothing named: no drag, and nothing left over from an earlier one.
   if (!FDataObject) return;

@@ -1,7 +1,7 @@
 #pragma once
-// Makes any control the source of a system drag: the owner is asked for its
-// files when the left button goes down, and a move of 16 pixels or more with
-// the button held drags them out of the tool (copy only).
+// Makes any control the source of a system drag: a move of 16 pixels or
+// more with the left button held asks the owner for its files and drags them
+// out of the tool (copy only).
 
 #include <QObject>
 #include <QPoint>
@@ -36,7 +36,8 @@ class TDragAgent : public QObject {
   explicit TDragAgent(QObject* owner = nullptr);
   ~TDragAgent() override;
 
-  // The control's own mouse handling keeps running; the agent only watches.
+  // The control's own mouse handling keeps running; the agent only watches
+  // (the viewport of a list, or the viewports of a composite list's inner views).
   void Attach(QWidget* control);
   void Detach();
   // Blocks drags until the next tick of the one-second timer and forgets
@@ -57,7 +58,8 @@ class TDragAgent : public QObject {
   // Clear: forget the files. Otherwise build FDataObject for the drag
   // (none when there is nothing to drag).
   virtual void CreateDataObject(bool clear) = 0;
-  // Asks the owner for the files while the item under the mouse is known.
+  // Asks the owner for the files once a drag starts, after the view has
+  // taken the press (and selected the row under the mouse).
   virtual void PrepareDrag() = 0;
 
   bool eventFilter(QObject* watched, QEvent* event) override;

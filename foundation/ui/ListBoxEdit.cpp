@@ -117,7 +117,8 @@ void TListBoxEdit::DoBeginEdit(int index) {
   DoGetEditText(index, text);
   scrollToItem(item(index));
   const QRect rowRect = visualRect(model()->index(index, 0));
-  const int height = FEdit->fontMetrics().height() + 6;
+  // The box covers the row below the offset, so no strip of the row shows.
+  const int height = std::max(rowRect.height() - FCharaHeight, FEdit->fontMetrics().height() + 2);
   FEdit->setGeometry(rowRect.left(), rowRect.top() + FCharaHeight, rowRect.width(), height);
   FEdit->setText(QString::fromStdString(text));
   FEdit->show();

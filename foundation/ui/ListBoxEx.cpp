@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "foundation/ui/ListBoxRowDelegate.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
@@ -86,7 +88,8 @@ void TListBoxEx::EditStart() {
   FPopupMenu = nullptr;
   const int index = ItemIndex();
   QRect rowRect = index >= 0 ? visualRect(model()->index(index, 0)) : QRect(0, 0, viewport()->width(), ItemHeight());
-  FEdit->setGeometry(0, rowRect.top() + 1, viewport()->width(), FEdit->sizeHint().height());
+  // The box reaches down to the row's bottom edge, so no strip of the row shows.
+  FEdit->setGeometry(0, rowRect.top() + 1, viewport()->width(), std::max(rowRect.height() - 1, FEdit->fontMetrics().height() + 2));
   FEdit->setText(QString::fromStdString(text));
   FEdit->selectAll();
   FEditOpen = true;

@@ -51,10 +51,11 @@ class TListBoxRTTIEdit : public TListBoxEdit {
   }
 
   // A copy of the selected item right below it; null without a selection.
+  // Rows and list can differ: a row without an item throws std::out_of_range.
   T* ItemCopy() {
     const int index = ItemIndex();
     if (!FList || index < 0) return nullptr;
-    T* source = FList->Items(index);
+    T* source = FList->CheckedItems(index);
     T* item = FList->InsertNew(index + 1);
     item->Assign(*source);
     item->Caption = source->Caption + kCopySuffix;
@@ -67,6 +68,8 @@ class TListBoxRTTIEdit : public TListBoxEdit {
     if (FConfirm(kDeleteQuestion) != mrOk || !FList) return;
     const TDeletePlan plan = PlanDelete(SelectedRows(), count(), FMinItemCount);
     if (plan.Order.empty()) return;
+    // Every row is checked before anything is deleted.
+    for (int index : plan.Order) FList->CheckedItems(index);
     for (int index : plan.Order) {
       T* item = FList->Items(index);
       item->DeleteItem();

@@ -225,8 +225,11 @@ void TListViewEdit::DrawItem(QPainter& canvas, const QRect& rowRect, int index, 
     canvas.fillRect(cell, ToQColor(back));
     canvas.setPen(Qt::black);
     const QRect text = cell.adjusted(5, 0, 0, 0);
+    // The cell shows what its editor shows (a choice's name, not its number).
+    const TListViewEditPlugin* editor = ListViewEditPlugins().DrawInstance(row->EditType);
+    const std::string shown = editor ? editor->DisplayText(*row) : row->Value;
     const QString elided =
-        canvas.fontMetrics().elidedText(QString::fromStdString(row->Value), Qt::ElideRight, std::max(text.width(), 0));
+        canvas.fontMetrics().elidedText(QString::fromStdString(shown), Qt::ElideRight, std::max(text.width(), 0));
     canvas.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "foundation/Diagnostics.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
@@ -40,7 +41,7 @@ void DrawCellText(QPainter& canvas, const QRect& r, const std::string& text) {
 }
 
 void TListViewEditPlugin::DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) {
-  DrawCellText(canvas, r, row.Value);
+  DrawCellText(canvas, r, DisplayText(row));
 }
 
 void TListViewEditPlugin::DoEdited(const std::string& editStr) {
@@ -125,7 +126,10 @@ void TListViewEditPluginList::DoSettingInstance(TListViewEditPlugin* instance) {
 void TListViewEditPluginList::BeginEdit(QWidget* parent, QWidget*& component, int editId, const QRect& r,
                                         TListViewRowItem& row, TListViewEditPluginChanged onEdited,
                                         TListViewEditPluginCancel onEditCancel) {
-  if (!ValidId(editId)) return;
+  if (!ValidId(editId)) {
+    OutputDebug("No cell editor is registered for id " + std::to_string(editId));
+    return;
+  }
   ClearInstances();
   TListViewEditPlugin* instance = CreateInstance(editId).Instance.get();
   instance->Parent = parent;
@@ -150,11 +154,6 @@ TListViewEditPlugin* TListViewEditPluginList::DrawInstance(int id) {
     instance->Id = id;
   }
   return instance.get();
-}
-
-TListViewEditPluginList& ListViewEditPlugins() {
-  static TListViewEditPluginList registry;
-  return registry;
 }
 
 }  // namespace p2

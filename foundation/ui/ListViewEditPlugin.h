@@ -36,8 +36,11 @@ class TListViewEditPlugin : public QObject {
   TListViewEditPluginCancel OnEditCancel;
 
   void Draw(QPainter& canvas, const QRect& r, TListViewRowItem& row) { DrawCell(canvas, r, row); }
-  // Default: the value text, clipped to the cell, at (left + 2, top + 2).
+  // Default: the display text, clipped to the cell, at (left + 2, top + 2).
   virtual void DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row);
+  // What a cell shows for the row's value (the chosen entry's name for the
+  // drop-down lists); default: the value itself.
+  virtual std::string DisplayText(const TListViewRowItem& row) const { return row.Value; }
   // Shows the editing control over `r` inside `parent` and hands it back in
   // `component` (none for an editor without a control).
   virtual void ShowEditor(QWidget* parent, QWidget*& component, const QRect& r, TListViewRowItem& row) = 0;
@@ -92,7 +95,7 @@ class TListViewEditPluginList {
   void Clear();
 
   // Frees every earlier editor (also one still shown), creates the editor of
-  // `editId` and shows it. Nothing happens for an unknown id.
+  // `editId` and shows it. An unknown id only writes a diagnostic line.
   void BeginEdit(QWidget* parent, QWidget*& component, int editId, const QRect& r, TListViewRowItem& row,
                  TListViewEditPluginChanged onEdited, TListViewEditPluginCancel onEditCancel);
   // The editor instance of the edit in progress (nullptr when none).
@@ -112,7 +115,8 @@ class TListViewEditPluginList {
   std::vector<std::unique_ptr<TListViewEditPlugin>> FDrawInstances;
 };
 
-// The process-wide registry.
+// The process-wide registry, holding the editors of ids 0 to 11 from its
+// first use on.
 TListViewEditPluginList& ListViewEditPlugins();
 
 // Whether `widget` is `container` or below it. The parent chain is followed

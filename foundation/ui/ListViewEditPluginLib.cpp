@@ -108,8 +108,8 @@ bool TListViewEditPluginCustomComboBox::eventFilter(QObject* watched, QEvent* ev
   return TListViewEditPlugin::eventFilter(watched, event);
 }
 
-void TListViewEditPluginBool::DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) {
-  DrawCellText(canvas, r, BoolDisplay(row.Value, row.Strings()));
+std::string TListViewEditPluginBool::DisplayText(const TListViewRowItem& row) const {
+  return BoolDisplay(row.Value, row.Strings());
 }
 
 void TListViewEditPluginBool::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r,
@@ -132,8 +132,8 @@ std::string TListViewEditPluginComboBoxStr::ChoiceText(int index) {
   return ComboBox()->itemText(index).toStdString();
 }
 
-void TListViewEditPluginComboBox::DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) {
-  DrawCellText(canvas, r, IndexListDisplay(row.Value, row.Strings()));
+std::string TListViewEditPluginComboBox::DisplayText(const TListViewRowItem& row) const {
+  return IndexListDisplay(row.Value, row.Strings());
 }
 
 void TListViewEditPluginComboBox::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r,
@@ -142,8 +142,8 @@ void TListViewEditPluginComboBox::ShowEditor(QWidget* parent, QWidget*& componen
   ShowList(parent, component, r, Entries(row.Strings()), IndexListStartIndex(row.Value, row.Strings()));
 }
 
-void TListViewEditPluginComboBoxObject::DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) {
-  DrawCellText(canvas, r, ObjectListDisplay(row.Value, row.Strings()));
+std::string TListViewEditPluginComboBoxObject::DisplayText(const TListViewRowItem& row) const {
+  return ObjectListDisplay(row.Value, row.Strings());
 }
 
 void TListViewEditPluginComboBoxObject::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r,
@@ -169,6 +169,23 @@ void RegisterCellEditors(TListViewEditPluginList& registry, bool withFolderTree)
   };
   const int wanted = withFolderTree ? CellEditorId::FolderTree + 1 : CellEditorId::Folder + 1;
   for (int id = registry.Count(); id < wanted; ++id) registry.RegisterPlugin(classes[static_cast<size_t>(id)]);
+}
+
+namespace {
+
+TListViewEditPluginList& FilledRegistry() {
+  static TListViewEditPluginList registry;
+  RegisterCellEditors(registry, true);
+  return registry;
+}
+
+}  // namespace
+
+// Filled on first use, so every grid finds its editors however the program
+// started.
+TListViewEditPluginList& ListViewEditPlugins() {
+  static TListViewEditPluginList& registry = FilledRegistry();
+  return registry;
 }
 
 }  // namespace p2

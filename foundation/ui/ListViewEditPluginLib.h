@@ -50,7 +50,7 @@ class TListViewEditPluginCustomComboBox : public TListViewEditPlugin {
 // Id 3: "0" or "1", shown by the row's two entries or "false"/"true".
 class TListViewEditPluginBool : public TListViewEditPluginCustomComboBox {
  public:
-  void DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) override;
+  std::string DisplayText(const TListViewRowItem& row) const override;
   void ShowEditor(QWidget* parent, QWidget*& component, const QRect& r, TListViewRowItem& row) override;
 
  protected:
@@ -69,7 +69,7 @@ class TListViewEditPluginComboBoxStr : public TListViewEditPluginCustomComboBox 
 // Id 5: the chosen entry's index.
 class TListViewEditPluginComboBox : public TListViewEditPluginCustomComboBox {
  public:
-  void DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) override;
+  std::string DisplayText(const TListViewRowItem& row) const override;
   void ShowEditor(QWidget* parent, QWidget*& component, const QRect& r, TListViewRowItem& row) override;
 
  protected:
@@ -79,7 +79,7 @@ class TListViewEditPluginComboBox : public TListViewEditPluginCustomComboBox {
 // Id 6: the integer attached to the chosen entry.
 class TListViewEditPluginComboBoxObject : public TListViewEditPluginCustomComboBox {
  public:
-  void DrawCell(QPainter& canvas, const QRect& r, TListViewRowItem& row) override;
+  std::string DisplayText(const TListViewRowItem& row) const override;
   void ShowEditor(QWidget* parent, QWidget*& component, const QRect& r, TListViewRowItem& row) override;
 
  protected:

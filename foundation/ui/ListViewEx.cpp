@@ -133,6 +133,10 @@ class TListViewPart : public Base {
     Base::resizeEvent(event);
     RunGuarded([&] { FOwner->ViewResizedHook(); });
   }
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() == QEvent::Leave) RunGuarded([&] { FOwner->ViewMouseLeaveHook(); });
+    return Base::viewportEvent(event);
+  }
 
   TListViewEx* FOwner;
 };
@@ -179,7 +183,7 @@ TListViewEx::TListViewEx(QWidget* parent) : QWidget(parent) {
   FReport->setMouseTracking(true);
   FReport->header()->setStretchLastSection(false);
   FReport->header()->setSectionsMovable(false);
-  FReport->setTextElideMode(Qt::ElideNone);
+  FReport->setTextElideMode(Qt::ElideRight);
 
   auto* icons = new TIconView(this);
   FIcons = icons;
@@ -325,9 +329,13 @@ void TListViewEx::ColumnsChangedFromHeader() {
   FReport->viewport()->update();
 }
 
-int TListViewEx::UseHeaderWidth(int column) const {
+int TListViewEx::CaptionWidth(int column) const {
   const QFontMetrics header(FReport->header()->font());
-  int width = header.horizontalAdvance(QString::fromStdString(FColumns[static_cast<size_t>(column)].Caption)) + 16;
+  return header.horizontalAdvance(QString::fromStdString(FColumns[static_cast<size_t>(column)].Caption)) + 16;
+}
+
+int TListViewEx::UseHeaderWidth(int column) const {
+  int width = CaptionWidth(column);
   if (column == ColumnCount() - 1) {
     const int rest = FitColumnWidth(ColumnWidths(), column, FReport->viewport()->width());
     return std::max(width, rest);
@@ -349,8 +357,8 @@ void TListViewEx::ColumnAlign(int column) {
 void TListViewEx::AutoAdjustColumnWidth(int targetColumn) {
   if (targetColumn < 0 || targetColumn >= ColumnCount()) return;
   // Qt works in logical pixels, so the pixels-per-inch factor is 1.
-  const int width = FitColumnWidth(ColumnWidths(), targetColumn, FReport->viewport()->width());
-  SetColumnWidth(targetColumn, std::max(width, 0));
+  SetColumnWidth(targetColumn, StretchColumnWidth(ColumnWidths(), targetColumn, FReport->viewport()->width(),
+                                                  CaptionWidth(targetColumn)));
 }
 
 // ---- view style and pictures ----
@@ -531,13 +539,15 @@ void TListViewEx::DrawItem(QPainter& canvas, const QRect& rowRect, int index, co
   for (int column = 0; column < count; ++column) {
     const int left = ColumnLeft(column) - scroll;
     const int width = ColumnCount() > 0 ? ColumnWidth(column) : rowRect.width();
-    // Each text stays inside its own cell.
+    // Each text stays inside its own cell and ends with an ellipsis there.
     const QRect cell(left, rowRect.top(), width, rowRect.height());
+    const QRect textRect(left + 5, rowRect.top() + 2, std::max(width - 10, 0), rowRect.height() - 2);
+    const Qt::Alignment align = ColumnCount() > 0 ? FColumns[static_cast<size_t>(column)].Alignment : Qt::AlignLeft;
+    const QString text = canvas.fontMetrics().elidedText(QString::fromStdString(FItems.CellText(column, index)),
+                                                         Qt::ElideRight, textRect.width());
     canvas.save();
     canvas.setClipRect(cell);
-    canvas.drawText(QRect(left + 5, rowRect.top() + 2, std::max(width - 5, 0), rowRect.height() - 2),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    QString::fromStdString(FItems.CellText(column, index)));
+    canvas.drawText(textRect, (align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine, text);
     canvas.restore();
   }
 }
@@ -630,6 +640,7 @@ void TListViewEx::FinishCaptionEdit(bool accept) {
 bool TListViewEx::ViewKeyPressHook(QKeyEvent& event) { return ViewKeyPress(event); }
 void TListViewEx::ViewDoubleClickHook(const QPoint& pos) { ViewDoubleClick(pos); }
 void TListViewEx::ViewMouseMoveHook(const QPoint& pos) { ViewMouseMove(pos); }
+void TListViewEx::ViewMouseLeaveHook() { ViewMouseLeave(); }
 void TListViewEx::ViewResizedHook() { ViewResized(); }
 
 bool TListViewEx::ViewWheelHook(QWheelEvent& event) {
@@ -663,12 +674,18 @@ void TListViewEx::ViewMouseMove(const QPoint& pos) {
   UpdateHint(pos.x(), pos.y());
 }
 
+void TListViewEx::ViewMouseLeave() {
+  // The row under a pointer that has gone is no longer lit.
+  const int old = FHotIndex;
+  FHotIndex = -1;
+  UpdateItem(old);
+}
+
 void TListViewEx::ViewScrolled() {}
 
-void TListViewEx::ViewResized() {
-  QueueFitColumns();
-  SetHorzScrollBarVisible(false);
-}
+// The stretching column is fitted; columns that cannot shrink further
+// (never below their caption) scroll sideways with the scroll bar.
+void TListViewEx::ViewResized() { QueueFitColumns(); }
 
 void TListViewEx::QueueFitColumns() {
   if (FFitQueued) return;

@@ -119,6 +119,8 @@ class TListViewEx : public QWidget {
   bool OwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool on);
   bool HotTrack() const { return FHotTrack; }
+  // The hot-tracked row, -1 when none.
+  int HotIndex() const { return FHotIndex; }
   void SetHotTrack(bool on) { FHotTrack = on; }
 
   // Editing of row captions.
@@ -151,6 +153,7 @@ class TListViewEx : public QWidget {
   bool ViewKeyPressHook(QKeyEvent& event);
   void ViewDoubleClickHook(const QPoint& pos);
   void ViewMouseMoveHook(const QPoint& pos);
+  void ViewMouseLeaveHook();
   bool ViewWheelHook(QWheelEvent& event);
   void ViewResizedHook();
 
@@ -166,6 +169,7 @@ class TListViewEx : public QWidget {
   virtual bool ViewKeyPress(QKeyEvent& event);
   virtual void ViewDoubleClick(const QPoint& pos);
   virtual void ViewMouseMove(const QPoint& pos);
+  virtual void ViewMouseLeave();
   virtual void ViewScrolled();
   virtual void ViewResized();
 
@@ -185,6 +189,8 @@ class TListViewEx : public QWidget {
   void QueueFitColumns();
   void SyncHeader();
   int UseHeaderWidth(int column) const;
+  // The width that shows the column's header caption.
+  int CaptionWidth(int column) const;
   TItemDrawState DrawState(int index) const;
 
   TListViewModel* FModel = nullptr;

@@ -1,5 +1,6 @@
 #include "foundation/ui/ListViewLayout.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace p2 {
@@ -20,7 +21,8 @@ TColor ResolveSystemColor(TColor c) {
 
 TRowColors StripedRowColors(int index, bool selected, bool hot) {
   if (selected) return {clNavy, clWhite};
-  if (hot) return {clGradientInactiveCaption, clWhite};
+  // Black: white on the pale hot colour cannot be read.
+  if (hot) return {clGradientInactiveCaption, clBlack};
   return {index % 2 == 0 ? clRowEven : clRowOdd, clBlack};
 }
 
@@ -54,6 +56,21 @@ int FitColumnWidth(const std::vector<int>& widths, int target, int clientWidth) 
   for (int i = 0; i < static_cast<int>(widths.size()); ++i)
     if (i != target) others += widths[static_cast<std::size_t>(i)];
   return clientWidth - others;
+}
+
+int StretchColumnWidth(const std::vector<int>& widths, int target, int clientWidth, int minWidth) {
+  if (target < 0 || target >= static_cast<int>(widths.size())) return -1;
+  return std::max(FitColumnWidth(widths, target, clientWidth), minWidth);
+}
+
+TThumbnailCell ThumbnailCell(int thumbnailWidth, int thumbnailHeight, int textHeight) {
+  TThumbnailCell cell;
+  const int gap = kThumbnailCellGap;
+  cell.Width = thumbnailWidth + 2 * gap;
+  cell.Picture = {gap, gap, thumbnailWidth, thumbnailHeight};
+  cell.Label = {gap / 2, gap + thumbnailHeight + gap / 2, cell.Width - gap, textHeight + 4};
+  cell.Height = cell.Label.Top + cell.Label.Height + gap / 2;
+  return cell;
 }
 
 int EnsureVisibleDelta(int left, int right, int scroll, int clientWidth) {

@@ -36,7 +36,7 @@ struct TRowColors {
   TColor Font = clBlack;
 };
 // Striped rows: selected navy with white text, hot-tracked the inactive
-// caption gradient, then even and odd rows.
+// caption gradient with black text, then even and odd rows.
 TRowColors StripedRowColors(int index, bool selected, bool hot);
 
 // Sum of the widths of the columns before `column` (0 for column 0).
@@ -49,6 +49,23 @@ int ColumnAt(const std::vector<int>& widths, int x, int scrollX);
 int ViewHeight(int headerHeight, int rowHeight, int itemCount);
 // Width that makes `target` fill the client width; -1 when target is invalid.
 int FitColumnWidth(const std::vector<int>& widths, int target, int clientWidth);
+// The stretching column's width: what fills the client width, but never
+// below `minWidth` (its header caption); the columns then scroll sideways.
+// -1 when target is invalid.
+int StretchColumnWidth(const std::vector<int>& widths, int target, int clientWidth, int minWidth);
+// One cell of the thumbnail icon view: every picture gets the same cell, so
+// the pictures stand on a regular grid whatever their labels.
+struct TCellBox {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool operator==(const TCellBox&) const = default;
+};
+struct TThumbnailCell {
+  int Width = 0, Height = 0;  // the whole cell, gaps to the neighbours included
+  TCellBox Picture;           // the thumbnail's place
+  TCellBox Label;             // one line of caption below it
+};
+inline constexpr int kThumbnailCellGap = 8;
+TThumbnailCell ThumbnailCell(int thumbnailWidth, int thumbnailHeight, int textHeight);
 // Horizontal scroll that brings [left, right) into [scroll, scroll + clientWidth); 0 when visible.
 int EnsureVisibleDelta(int left, int right, int scroll, int clientWidth);
 // Scroll that brings `column` to the left edge.

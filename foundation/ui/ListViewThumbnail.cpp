@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,74 @@ namespace {
 constexpr int kDefaultThumbnailSide = 96;
 constexpr int kUnselectedShade = 40;  // opacity of the black laid over unselected rows
 constexpr TColor32 kWhite = 0xFFFFFFFF;
+constexpr int kSelectionFramePx = 2;
+
+QRect ToQRect(const TCellBox& box) { return {box.Left, box.Top, box.Width, box.Height}; }
+
+// The icon view's cells: each thumbnail in the same fixed cell, drawn as it
+// is (never tinted), with a navy frame and caption when selected.
+class TThumbnailIconDelegate : public QStyledItemDelegate {
+ public:
+  explicit TThumbnailIconDelegate(TListViewThumbnail* owner) : QStyledItemDelegate(owner), FOwner(owner) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!IconCells()) return QStyledItemDelegate::sizeHint(option, index);
+    const TThumbnailCell cell = Cell(option.fontMetrics.height());
+    return {cell.Width, cell.Height};
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!IconCells()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    painter->save();
+    RunGuarded([&] { PaintCell(*painter, option, index); });
+    painter->restore();
+  }
+
+ private:
+  bool IconCells() const { return FOwner->ViewStyle() == TViewStyle::vsIcon; }
+  TThumbnailCell Cell(int textHeight) const {
+    return ThumbnailCell(FOwner->Images().Width(), FOwner->Images().Height(), textHeight);
+  }
+  void PaintCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const TThumbnailCell cell = Cell(option.fontMetrics.height());
+    const QRect picture = ToQRect(cell.Picture).translated(option.rect.topLeft());
+    const QRect label = ToQRect(cell.Label).translated(option.rect.topLeft());
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPixmap pixmap = qvariant_cast<QPixmap>(index.data(Qt::DecorationRole));
+    if (!pixmap.isNull()) {
+      QRect target(QPoint(0, 0), pixmap.size().scaled(picture.size(), Qt::KeepAspectRatio));
+      target.moveCenter(picture.center());
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawPixmap(target, pixmap);
+    }
+    if (selected) {
+      // A frame just outside the picture, clear of its pixels.
+      const int px = kSelectionFramePx;
+      const QRect outer = picture.adjusted(-px - 1, -px - 1, px + 1, px + 1);
+      const QColor navy = ToQColor(clNavy);
+      painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), px), navy);
+      painter.fillRect(QRect(outer.left(), outer.bottom() - px + 1, outer.width(), px), navy);
+      painter.fillRect(QRect(outer.left(), outer.top(), px, outer.height()), navy);
+      painter.fillRect(QRect(outer.right() - px + 1, outer.top(), px, outer.height()), navy);
+      painter.fillRect(label, navy);
+    }
+    painter.setPen(selected ? Qt::white : Qt::black);
+    const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                       label.width() - 4);
+    painter.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  }
+
+  TListViewThumbnail* FOwner;
+};
+
 }  // namespace
 
 TListViewThumbnail::TListViewThumbnail(QWidget* parent) : TListViewEx(parent) {
   SetOwnerDraw(true);
   DisableIcons();
+  IconView()->setItemDelegate(new TThumbnailIconDelegate(this));
   FBitmap.Resize(kDefaultThumbnailSide, kDefaultThumbnailSide);
   FTimer.setSingleShot(true);
   connect(&FTimer, &QTimer::timeout, this, [this] { StepThumbnails(); });
@@ -122,10 +186,10 @@ void TListViewThumbnail::SetThumbnailSize(TViewStyle style, int height, int widt
     FBitmap.Resize(bitmapWidth, bitmapHeight);
     SetImageSizeWH(width, height);
     if (style == TViewStyle::vsIcon) {
-      // Fixed cells: a row keeps its place while its picture arrives.
-      const int textHeight = fontMetrics().height();
-      IconView()->setGridSize(QSize(width + 16, height + 2 * textHeight + 8));
-      IconView()->setWordWrap(true);
+      // Fixed cells: a row keeps its place while its picture arrives, and
+      // long captions never push their neighbours aside.
+      const TThumbnailCell cell = ThumbnailCell(width, height, fontMetrics().height());
+      IconView()->setGridSize(QSize(cell.Width, cell.Height));
       IconView()->setTextElideMode(Qt::ElideRight);
     } else {
       IconView()->setGridSize(QSize());

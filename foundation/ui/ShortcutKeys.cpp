@@ -1,6 +1,5 @@
 #include "foundation/ui/ShortcutKeys.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 
 namespace p2 {
@@ -16,9 +15,9 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
   return shift;
 }
 
-TShiftState ShiftStateOf(const QKeyEvent& event) {
-  return ShiftStateOf(event.modifiers(), QGuiApplication::mouseButtons());
-}
+// The event's own modifiers only: the global button state can report a
+// button as held long after its release reached another window.
+TShiftState ShiftStateOf(const QKeyEvent& event) { return ShiftStateOf(event.modifiers(), Qt::NoButton); }
 
 bool DispatchShortcut(TShortcutAction& shortcuts, QKeyEvent& event) {
   int key = event.key();

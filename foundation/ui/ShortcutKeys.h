@@ -10,7 +10,7 @@ class QKeyEvent;
 namespace p2 {
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-// The keyboard modifiers of the event and the mouse buttons held now.
+// The keyboard modifiers the key event carries (no mouse buttons).
 TShiftState ShiftStateOf(const QKeyEvent& event);
 
 // Key-down entries first, then the typed character; a handled event is

@@ -57,12 +57,16 @@ TToolbarCaptionSubItem* TToolbarCaptionItem::AddCaption(const std::string& capti
 void TToolbarCaptionItem::HideSubmenu() { FSubMenus->hide(); }
 
 void TToolbarCaptionItem::SetHover(bool hover) {
+  const bool entered = hover && !FIsHover;
   FIsHover = hover;
   const bool lit = hover && !FIsSeparator;
   const QColor color = lit ? ColorFromBgr(clToolbarHover) : ToolbarNormalColor();
   SetToolbarBackground(this, color);
   SetToolbarBackground(FCaptionPanel, color);
   FIcon->SetIsHover(lit);
+  // The icon's own hover is off (the button drives it), so the button pops
+  // the icon's menu up where the icon would.
+  if (entered && lit && HoverPopup()) HoverPopup()->popup(FIcon->mapToGlobal(QPoint(0, FIcon->height())));
   if (FSubMenus->Count() == 0) return;
   if (IsHover()) {
     if (OnSubMenuHide) OnSubMenuHide(this, FTagValue);

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "foundation/ui/QtTranslations.h"
+
 namespace {
 
 class QtApplicationEnvironment : public ::testing::Environment {
@@ -13,6 +15,8 @@ class QtApplicationEnvironment : public ::testing::Environment {
     static char name[] = "p2-ui-tests";
     static char* argv[] = {name, nullptr};
     app_ = new QApplication(argc, argv);
+    // Dialogs shown by the tests speak Japanese, as in the programs.
+    p2::LoadQtTranslations(*app_);
   }
   void TearDown() override {
     delete app_;

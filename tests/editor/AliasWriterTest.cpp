@@ -6,6 +6,7 @@
 #include <locale>
 
 #include "EditorTestSupport.h"
+#include "common/CommaLocale.h"
 #include "common/CrLfLines.h"
 #include "editor/AliasManagerObjectList.h"
 #include "foundation/FileUtils.h"
@@ -62,7 +63,8 @@ TEST(AliasStringList, RealsHaveExactlyTheAskedDecimalsWhateverTheLocale) {
     char do_decimal_point() const override { return ','; }
   };
   const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new TCommaDecimals));
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // where installed
+  p2test::CommaLocale comma(LC_NUMERIC);
+  ASSERT_TRUE(comma.Active());
   TAliasStringList s;
   s.AddKeyFloat("a", 100, 3);
   s.AddKeyFloat("b", 0.125, 2);
@@ -70,7 +72,6 @@ TEST(AliasStringList, RealsHaveExactlyTheAskedDecimalsWhateverTheLocale) {
   s.AddKeyFloat("d", 2.675, 1);
   s.AddKeyFloat("e", 33333.3, 3);
   std::locale::global(previous);
-  std::setlocale(LC_NUMERIC, "C");
   ASSERT_EQ(s.FStrings.size(), 5u);
   EXPECT_EQ(s.FStrings[0], "a=100.000");
   EXPECT_TRUE(s.FStrings[1] == "b=0.12" || s.FStrings[1] == "b=0.13") << s.FStrings[1];

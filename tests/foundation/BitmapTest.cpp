@@ -332,7 +332,16 @@ TEST(ImageLoader, DrawsPicturesOverThePlaceholderAndIconsThroughTheDrawer) {
   EXPECT_FALSE(loader.LoadToBitmap(dir / "missing.png", dest));
   EXPECT_EQ(dest.Pixel(5, 5), 0xFFFF0000u);
 
-  ASSERT_TRUE(loader.LoadToBitmap(dir / "W.png", dest) || loader.LoadToBitmap(dir / "w.png", dest));
+  // File names are taken as given (a case-sensitive file system); the
+  // extension picks the decoder in any letter case.
+  EXPECT_FALSE(loader.LoadToBitmap(dir / "W.png", dest));
+  EXPECT_EQ(dest.Pixel(5, 5), 0xFFFF0000u);
+  fs::copy_file(dir / "w.png", dir / "upper.PNG");
+  Bitmap upper(10, 10);
+  upper.Fill(0xFFFF0000);
+  ASSERT_TRUE(loader.LoadToBitmap(dir / "upper.PNG", upper));
+  EXPECT_EQ(upper.Pixel(5, 5), 0xFF00FF00u);
+  ASSERT_TRUE(loader.LoadToBitmap(dir / "w.png", dest));
   EXPECT_EQ(dest.Pixel(5, 0), 0xFFFF0000u);  // placeholder stays around the picture
   EXPECT_EQ(dest.Pixel(5, 5), 0xFF00FF00u);
 

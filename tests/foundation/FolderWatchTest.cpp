@@ -104,7 +104,8 @@ TEST(FolderWatch, FirstScanDoneReportsOneEmptyBatch) {
 
 TEST(FolderWatch, FilesPresentAtStartArriveInOneAdd) {
   TempDir dir;
-  for (const char* name : {"a.txt", "b.wav", "c", "skip.part", "skip.TMP"}) WriteText(dir / name, "x");
+  for (const char* name : {"a.txt", "b.wav", "c", "skip.part", "skip.TMP", ".tmp", ".part", ".TMP", ".notes"})
+    WriteText(dir / name, "x");
   fs::create_directory(dir / "sub");
   WriteText(dir / "sub" / "inner.txt", "x");
   TFolderWatch watch;
@@ -115,13 +116,14 @@ TEST(FolderWatch, FilesPresentAtStartArriveInOneAdd) {
   watch.Start();
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes >= 1; }));
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"change", "add"}));
-  EXPECT_EQ(rec.added, (std::multiset<std::string>{Name(dir, "a.txt"), Name(dir, "b.wav"), Name(dir, "c")}));
+  EXPECT_EQ(rec.added,
+            (std::multiset<std::string>{Name(dir, "a.txt"), Name(dir, "b.wav"), Name(dir, "c"), Name(dir, ".notes")}));
 
   // Sub-folder files are never reported, also with sub-folders watched.
   WriteText(dir / "sub" / "inner2.txt", "x");
   WriteText(dir / "d.txt", "x");
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.count(Name(dir, "d.txt")) == 1; }));
-  EXPECT_EQ(rec.added.size(), 4u);
+  EXPECT_EQ(rec.added.size(), 5u);
 }
 
 TEST(FolderWatch, AddDeleteUpdateAndRenames) {

@@ -10,6 +10,8 @@
 #include "foundation/ListBoxRTTIList.h"
 #include "foundation/NumberText.h"
 #include "foundation/StringUtils.h"
+
+#include "common/CommaLocale.h"
 #include "common/TempDir.h"
 
 using namespace p2;
@@ -176,22 +178,13 @@ TEST(Persistence, ReadingRulesOfLines) {
 }
 
 TEST(Persistence, RealsReadBackUnderACommaDecimalLocale) {
-  TempDir dir;
-  const std::string locales = PathToUtf8(dir / "locales");
-  const std::string command = "localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
-  std::filesystem::create_directories(dir / "locales");
-  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE";
-  setenv("LOCPATH", locales.c_str(), 1);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE locale unavailable";
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%.1f", 1.5);
-  EXPECT_STREQ(buffer, "1,5");  // the locale is really in force
-
   TAllKinds saved = Filled();
   TAllKinds loaded;
-  loaded.DeserializeFromText(loaded, saved.SerializeToText(saved));
-  std::setlocale(LC_ALL, "C");
-  unsetenv("LOCPATH");
+  {
+    p2test::CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    loaded.DeserializeFromText(loaded, saved.SerializeToText(saved));
+  }
   ExpectSame(saved, loaded);
 }
 

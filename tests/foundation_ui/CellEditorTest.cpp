@@ -9,6 +9,7 @@
 #include "foundation/ui/CellDialogService.h"
 #include "foundation/ui/CellEditorValues.h"
 #include "foundation/ui/ListViewEditPluginDialog.h"
+#include "foundation/ui/ListViewEdit.h"
 #include "foundation/ui/ListViewEditPluginLib.h"
 
 using namespace p2;
@@ -304,10 +305,64 @@ TEST(CellEditorRegistry, IdsFollowRegistrationOrder) {
   QWidget* component = nullptr;
   TListViewRowItem row;
   registry.ClearInstances();
+  testing::internal::CaptureStderr();
   registry.BeginEdit(nullptr, component, 40, QRect(), row, nullptr, nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("id 40"), std::string::npos);
   EXPECT_EQ(registry.EditInstance(), nullptr);
   EXPECT_EQ(registry.DrawInstance(99), nullptr);
   EXPECT_EQ(registry.DrawInstance(3), registry.DrawInstance(3));
+}
+
+// The program registers nothing itself: the grid's first edit finds the editors.
+TEST(CellEditorRegistry, AGridEditsWithoutTheProgramRegisteringEditors) {
+  TListViewEdit view;
+  view.resize(300, 200);
+  view.SetFixedStyle(TListViewEditFixedStyle::fsVerticalFixedColumn);
+  view.AddColumn("名前", 100);
+  view.AddColumn("値", 150);
+  view.AddItem("ループ");
+  view.SetCells(1, 0, "1");
+  view.GetSettings(0)->EditType = CellEditorId::Bool;
+  view.show();
+  QApplication::processEvents();
+  view.SetItemIndex(0);
+  view.EditBegin(1);
+  auto* combo = qobject_cast<QComboBox*>(view.ComponentEdit());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), "true");
+  EXPECT_EQ(ListViewEditPlugins().Count(), CellEditorId::FolderTree + 1);
+  ListViewEditPlugins().ClearInstances();
+}
+
+// Horizontal extent of the dark pixels inside `area`.
+int InkWidth(const QImage& picture, const QRect& area) {
+  int left = area.right() + 1, right = area.left() - 1;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (picture.pixelColor(x, y).lightness() < 110) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return std::max(right - left + 1, 0);
+}
+
+TEST(CellEditListView, ABooleanColumnShowsTheNamesItsDropDownOffers) {
+  TListViewEdit view;
+  view.SetFixedStyle(TListViewEditFixedStyle::fsHorizontal);
+  view.AddColumn("名前", 100);
+  view.AddColumn("ループ", 120);
+  view.SetCells(1, view.AddItem("曲"), "1");
+  TListViewRowItem* column = view.GetSettings(1);
+  column->EditType = CellEditorId::Bool;
+  column->Strings().Assign({"しない", "する"});
+  view.resize(300, 150);
+  view.show();
+  QApplication::processEvents();
+  const QImage picture = view.Viewport()->grab().toImage();
+  const QRect row = view.ItemRect(0);
+  const QRect cell(view.ColumnLeft(1) + 1, row.top() + 1, view.ColumnWidth(1) - 10, row.height() - 2);
+  const QFontMetrics metrics(view.font());
+  EXPECT_GE(InkWidth(picture, cell), metrics.horizontalAdvance(QStringLiteral("する")) - 6);
 }
 
 TEST(CellEditorValues, DisplayTexts) {

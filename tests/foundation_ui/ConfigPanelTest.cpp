@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QVBoxLayout>
 
 #include "foundation/RTTIPersistent.h"
 #include "foundation/ui/ConfigPanel.h"
@@ -40,6 +41,24 @@ TEST(ConfigPanel, SizedToItsGridAndShowsTheValues) {
   settings.Interval = 9;
   panel.View();
   EXPECT_EQ(panel.ListView()->Cells(1, 0), "9");
+}
+
+TEST(ConfigPanel, ALayoutGivesThePanelTheHeightOfItsRows) {
+  QWidget page;
+  auto* layout = new QVBoxLayout(&page);
+  auto* panel = new TConfigPanel(&page);
+  layout->addWidget(panel);
+  layout->addStretch();
+  TPanelSettings settings;
+  panel->ListView()->GetRTTINames("Interval");
+  panel->ListView()->GetRTTINames("Name");
+  panel->ListView()->GetRTTINames("Enabled");
+  panel->ShowConfig(&settings);
+  page.resize(300, 500);
+  page.show();
+  QApplication::processEvents();
+  EXPECT_EQ(panel->height(), panel->ListView()->GetViewHeight());
+  EXPECT_GT(panel->height(), 3 * 20);
 }
 
 TEST(ConfigPanel, GridChangesReachTheOwner) {

@@ -14,6 +14,10 @@
 #include "foundation/ui/DragAgent.h"
 #include "foundation/ui/DragThreshold.h"
 #include "foundation/ui/DropFile.h"
+#include "foundation/ui/ListViewEx.h"
+
+#include <QListView>
+#include <QTreeView>
 
 namespace p2 {
 namespace {
@@ -88,8 +92,8 @@ TEST_F(DragShellFileTest, FifteenPixelsStartNoDragSixteenDo) {
 
 TEST_F(DragShellFileTest, EveryPathIsOfferedWholeAsAUriList) {
   Press({10, 10});
-  EXPECT_EQ(agent.DragFolder(), "/data/a/");
   Move({10, 40});
+  EXPECT_EQ(agent.DragFolder(), "/data/a/");
   ASSERT_EQ(drags, 1);
   EXPECT_EQ(offered, files);
   EXPECT_TRUE(formats.contains(QStringLiteral("text/uri-list")));
@@ -144,6 +148,53 @@ TEST_F(DragShellFileTest, DetachedControlIsNotWatched) {
   Press({10, 10});
   Move({80, 80});
   EXPECT_EQ(drags, 0);
+}
+
+// The files a list owner names: the one of the selected row.
+std::vector<std::string> SelectedRowFile(int row) {
+  if (row < 0) return {};
+  return {"/data/row" + std::to_string(row) + ".png"};
+}
+
+// Presses a row that is not selected yet and drags at once.
+std::vector<std::string> PressAndDrag(TDragShellFile& agent, QWidget* viewport, QPoint rowCentre) {
+  std::vector<std::string> offered;
+  agent.SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> data) {
+    for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
+  });
+  SendMouse(viewport, QEvent::MouseButtonPress, rowCentre, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseMove, rowCentre + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
+  return offered;
+}
+
+TEST(DragShellFile, PressingAnotherRowAndDraggingAtOnceOffersThatRowsFile) {
+  QListWidget list;
+  list.addItems({"zero", "one", "two"});
+  list.resize(200, 200);
+  list.setCurrentRow(0);
+  TDragShellFile agent;
+  agent.Attach(&list);
+  agent.OnDragRequest = [&](TDragShellFile*, std::vector<std::string>& names) { names = SelectedRowFile(list.currentRow()); };
+  const QPoint row2 = list.visualItemRect(list.item(2)).center();
+  EXPECT_EQ(PressAndDrag(agent, list.viewport(), row2), SelectedRowFile(2));
+}
+
+TEST(DragShellFile, ACompositeListIsWatchedOnTheViewportsOfItsInnerViews) {
+  for (TViewStyle style : {TViewStyle::vsReport, TViewStyle::vsIcon}) {
+    TListViewEx view;
+    view.resize(300, 300);
+    view.AddColumn("名前", 120);
+    for (const char* caption : {"zero", "one", "two"}) view.AddItem(caption);
+    view.SetViewStyle(style);
+    view.show();
+    QApplication::processEvents();
+    view.SetItemIndex(0);
+    TDragShellFile agent;
+    agent.Attach(&view);
+    agent.OnDragRequest = [&](TDragShellFile*, std::vector<std::string>& names) { names = SelectedRowFile(view.ItemIndex()); };
+    EXPECT_EQ(PressAndDrag(agent, view.Viewport(), view.ItemRect(1).center()), SelectedRowFile(1))
+        << static_cast<int>(style);
+  }
 }
 
 QMimeData* UriList(const QStringList& paths) {

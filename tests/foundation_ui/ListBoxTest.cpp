@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,15 @@ TEST_F(RTTIEditTest, CopyGoesRightBelowWithTheSuffix) {
   EXPECT_EQ(Saved(), Rows());
 }
 
+TEST_F(RTTIEditTest, ARowWithoutAnItemIsRefusedByCopyAndDelete) {
+  box.AddRow("stray");  // rows and list differ
+  box.SetItemIndex(5);
+  EXPECT_THROW(box.ItemCopy(), std::out_of_range);
+  EXPECT_THROW(box.ItemDelete(), std::out_of_range);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(box.count(), 6);
+}
+
 TEST_F(RTTIEditTest, UpAndDownAtTheEndsDoNothing) {
   box.SetItemIndex(0);
   box.ItemUp();
@@ -323,6 +333,18 @@ TEST_F(ListBoxEditTest, BeginEditOutsideTheRowsDoesNothingAndCharaHeightOffsetsT
   EXPECT_EQ(box.EditingIndex(), -1);
 }
 
+TEST_F(ListBoxEditTest, TheTextBoxFillsItsRow) {
+  for (int charaHeight : {0, 6}) {
+    box.SetItemHeight(40);
+    box.SetCharaHeight(charaHeight);
+    box.BeginEdit(1);
+    const QRect row = box.visualItemRect(box.item(1));
+    EXPECT_EQ(box.Editor()->geometry().bottom(), row.bottom()) << charaHeight;
+    EXPECT_EQ(box.Editor()->y(), row.top() + charaHeight);
+    box.EndEdit(false);
+  }
+}
+
 // ---- double-click editing -------------------------------------------------
 
 void Click(QWidget* viewport, QPoint pos) {
@@ -374,6 +396,14 @@ TEST_F(ListBoxExTest, DoubleClickEditsAndReturnAccepts) {
   SendKey(box.Editor(), Qt::Key_Return);
   EXPECT_EQ(log, (std::vector<std::string>{"ok:edit 2"}));
   EXPECT_FALSE(box.Editing());
+}
+
+TEST_F(ListBoxExTest, TheTextBoxReachesTheRowsBottom) {
+  box.OnEditStart = [](TListBoxEx*, std::string& text) { text = "x"; };
+  box.SetItemHeight(40);
+  box.SetItemIndex(1);
+  box.EditStart();
+  EXPECT_EQ(box.Editor()->geometry().bottom(), box.visualItemRect(box.item(1)).bottom());
 }
 
 TEST_F(ListBoxExTest, EscapeAndDisabledEditing) {

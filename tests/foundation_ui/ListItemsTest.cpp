@@ -115,6 +115,13 @@ TEST(ListViewLayout, ViewHeightFitAndScrollDeltas) {
   EXPECT_EQ(FitColumnWidth(widths, 0, 400), 360);
   EXPECT_EQ(FitColumnWidth(widths, -1, 400), -1);
   EXPECT_EQ(FitColumnWidth(widths, 2, 400), -1);
+  struct Stretch {
+    int target, client, minWidth, width;
+  };
+  for (Stretch c : {Stretch{1, 400, 30, 240}, Stretch{1, 150, 30, 30}, Stretch{1, 100, 0, 0}, Stretch{0, 100, 50, 60},
+                    Stretch{0, 30, 50, 50}, Stretch{-1, 400, 30, -1}, Stretch{2, 400, 30, -1}}) {
+    EXPECT_EQ(StretchColumnWidth(widths, c.target, c.client, c.minWidth), c.width) << c.target << " " << c.client;
+  }
   struct Case {
     int left, right, scroll, client, delta;
   };
@@ -132,6 +139,7 @@ TEST(ListViewLayout, StripedRowColours) {
   EXPECT_EQ(StripedRowColors(3, true, true).Brush, clNavy);
   EXPECT_EQ(StripedRowColors(3, true, true).Font, clWhite);
   EXPECT_EQ(StripedRowColors(2, false, true).Brush, clGradientInactiveCaption);
+  EXPECT_EQ(StripedRowColors(2, false, true).Font, clBlack);  // readable on the pale hot colour
   EXPECT_EQ(ResolveSystemColor(255), 255);
   EXPECT_EQ(ColorRed(ResolveSystemColor(clBtnFace)), 240);
 }

@@ -5,11 +5,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include "foundation/ui/StripedRows.h"
 
 using namespace p2;
 
@@ -204,3 +207,76 @@ TEST_F(ListViewFixture, HintsAskForTheRowUnderThePointer) {
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.back(), 2);
 }
+
+namespace {
+
+QColor PixelAt(QWidget* widget, QPoint pos) { return widget->grab().toImage().pixelColor(pos); }
+
+// Columns wider than the view: the stretching column keeps its caption and
+// the columns scroll sideways.
+TEST(ListViewColumns, TheStretchingColumnKeepsItsCaptionAndTheRestScrolls) {
+  TListViewEx view;
+  view.AddColumn("ファイル名", 260);
+  view.AddColumn("説明のとても長い見出し", 50);
+  view.AddItem("a");
+  view.resize(200, 150);
+  view.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const QFontMetrics header(view.ReportView()->header()->font());
+  EXPECT_GE(view.ColumnWidth(1), header.horizontalAdvance(QStringLiteral("説明のとても長い見出し")));
+  QScrollBar* bar = view.ReportView()->horizontalScrollBar();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->maximum(), view.ColumnRight(1) - view.ReportView()->viewport()->width());
+}
+
+TEST(ListViewColumns, RightAlignedColumnsAreDrawnAtTheRightAndLongTextsElided) {
+  TListViewEx view;
+  view.SetOwnerDraw(true);
+  view.AddColumn("名前", 100);
+  view.AddColumn("サイズ", 100, Qt::AlignRight);
+  view.SetCells(1, view.AddItem("とても長いファイル名の説明テキスト"), "1");
+  view.resize(300, 150);
+  view.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const QImage picture = view.ReportView()->viewport()->grab().toImage();
+  const QRect row = view.ItemRect(0);
+  const int cellRight = view.ColumnRight(1);
+  int leftmostInk = -1;
+  for (int x = view.ColumnLeft(1); x < cellRight && leftmostInk < 0; ++x)
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      if (picture.pixelColor(x, y).lightness() < 100) {
+        leftmostInk = x;
+        break;
+      }
+  ASSERT_GE(leftmostInk, 0);
+  EXPECT_GT(leftmostInk, cellRight - 30);  // the digit sits at the cell's right edge
+  // The long caption ends with an ellipsis inside its cell, not cut at the edge.
+  int rightmostInk = -1;
+  for (int x = 0; x < view.ColumnRight(0); ++x)
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      if (picture.pixelColor(x, y).lightness() < 100) rightmostInk = std::max(rightmostInk, x);
+  EXPECT_LT(rightmostInk, view.ColumnRight(0) - 3);
+  EXPECT_GT(rightmostInk, view.ColumnRight(0) / 2);
+  EXPECT_EQ(view.ReportView()->textElideMode(), Qt::ElideRight);
+}
+
+TEST_F(ListViewFixture, TheHotRowGoesDarkWhenThePointerLeaves) {
+  view.SetHotTrack(true);
+  view.SetOwnerDraw(true);
+  QWidget* viewport = view.ReportView()->viewport();
+  const QRect row = view.ItemRect(1);
+  const QPoint inside(row.left() + 60, row.center().y());
+  QTest::mouseMove(viewport, inside);
+  QApplication::processEvents();
+  ASSERT_EQ(view.HotIndex(), 1);
+  EXPECT_EQ(PixelAt(viewport, inside + QPoint(0, -row.height() / 2 + 1)), ToQColor(clGradientInactiveCaption));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(viewport, &leave);
+  QApplication::processEvents();
+  EXPECT_EQ(view.HotIndex(), -1);
+  EXPECT_EQ(PixelAt(viewport, inside + QPoint(0, -row.height() / 2 + 1)), ToQColor(clRowOdd));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "foundation/ui/ListViewThumbnail.h"
+#include "foundation/ui/StripedRows.h"
 #include "foundation/ui/ThumbnailWalk.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -207,6 +209,44 @@ TEST_F(ThumbnailListTest, SelectedRowIsDrawnAtFullBrightness) {
   EXPECT_EQ(selected, 200);
   EXPECT_LT(unselected, 200);
   EXPECT_GT(unselected, 150);
+}
+
+TEST(ThumbnailCellLayout, OneCellPerThumbnailSizeWithGapsAround) {
+  const TThumbnailCell cell = ThumbnailCell(96, 64, 14);
+  EXPECT_EQ(cell.Width, 96 + 2 * kThumbnailCellGap);
+  EXPECT_EQ(cell.Picture, (TCellBox{kThumbnailCellGap, kThumbnailCellGap, 96, 64}));
+  EXPECT_GE(cell.Label.Top, cell.Picture.Top + cell.Picture.Height);
+  EXPECT_GE(cell.Label.Height, 14);
+  EXPECT_GT(cell.Label.Left, 0);
+  EXPECT_LT(cell.Label.Left + cell.Label.Width, cell.Width);  // labels of neighbours never touch
+  EXPECT_GT(cell.Height, cell.Label.Top + cell.Label.Height);
+}
+
+TEST_F(ThumbnailListTest, IconViewPutsPicturesOnARegularGridAndFramesTheSelectedOne) {
+  list.OnGetDisplayBitmap = [](TListViewThumbnail*, int, Bitmap& bitmap) { bitmap.Fill(0xFFFF0000u); };
+  list.SetThumbnailSize(TViewStyle::vsIcon, 48, 48, true);
+  Fill({"/p/a.png", "/p/とても長い名前の画像ファイル.png", "/p/bb.png"});
+  RunFill();
+  list.show();
+  QApplication::processEvents();
+  const TThumbnailCell cell = ThumbnailCell(48, 48, list.IconView()->fontMetrics().height());
+  std::vector<QRect> rects;
+  for (int row = 0; row < 3; ++row) rects.push_back(list.ItemRect(row));
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(rects[row].size(), QSize(cell.Width, cell.Height)) << row;
+    EXPECT_EQ(rects[row].left(), rects[0].left() + row * cell.Width) << row;
+    EXPECT_EQ(rects[row].top(), rects[0].top()) << row;
+  }
+  list.SetItemIndex(1);
+  QApplication::processEvents();
+  const QImage picture = list.IconView()->viewport()->grab().toImage();
+  const QPoint origin = rects[1].topLeft();
+  const QPoint centre = origin + QPoint(cell.Picture.Left + 24, cell.Picture.Top + 24);
+  EXPECT_EQ(picture.pixelColor(centre), QColor(Qt::red));  // drawn as it is, not tinted
+  const QPoint frame = origin + QPoint(cell.Picture.Left + 24, cell.Picture.Top - 2);
+  EXPECT_EQ(picture.pixelColor(frame), ToQColor(clNavy));
+  const QPoint unselected = rects[0].topLeft() + QPoint(cell.Picture.Left + 24, cell.Picture.Top + 24);
+  EXPECT_EQ(picture.pixelColor(unselected), QColor(Qt::red));
 }
 
 TEST_F(ThumbnailListTest, CaptionsAreFileNamesWithoutTheLastExtension) {

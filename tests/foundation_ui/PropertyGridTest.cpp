@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -419,8 +418,26 @@ TEST_F(PropertyGridFixture, ReloadKeepsDeclaredRowsClearForgetsThem) {
 TEST_F(PropertyGridFixture, PaintsEveryRowIncludingUnregisteredEditors) {
   grid->GetRTTINames("Tree")->EditType = 40;
   grid->LoadFromObject(&settings);
-  const QImage image = grid->grab().toImage();
-  EXPECT_FALSE(image.isNull());
-  // Save the picture for a look at the grid (not compared).
-  image.save(QDir(P2_BINARY_DIR).filePath("property-grid.png"));
+  QApplication::processEvents();
+  const QImage image = grid->Viewport()->grab().toImage();
+  const auto rowRect = [&](const char* name) {
+    const int row = RowOf(name);
+    EXPECT_GE(row, 0) << name;
+    return grid->ItemRect(row);
+  };
+  // The caption cell in the row's own colour.
+  const QRect name = rowRect("Name");
+  EXPECT_EQ(image.pixelColor(grid->ColumnWidth(0) - 10, name.top() + 3), QColor(0xA6, 0xCA, 0xF0));
+  const QRect scale = rowRect("Scale");
+  EXPECT_EQ(image.pixelColor(grid->ColumnWidth(0) - 10, scale.top() + 3), QColor(0xC0, 0xDC, 0xC0));
+  // The colour row's swatch in the value's colour (255: red).
+  const QRect colour = rowRect("Color");
+  const int valueLeft = grid->ColumnLeft(1) + 5;
+  EXPECT_EQ(image.pixelColor(valueLeft + 12, colour.top() + 9), QColor(Qt::red));
+  // A row whose editor this program lacks still shows its value text.
+  const QRect tree = rowRect("Tree");
+  int ink = 0;
+  for (int y = tree.top() + 1; y < tree.bottom(); ++y)
+    for (int x = valueLeft; x < valueLeft + 60; ++x) ink += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+  EXPECT_GT(ink, 10);
 }

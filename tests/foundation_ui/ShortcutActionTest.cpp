@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -108,6 +112,35 @@ TEST_F(ShortcutTable, QtKeyEventsReachTheTable) {
   QKeyEvent typedA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
   EXPECT_TRUE(DispatchShortcut(table, typedA));
   EXPECT_EQ(ran, "press-a");
+}
+
+// A window that hands its keys to a shortcut table, as the tool windows do.
+class ShortcutWindow : public QWidget {
+ public:
+  explicit ShortcutWindow(TShortcutAction& table) : FTable(table) { setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!DispatchShortcut(FTable, *event)) QWidget::keyPressEvent(event);
+  }
+
+ private:
+  TShortcutAction& FTable;
+};
+
+TEST_F(ShortcutTable, AButtonLeftHeldByAnEarlierEventDoesNotBlockShortcuts) {
+  ShortcutWindow window(table);
+  window.resize(200, 100);
+  window.show();
+  window.activateWindow();
+  window.setFocus();
+  QApplication::processEvents();
+  // A press whose release went elsewhere: the global button state says held.
+  QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_TRUE(QGuiApplication::mouseButtons() & Qt::LeftButton);
+  QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ran, "copy");
+  QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
@@ -133,6 +134,21 @@ TEST_F(ToolbarCaptionsTest, HoverLightsTheButton) {
   Leave(a);
   EXPECT_FALSE(a->IsHover());
   EXPECT_EQ(a->CaptionPanel()->palette().color(QPalette::Window), ToolbarNormalColor());
+}
+
+TEST_F(ToolbarCaptionsTest, HoverPopupAppearsBelowTheIconWhenTheButtonIsEntered) {
+  auto* a = bar.AddCaption("A", 0, "");
+  QMenu menu;
+  menu.addAction(QStringLiteral("最近使ったファイル"));
+  a->SetHoverPopup(&menu);
+  bar.show();
+  QApplication::processEvents();
+  Enter(a);
+  ASSERT_TRUE(menu.isVisible());
+  EXPECT_EQ(menu.pos(), a->Icon()->mapToGlobal(QPoint(0, a->Icon()->height())));
+  menu.hide();
+  Enter(a);  // still hovered: no second pop-up
+  EXPECT_FALSE(menu.isVisible());
 }
 
 TEST_F(ToolbarCaptionsTest, IconPicturesAreRenderedOnBothBackgrounds) {

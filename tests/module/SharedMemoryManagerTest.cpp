@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/CommaLocale.h"
 #include "support/SharedAreaTestScope.h"
 
 namespace p2 {
@@ -248,9 +249,8 @@ TEST_F(SharedMemoryTest, CountWrittenByOthersIsClamped) {
 
 TEST_F(SharedMemoryTest, NumbersAreInvariantWhateverTheLocale) {
   TSharedMemoryManager area("Local\\Num", 100, 4000);
-  const char* old = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = old ? old : "C";
-  std::setlocale(LC_ALL, "de_DE.UTF-8");  // a comma locale when installed
+  p2test::CommaLocale comma;
+  ASSERT_TRUE(comma.Active());
   area.SetFloat(1, 0.1);
   EXPECT_EQ(area.GetText(1), u"0.1");
   EXPECT_DOUBLE_EQ(area.GetFloat(1), 0.1);
@@ -262,7 +262,6 @@ TEST_F(SharedMemoryTest, NumbersAreInvariantWhateverTheLocale) {
   area.SetInt(2, -42);
   EXPECT_EQ(area.GetText(2), u"-42");
   EXPECT_EQ(area.GetInt(2), -42);
-  std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST_F(SharedMemoryTest, LinesAreJoinedWithCrLf) {
