@@ -4,6 +4,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,7 +143,14 @@ const char* const kColdSong = "/usr/share/planetblupi/music/music009.mid";
 struct TFirstRead {
   double Seconds = 0;
   long MinorFaults = 0;
+  double CpuSeconds = 0;
 };
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // Runs the one-read program in a fresh process; false when it fails.
 bool FirstReadInFreshProcess(const char* file, TFirstRead& result) {
@@ -164,17 +172,20 @@ bool FirstReadInFreshProcess(const char* file, TFirstRead& result) {
   close(pipeEnds[0]);
   int status = 0;
   if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  long long nanoseconds = 0;
-  if (std::sscanf(output.c_str(), "%lld %ld", &nanoseconds, &result.MinorFaults) != 2) return false;
+  long long nanoseconds = 0, cpuNanoseconds = 0;
+  if (std::sscanf(output.c_str(), "%lld %ld %lld", &nanoseconds, &result.MinorFaults, &cpuNanoseconds) != 3)
+    return false;
   result.Seconds = double(nanoseconds) / 1e9;
+  result.CpuSeconds = double(cpuNanoseconds) / 1e9;
   return true;
 }
 
 // The first read of a song in a fresh process (timed inside that process by
 // song_read_once, so start-up is not counted) against a repeated read in this
 // process, one of each per iteration. The reported time is the first read's;
-// "vs_repeated" is first-read time / repeated-read time, "faults" the first
-// read's minor page faults.
+// "vs_repeated" is first-read time / repeated-read time, "cpu_vs_repeated" the
+// same for the CPU time each read took (less disturbed by other programs on a
+// shared machine), "faults" the first read's minor page faults.
 void BM_FirstReadInFreshProcess(benchmark::State& state) {
   if (!fs::exists(kColdSong)) {
     state.SkipWithError("song packages not installed (scripts/install-deps)");
@@ -183,7 +194,7 @@ void BM_FirstReadInFreshProcess(benchmark::State& state) {
   TSongData song;
   song.LoadFromMusicFile(kColdSong);
   using Clock = std::chrono::steady_clock;
-  double firstTotal = 0, repeatedTotal = 0;
+  double firstTotal = 0, repeatedTotal = 0, firstCpu = 0, repeatedCpu = 0;
   long faults = 0;
   for (auto _ : state) {
     TFirstRead first;
@@ -191,16 +202,20 @@ void BM_FirstReadInFreshProcess(benchmark::State& state) {
       state.SkipWithError("song_read_once failed");
       return;
     }
+    const double cpu = ThreadCpuSeconds();
     const auto start = Clock::now();
     song.LoadFromMusicFile(kColdSong);
     repeatedTotal += std::chrono::duration<double>(Clock::now() - start).count();
+    repeatedCpu += ThreadCpuSeconds() - cpu;
     firstTotal += first.Seconds;
+    firstCpu += first.CpuSeconds;
     faults += first.MinorFaults;
     state.SetIterationTime(first.Seconds);
   }
   const double iterations = double(state.iterations());
   state.counters["repeated_ms"] = repeatedTotal * 1000 / iterations;
   state.counters["vs_repeated"] = firstTotal / repeatedTotal;
+  state.counters["cpu_vs_repeated"] = firstCpu / repeatedCpu;
   state.counters["faults"] = double(faults) / iterations;
 }
 
