@@ -25,18 +25,33 @@ void CopyAsHostPixels(const uint8_t* from, uint8_t* to, size_t count) {
   }
 }
 
+void FillPixels(uint8_t* to, int count, uint32_t pixel) {
+  for (int i = 0; i < count; ++i) std::memcpy(to + size_t(i) * 4, &pixel, 4);
+}
+
 }  // namespace
 
 TAviUtl2Render::TAviUtl2Render() : FBitmap(kAviUtl2RenderWidth, kAviUtl2RenderHeight) { Clear(); }
 
 uint32_t TAviUtl2Render::BackgroundPixel() const { return AviUtl2 ? kLyricTelopKeyPixel : 0xFF000000u; }
 
-void TAviUtl2Render::Clear() { FBitmap.Fill(BackgroundPixel()); }
+void TAviUtl2Render::Clear() {
+  FPaintedBackground = BackgroundPixel();
+  FBitmap.Fill(FPaintedBackground);
+  FPainted.clear();
+}
 
 void TAviUtl2Render::Render(double sec) {
+  if (FPaintedBackground != BackgroundPixel()) {
+    Clear();
+  } else {
+    for (const TWordPart& part : FPainted)
+      for (int row = 0; row < part.Height; ++row)
+        FillPixels(FBitmap.Scanline(part.Y + row) + size_t(part.X) * 4, part.Width, FPaintedBackground);
+    FPainted.clear();
+  }
   ClearParts();
   ComposeParts(sec);
-  Clear();
   PaintParts();
 }
 
@@ -61,6 +76,7 @@ void TAviUtl2Render::BlitWordPart(int x, int y, const p2::Bitmap* source, int le
 }
 
 void TAviUtl2Render::PaintParts() {
+  FPainted.insert(FPainted.end(), FParts.begin(), FParts.end());
   for (const TWordPart& part : FParts) {
     for (int row = 0; row < part.Height; ++row) {
       const uint8_t* from = part.Source->Scanline(part.Top + row) + size_t(part.Left) * 4;
@@ -75,9 +91,8 @@ void TAviUtl2Render::PaintParts() {
 void TAviUtl2Render::RenderBottomUp(double sec, uint8_t* out) {
   ClearParts();
   ComposeParts(sec);
-  const uint32_t blank = HostPixel(BackgroundPixel());
   FBlankRow.resize(size_t(Width()) * 4);
-  for (size_t x = 0; x < FBlankRow.size(); x += 4) std::memcpy(FBlankRow.data() + x, &blank, 4);
+  FillPixels(FBlankRow.data(), Width(), HostPixel(BackgroundPixel()));
   FCuts.assign({0, Height()});
   for (const TWordPart& part : FParts) FCuts.insert(FCuts.end(), {part.Y, part.Y + part.Height});
   std::sort(FCuts.begin(), FCuts.end());

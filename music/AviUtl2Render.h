@@ -31,7 +31,8 @@ class TAviUtl2Render {
   int Height() const { return FBitmap.Height(); }
 
   virtual void LoadFromFile(const std::string& fileName) {}
-  // Draws the frame at `sec` into Bitmap().
+  // Draws the frame at `sec` into Bitmap(). Only the places the previous
+  // frame drew words on are cleared.
   void Render(double sec);
   // The same frame written once straight into `out` (Width() x Height()
   // pixels, bottom row first), as the editor takes it: the key colour with
@@ -48,7 +49,8 @@ class TAviUtl2Render {
   void BlitWordPart(int x, int y, const p2::Bitmap* source, int left, int top, int width, int height);
   // Empties the list of word parts.
   void ClearParts() { FParts.clear(); }
-  // Copies the listed parts into Bitmap() over what it holds.
+  // Copies the listed parts into Bitmap() over what it holds, remembering
+  // where, so the next Render clears only there.
   void PaintParts();
 
   p2::Bitmap FBitmap;
@@ -64,6 +66,8 @@ class TAviUtl2Render {
   void WriteBandBottomUp(int top, int bottom, uint8_t* out);
 
   std::vector<TWordPart> FParts;
+  std::vector<TWordPart> FPainted;  // drawn on Bitmap() over its background since the last Clear
+  uint32_t FPaintedBackground = 0;
   std::vector<const TWordPart*> FBandParts;  // working lists, kept to avoid reallocating per frame
   std::vector<std::pair<int, int>> FSpans;
   std::vector<int> FCuts;
