@@ -33,7 +33,7 @@ class TAviUtl2Render {
   virtual void LoadFromFile(const std::string& fileName) {}
   // Draws the frame at `sec` into Bitmap(). Only the places the previous
   // frame drew words on are cleared.
-  void Render(double sec);
+  virtual void Render(double sec);
   // The same frame written once straight into `out` (Width() x Height()
   // pixels, bottom row first), as the editor takes it: the key colour with
   // alpha 0, every other colour with alpha 255. Bitmap() is left as it was.
