@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,9 +51,12 @@ TMusicLyricTelop FullScreenDocument(int lines, int perLine) {
   return doc;
 }
 
-// One frame through the plug-in: render, then the bottom-up copy with alpha.
+// One frame through the plug-in as the editor asks for it, against writing
+// the frame's bytes once with memset into the same buffer. Both are timed in
+// every iteration, so a loaded machine slows both alike; the reported time is
+// the plug-in's, "vs_memset" is plug-in time / memset time.
 void BM_PluginFullScreenFrame(benchmark::State& state) {
-  TMusicLyricTelop doc = FullScreenDocument(7, 19);
+  TMusicLyricTelop doc = FullScreenDocument(int(state.range(0)), int(state.range(1)));
   p2test::TempDir dir;
   doc.Filename = PathToUtf8(dir / "bench.lyrictelop");
   doc.SaveToFile();
@@ -64,14 +70,30 @@ void BM_PluginFullScreenFrame(benchmark::State& state) {
   const std::u16string path = Utf8ToUtf16(doc.Filename);
   TInputHandle handle = table->func_open(path.c_str());
   std::vector<uint8_t> buffer(1920 * 1080 * 4);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration pluginTime{}, memsetTime{};
   int32_t frame = 150;
   for (auto _ : state) {
+    const auto start = Clock::now();
     benchmark::DoNotOptimize(table->func_read_video(handle, frame, buffer.data()));
+    benchmark::ClobberMemory();
+    const auto rendered = Clock::now();
+    std::memset(buffer.data(), frame, buffer.size());
+    benchmark::ClobberMemory();
+    const auto filled = Clock::now();
+    pluginTime += rendered - start;
+    memsetTime += filled - rendered;
+    state.SetIterationTime(std::chrono::duration<double>(rendered - start).count());
     frame = frame == 180 ? 150 : frame + 1;
   }
   table->func_close(handle);
+  const double iterations = double(state.iterations());
+  state.counters["memset_ms"] = std::chrono::duration<double, std::milli>(memsetTime).count() / iterations;
+  state.counters["vs_memset"] = double(pluginTime.count()) / double(std::max<Clock::rep>(memsetTime.count(), 1));
 }
-BENCHMARK(BM_PluginFullScreenFrame)->Unit(benchmark::kMillisecond);
+// Two 13-character lines with readings (the usual karaoke frame), and seven
+// lines of 19 filling the screen.
+BENCHMARK(BM_PluginFullScreenFrame)->Args({2, 13})->Args({7, 19})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RenderFullScreenFrame(benchmark::State& state) {
   TMusicLyricTelop doc = FullScreenDocument(7, 19);
@@ -87,6 +109,16 @@ void BM_RenderFullScreenFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderFullScreenFrame)->Unit(benchmark::kMillisecond);
+
+// Filling the tool renderer's frame with its background.
+void BM_FillFullScreenFrame(benchmark::State& state) {
+  Bitmap frame(1920, 1080);
+  for (auto _ : state) {
+    frame.Fill(0xFF010101u);
+    benchmark::DoNotOptimize(frame.Bits());
+  }
+}
+BENCHMARK(BM_FillFullScreenFrame)->Unit(benchmark::kMillisecond);
 
 // Analysis and layout of 2,000 characters (100 lines of 20).
 void BM_LayoutDocument2000(benchmark::State& state) {

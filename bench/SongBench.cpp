@@ -2,8 +2,16 @@
 // the song cache.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
@@ -130,8 +138,90 @@ void BM_SongCacheRoundTrip(benchmark::State& state) {
   state.counters["lines"] = double(lines.size());
 }
 
+const char* const kColdSong = "/usr/share/planetblupi/music/music009.mid";
+
+struct TFirstRead {
+  double Seconds = 0;
+  long MinorFaults = 0;
+  double CpuSeconds = 0;
+};
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Runs the one-read program in a fresh process; false when it fails.
+bool FirstReadInFreshProcess(const char* file, TFirstRead& result) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  const std::string program = P2_BINARY_DIR "/bench/song_read_once";
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(file), nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  std::string output;
+  char buffer[256];
+  for (ssize_t n; spawned == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  long long nanoseconds = 0, cpuNanoseconds = 0;
+  if (std::sscanf(output.c_str(), "%lld %ld %lld", &nanoseconds, &result.MinorFaults, &cpuNanoseconds) != 3)
+    return false;
+  result.Seconds = double(nanoseconds) / 1e9;
+  result.CpuSeconds = double(cpuNanoseconds) / 1e9;
+  return true;
+}
+
+// The first read of a song in a fresh process (timed inside that process by
+// song_read_once, so start-up is not counted) against a repeated read in this
+// process, one of each per iteration. The reported time is the first read's;
+// "vs_repeated" is first-read time / repeated-read time, "cpu_vs_repeated" the
+// same for the CPU time each read took (less disturbed by other programs on a
+// shared machine), "faults" the first read's minor page faults.
+void BM_FirstReadInFreshProcess(benchmark::State& state) {
+  if (!fs::exists(kColdSong)) {
+    state.SkipWithError("song packages not installed (scripts/install-deps)");
+    return;
+  }
+  TSongData song;
+  song.LoadFromMusicFile(kColdSong);
+  using Clock = std::chrono::steady_clock;
+  double firstTotal = 0, repeatedTotal = 0, firstCpu = 0, repeatedCpu = 0;
+  long faults = 0;
+  for (auto _ : state) {
+    TFirstRead first;
+    if (!FirstReadInFreshProcess(kColdSong, first)) {
+      state.SkipWithError("song_read_once failed");
+      return;
+    }
+    const double cpu = ThreadCpuSeconds();
+    const auto start = Clock::now();
+    song.LoadFromMusicFile(kColdSong);
+    repeatedTotal += std::chrono::duration<double>(Clock::now() - start).count();
+    repeatedCpu += ThreadCpuSeconds() - cpu;
+    firstTotal += first.Seconds;
+    firstCpu += first.CpuSeconds;
+    faults += first.MinorFaults;
+    state.SetIterationTime(first.Seconds);
+  }
+  const double iterations = double(state.iterations());
+  state.counters["repeated_ms"] = repeatedTotal * 1000 / iterations;
+  state.counters["vs_repeated"] = firstTotal / repeatedTotal;
+  state.counters["cpu_vs_repeated"] = firstCpu / repeatedCpu;
+  state.counters["faults"] = double(faults) / iterations;
+}
+
 }  // namespace
 
+BENCHMARK(BM_FirstReadInFreshProcess)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargestMidi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargestMidiFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMidiWithLyrics)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "foundation/Bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -41,9 +42,15 @@ void Bitmap::SetPixel(int x, int y, TColor32 color) {
   p[3] = static_cast<uint8_t>(color >> 24);
 }
 
+// The first row is filled by doubling copies of one pixel and then copied to
+// the other rows: every byte is written once, from a source still in cache.
 void Bitmap::Fill(TColor32 color) {
-  for (int y = 0; y < FHeight; ++y)
-    for (int x = 0; x < FWidth; ++x) SetPixel(x, y, color);
+  if (Empty()) return;
+  SetPixel(0, 0, color);
+  uint8_t* first = Scanline(0);
+  const size_t stride = size_t(Stride());
+  for (size_t done = 4; done < stride; done *= 2) std::memcpy(first + done, first, std::min(done, stride - done));
+  for (int y = 1; y < FHeight; ++y) std::memcpy(Scanline(y), first, stride);
 }
 
 namespace {

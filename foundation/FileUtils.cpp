@@ -19,7 +19,17 @@ namespace p2 {
 std::string ReadFileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("Cannot open file " + PathToUtf8(file));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the whole file where its size is known; streams (pipes) are read to the end.
+  std::string bytes;
+  std::error_code error;
+  const uintmax_t size = fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0;
+  if (!error && size > 0 && size < (uintmax_t{1} << 31)) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<size_t>(in.gcount()));
   if (in.bad()) throw std::runtime_error("Cannot read file " + PathToUtf8(file));
   return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace p2 {
@@ -168,9 +169,21 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::string Cp932ToUtf8(std::string_view bytes) { return Convert("UTF-8", "CP932", bytes, "\xEF\xBF\xBD"); }
+// Both encodings keep ASCII as it is; skipping iconv for it also spares loading its
+// conversion module, the slowest part of reading a song whose texts are all ASCII.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
-std::string Utf8ToCp932(std::string_view text) { return Convert("CP932", "UTF-8", text, "?"); }
+std::string Cp932ToUtf8(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
+  return Convert("UTF-8", "CP932", bytes, "\xEF\xBF\xBD");
+}
+
+std::string Utf8ToCp932(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  return Convert("CP932", "UTF-8", text, "?");
+}
 
 std::string TrimLeft(std::string_view text) {
   size_t b = 0;

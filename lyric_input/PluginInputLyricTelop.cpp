@@ -125,20 +125,7 @@ int32_t ReadLyricTelopVideo(TInputHandle handle, int32_t frame, void* buffer) {
   if (!handle || !buffer) return 0;
   auto* h = static_cast<TLyricTelopHandle*>(handle);
   try {
-    h->Render->Render(frame / static_cast<double>(kLyricTelopRate));
-    const Bitmap& picture = h->Render->Bitmap();
-    const size_t width = static_cast<size_t>(picture.Width());
-    auto* out = static_cast<uint8_t*>(buffer);
-    for (int y = picture.Height() - 1; y >= 0; --y, out += width * 4) {
-      const uint8_t* in = picture.Scanline(y);
-      for (size_t x = 0; x < width; ++x) {
-        uint32_t pixel;
-        std::memcpy(&pixel, in + x * 4, 4);
-        const uint32_t bgr = pixel & 0x00FFFFFFu;
-        pixel = bgr == 0x010101u ? bgr : bgr | 0xFF000000u;
-        std::memcpy(out + x * 4, &pixel, 4);
-      }
-    }
+    h->Render->RenderBottomUp(frame / static_cast<double>(kLyricTelopRate), static_cast<uint8_t*>(buffer));
   } catch (const std::exception& e) {
     Report("ReadLyricTelopVideo", e);
     return 0;

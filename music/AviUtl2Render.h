@@ -3,7 +3,9 @@
 // background is the key colour, which becomes transparency; in the tools it
 // is black.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/Bitmap.h"
 
@@ -29,15 +31,47 @@ class TAviUtl2Render {
   int Height() const { return FBitmap.Height(); }
 
   virtual void LoadFromFile(const std::string& fileName) {}
-  virtual void Render(double sec) {}
+  // Draws the frame at `sec` into Bitmap(). Only the places the previous
+  // frame drew words on are cleared.
+  virtual void Render(double sec);
+  // The same frame written once straight into `out` (Width() x Height()
+  // pixels, bottom row first), as the editor takes it: the key colour with
+  // alpha 0, every other colour with alpha 255. Bitmap() is left as it was.
+  void RenderBottomUp(double sec, uint8_t* out);
   void Clear();
 
  protected:
-  // Copies the part (left, top, width, height) of `source` to (x, y),
-  // clipped to both pictures.
+  // Lists the word parts of the frame at `sec` through BlitWordPart, in
+  // drawing order.
+  virtual void ComposeParts(double sec) {}
+  // Adds the part (left, top, width, height) of `source` at (x, y), clipped
+  // to both pictures, to the frame being composed.
   void BlitWordPart(int x, int y, const p2::Bitmap* source, int left, int top, int width, int height);
+  // Empties the list of word parts.
+  void ClearParts() { FParts.clear(); }
+  // Copies the listed parts into Bitmap() over what it holds, remembering
+  // where, so the next Render clears only there.
+  void PaintParts();
 
   p2::Bitmap FBitmap;
+
+ private:
+  // A clipped rectangle of a word bitmap and where it lands in the frame.
+  struct TWordPart {
+    int X, Y;
+    const p2::Bitmap* Source;
+    int Left, Top, Width, Height;
+  };
+  uint32_t BackgroundPixel() const;
+  void WriteBandBottomUp(int top, int bottom, uint8_t* out);
+
+  std::vector<TWordPart> FParts;
+  std::vector<TWordPart> FPainted;  // drawn on Bitmap() over its background since the last Clear
+  uint32_t FPaintedBackground = 0;
+  std::vector<const TWordPart*> FBandParts;  // working lists, kept to avoid reallocating per frame
+  std::vector<std::pair<int, int>> FSpans;
+  std::vector<int> FCuts;
+  std::vector<uint8_t> FBlankRow;  // one host row of background
 };
 
 }  // namespace p2

@@ -18,8 +18,7 @@ void TMusicLyricTelopRender::LoadFromFile(const std::string& fileName) {
   FLyricTelop->LoadFromFile();
 }
 
-void TMusicLyricTelopRender::Render(double sec) {
-  Clear();
+void TMusicLyricTelopRender::ComposeParts(double sec) {
   if (!FLyricTelop) return;
   for (const auto& line : FLyricTelop->Lines) RenderLine(sec, *line);
 }

@@ -17,7 +17,9 @@ class TMusicLyricTelopRender : public TAviUtl2Render {
 
   // Reads the document from the file; callers lay it out with MakeLyricBitmap.
   void LoadFromFile(const std::string& fileName) override;
-  void Render(double sec) override;
+
+ protected:
+  void ComposeParts(double sec) override;
 
  private:
   void RenderLine(double sec, TMusicLyricTelopItem& line);

@@ -9,6 +9,7 @@ void TMusicLyricTelopTestRender::SetLyric(TMusicLyricTelopItem* lyric) {
 
 void TMusicLyricTelopTestRender::RenderLyric() {
   Clear();
+  ClearParts();
   if (!FLyric) return;
   for (const auto& group : FLyric->Groups) {
     for (const auto* words : {&group->Lyrics, &group->Rubis}) {
@@ -18,6 +19,7 @@ void TMusicLyricTelopTestRender::RenderLyric() {
       }
     }
   }
+  PaintParts();
 }
 
 }  // namespace p2

@@ -12,6 +12,7 @@ class TMusicLyricTelopTestRender : public TAviUtl2Render {
   // Stores the line (not owned) and draws it.
   void SetLyric(TMusicLyricTelopItem* lyric);
   void LoadFromFile(const std::string& fileName) override {}
+  void Render(double sec) override {}  // the sample stays as RenderLyric drew it
   void RenderLyric();
 
  private:

@@ -157,15 +157,22 @@ int TSongNoteList::IndexOfTrackKey(int32_t trackIndex, int32_t key) {
   return -1;
 }
 
-TSongNoteItem* TSongNoteList::NewNote(int32_t trackIndex, double startSec) {
+void TSongNoteList::Reserve(int count) {
+  if (count <= Count()) return;
+  FItems.reserve(size_t(count));
+  FByStart.reserve(size_t(count));
+}
+
+TSongNoteItem* TSongNoteList::NewNote(int32_t trackIndex, double startSec, int32_t key) {
   EnsureIndex();
   TSongNoteItem* note = AddNew();
   note->TrackIndex = trackIndex;
   note->StartSec = startSec;
   note->EndSec = -1;
+  note->Key = key;
   const int index = Count() - 1;
   if (!std::isnan(startSec)) FByStart[StartKeyOf(trackIndex, startSec)] = index;
-  FOpenByTrackKey[TrackKeyOf(trackIndex, 0)].push_back(index);
+  FOpenByTrackKey[TrackKeyOf(trackIndex, key)].push_back(index);
   FIndexedCount = Count();
   return note;
 }
@@ -180,17 +187,20 @@ void TSongNoteList::ReindexOpen(int index, int32_t oldKey) {
 
 void TSongNoteList::AddNoteOn(int32_t trackIndex, int32_t key, int32_t velocity, double startSec) {
   const int found = IndexOfStartSec(trackIndex, startSec);
-  TSongNoteItem* note = found >= 0 ? FItems[size_t(found)].get() : NewNote(trackIndex, startSec);
-  const int index = found >= 0 ? found : Count() - 1;
+  if (found < 0) {
+    NewNote(trackIndex, startSec, key)->Velocity = velocity;
+    return;
+  }
+  TSongNoteItem* note = FItems[size_t(found)].get();
   const int32_t oldKey = note->Key;
   note->Key = key;
   note->Velocity = velocity;
-  ReindexOpen(index, found >= 0 ? oldKey : 0);
+  ReindexOpen(found, oldKey);
 }
 
 void TSongNoteList::AddLyric(int32_t trackIndex, double startSec, const std::string& lyric) {
   const int found = IndexOfStartSec(trackIndex, startSec);
-  TSongNoteItem* note = found >= 0 ? FItems[size_t(found)].get() : NewNote(trackIndex, startSec);
+  TSongNoteItem* note = found >= 0 ? FItems[size_t(found)].get() : NewNote(trackIndex, startSec, 0);
   note->Lyric = lyric;
 }
 
@@ -381,12 +391,17 @@ void TSongData::NotesToTrack() {
   FTracks.Clear();
   FInfo.FLengthSec = 0;
   const TSongAIUEO dic;
+  std::unordered_map<int32_t, size_t> notesOf;  // each track's list is sized once
+  for (const auto& ptr : FNotes) ++notesOf[ptr->TrackIndex];
   std::unordered_map<int32_t, TSongTrackItem*> trackOf;
   for (const auto& ptr : FNotes) {
     TSongNoteItem& note = *ptr;
     if (note.EndSec > FInfo.FLengthSec) FInfo.FLengthSec = note.EndSec;
     TSongTrackItem*& track = trackOf[note.TrackIndex];
-    if (!track) track = FTracks.AddTrackName(note.TrackIndex, "");
+    if (!track) {
+      track = FTracks.AddTrackName(note.TrackIndex, "");
+      track->Notes.Reserve(notesOf[note.TrackIndex]);
+    }
     ChainToPrevious(note, track->Notes.Count() > 0 ? &track->Notes.GetTracks(track->Notes.Count() - 1) : nullptr);
     track->Notes.Add(&note);
   }

@@ -62,6 +62,8 @@ class TSongNoteItem : public TRTTIPersistentIni {
 class TSongNoteList : public TRTTIPersistentIniList<TSongNoteItem> {
  public:
   void Clear() override;
+  // Room for `count` notes in the list and its lookups, taken at once.
+  void Reserve(int count);
 
   void AddNoteOn(int32_t trackIndex, int32_t key, int32_t velocity, double startSec);
   void AddLyric(int32_t trackIndex, double startSec, const std::string& lyric);
@@ -88,7 +90,8 @@ class TSongNoteList : public TRTTIPersistentIniList<TSongNoteItem> {
   };
   static TStartKey StartKeyOf(int32_t trackIndex, double startSec);
   static uint64_t TrackKeyOf(int32_t trackIndex, int32_t key) { return uint64_t(uint32_t(trackIndex)) << 32 | uint32_t(key); }
-  TSongNoteItem* NewNote(int32_t trackIndex, double startSec);
+  // A new open note, filed under its start and under its track and key.
+  TSongNoteItem* NewNote(int32_t trackIndex, double startSec, int32_t key);
   void ReindexOpen(int index, int32_t oldKey);
   void RebuildIndex();
   void EnsureIndex();
@@ -110,6 +113,7 @@ class TSongNoteListEx {
   TSongNoteItem& GetTracks(int index) const;
   int IndexOfSec(double sec) const;
   void Add(TSongNoteItem* note) { FItems.push_back(note); }
+  void Reserve(size_t count) { FItems.reserve(count); }
   void Clear() { FItems.clear(); }
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }

@@ -1,6 +1,8 @@
 #include "music/SongReaderSMF.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -64,28 +66,46 @@ class TByteReader {
   const char* FArea;
 };
 
-enum class TEventKind : uint8_t { NoteOn, NoteOff, Lyric, TrackName };
-
-struct TSmfEvent {
-  int64_t Tick;
-  int32_t Track;
-  TEventKind Kind;
-  uint8_t Key;
-  uint8_t Velocity;
-  uint32_t Text;  // index into TSmfContent::Texts
-};
-
 struct TSmfTempo {
   int64_t Tick;
   uint32_t Tempo;  // microseconds per quarter note
 };
 
-// Everything read from the file, timed only once the whole tempo map is
-// known (tempo events may sit in any track).
-struct TSmfContent {
-  std::vector<TSmfEvent> Events;
-  std::vector<std::string> Texts;
-  std::vector<TSmfTempo> Tempos;
+// Where a pass over the tracks puts the events. Notes are timed with the
+// whole tempo map, and tempo events may sit in any track: the first pass
+// (without a song) keeps only the tempos and counts the notes, the second
+// adds notes and texts straight to the song. No event list is held.
+class TSmfPass {
+ public:
+  explicit TSmfPass(TSongData* song) : FSong(song) {}
+
+  void Tempo(int64_t tick, uint32_t tempo) {
+    if (!FSong) Tempos.push_back({tick, tempo});
+  }
+  void NoteOn(int32_t track, int64_t tick, uint8_t key, uint8_t velocity) {
+    if (FSong)
+      FSong->Notes().AddNoteOn(track, key, velocity, FSong->DeltaToSec(tick));
+    else
+      ++NoteStarts;
+  }
+  void NoteOff(int32_t track, int64_t tick, uint8_t key) {
+    if (FSong) FSong->Notes().AddNoteOff(track, key, FSong->DeltaToSec(tick));
+  }
+  void Lyric(int32_t track, int64_t tick, std::string_view text) {
+    if (FSong)
+      FSong->Notes().AddLyric(track, FSong->DeltaToSec(tick), Cp932ToUtf8(text));
+    else
+      ++NoteStarts;
+  }
+  void TrackName(int32_t track, std::string_view text) {
+    if (FSong) FSong->Tracks().AddTrackName(track, Cp932ToUtf8(text));
+  }
+
+  std::vector<TSmfTempo> Tempos;  // first pass
+  int64_t NoteStarts = 0;         // first pass: note-ons and lyrics, each making at most one note
+
+ private:
+  TSongData* FSong;
 };
 
 uint16_t ParseHeader(TByteReader& file, TSongData& song) {
@@ -111,38 +131,41 @@ uint16_t ParseHeader(TByteReader& file, TSongData& song) {
 }
 
 // True at the end of the track.
-bool ParseMetaEvent(TByteReader& chunk, int32_t track, int64_t tick, TSmfContent& out) {
+bool ParseMetaEvent(TByteReader& chunk, int32_t track, int64_t tick, TSmfPass& out) {
   const uint8_t type = chunk.U8("a meta event type");
   const uint32_t length = chunk.VarLen("meta event length");
   const std::string_view data = chunk.Take(length, "meta event data");
   switch (type) {
     case 0x03:
+      out.TrackName(track, data);
+      return false;
     case 0x05:
-      out.Texts.push_back(Cp932ToUtf8(data));
-      out.Events.push_back({tick, track, type == 0x05 ? TEventKind::Lyric : TEventKind::TrackName, 0, 0,
-                            uint32_t(out.Texts.size() - 1)});
+      out.Lyric(track, tick, data);
       return false;
     case 0x2F:
       return true;
     case 0x51:
       if (length >= 3)
-        out.Tempos.push_back({tick, uint32_t(uint8_t(data[0])) << 16 | uint32_t(uint8_t(data[1])) << 8 | uint8_t(data[2])});
+        out.Tempo(tick, uint32_t(uint8_t(data[0])) << 16 | uint32_t(uint8_t(data[1])) << 8 | uint8_t(data[2]));
       return false;
     default:
       return false;
   }
 }
 
-void ParseChannelEvent(TByteReader& chunk, int status, uint8_t data1, int32_t track, int64_t tick, TSmfContent& out) {
+void ParseChannelEvent(TByteReader& chunk, int status, uint8_t data1, int32_t track, int64_t tick, TSmfPass& out) {
   switch (status >> 4) {
     case 0x9: {
       const uint8_t velocity = chunk.U8("a note-on velocity");
-      out.Events.push_back({tick, track, velocity == 0 ? TEventKind::NoteOff : TEventKind::NoteOn, data1, velocity, 0});
+      if (velocity == 0)
+        out.NoteOff(track, tick, data1);
+      else
+        out.NoteOn(track, tick, data1, velocity);
       break;
     }
     case 0x8:
       chunk.U8("a note-off velocity");
-      out.Events.push_back({tick, track, TEventKind::NoteOff, data1, 0, 0});
+      out.NoteOff(track, tick, data1);
       break;
     case 0xA:
     case 0xB:
@@ -155,7 +178,7 @@ void ParseChannelEvent(TByteReader& chunk, int status, uint8_t data1, int32_t tr
 }
 
 // Reads events up to the end-of-track event; bytes after it are skipped.
-void ParseTrack(TByteReader& chunk, int32_t track, TSmfContent& out) {
+void ParseTrack(TByteReader& chunk, int32_t track, TSmfPass& out) {
   int64_t tick = 0;
   int runningStatus = -1;
   while (chunk.Left() > 0) {
@@ -178,7 +201,7 @@ bool IsChunkTypeText(std::string_view type) {
   return std::all_of(type.begin(), type.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-void ParseTracks(TByteReader& file, std::string_view bytes, uint16_t trackCount, TSmfContent& out) {
+void ParseTracks(TByteReader& file, std::string_view bytes, uint16_t trackCount, TSmfPass& out) {
   int32_t track = 0;
   while (track < trackCount) {
     if (file.Left() < 8) {
@@ -202,29 +225,17 @@ void ParseTracks(TByteReader& file, std::string_view bytes, uint16_t trackCount,
   }
 }
 
-void AddToSong(TSmfContent& content, TSongData& song) {
-  std::stable_sort(content.Tempos.begin(), content.Tempos.end(),
-                   [](const TSmfTempo& a, const TSmfTempo& b) { return a.Tick < b.Tick; });
-  for (const TSmfTempo& t : content.Tempos)
+// One pass over the whole file; an error ends it where it is found.
+void ParseFile(std::string_view bytes, TSongData& song, TSmfPass& pass) {
+  TByteReader file(bytes, 0, bytes.size(), "file");
+  const uint16_t trackCount = ParseHeader(file, song);
+  ParseTracks(file, bytes, trackCount, pass);
+}
+
+void AddTempos(std::vector<TSmfTempo>& tempos, TSongData& song) {
+  std::stable_sort(tempos.begin(), tempos.end(), [](const TSmfTempo& a, const TSmfTempo& b) { return a.Tick < b.Tick; });
+  for (const TSmfTempo& t : tempos)
     if (t.Tick <= INT32_MAX) song.Tempos().AddTempo(int32_t(t.Tick), double(t.Tempo), song.Info().Division);
-  TSongNoteList& notes = song.Notes();
-  for (const TSmfEvent& e : content.Events) {
-    const double sec = song.DeltaToSec(e.Tick);
-    switch (e.Kind) {
-      case TEventKind::NoteOn:
-        notes.AddNoteOn(e.Track, e.Key, e.Velocity, sec);
-        break;
-      case TEventKind::NoteOff:
-        notes.AddNoteOff(e.Track, e.Key, sec);
-        break;
-      case TEventKind::Lyric:
-        notes.AddLyric(e.Track, sec, content.Texts[e.Text]);
-        break;
-      case TEventKind::TrackName:
-        song.Tracks().AddTrackName(e.Track, content.Texts[e.Text]);
-        break;
-    }
-  }
 }
 
 }  // namespace
@@ -233,17 +244,25 @@ void TSongReaderSMF::LoadFromFile(const std::filesystem::path& file, TSongData& 
   LoadFromBytes(ReadFileBytes(file), song);
 }
 
+// A damaged file stops both passes at the same byte, so the song keeps what
+// was read before the error, timed with the tempos read before it.
 void TSongReaderSMF::LoadFromBytes(std::string_view bytes, TSongData& song) {
-  TSmfContent content;
+  TSmfPass tempoPass(nullptr);
+  std::exception_ptr error;
   try {
-    TByteReader file(bytes, 0, bytes.size(), "file");
-    const uint16_t trackCount = ParseHeader(file, song);
-    ParseTracks(file, bytes, trackCount, content);
+    ParseFile(bytes, song, tempoPass);
   } catch (...) {
-    AddToSong(content, song);  // keep what was read before the error
-    throw;
+    error = std::current_exception();
   }
-  AddToSong(content, song);
+  AddTempos(tempoPass.Tempos, song);
+  song.Notes().Reserve(int(std::min<int64_t>(song.Notes().Count() + tempoPass.NoteStarts, INT32_MAX)));
+  TSmfPass notePass(&song);
+  try {
+    ParseFile(bytes, song, notePass);
+  } catch (...) {
+    if (!error) throw;
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace p2

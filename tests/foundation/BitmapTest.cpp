@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "common/TempDir.h"
 #include "foundation/BitmapEx.h"
@@ -67,6 +68,20 @@ TEST(Bitmap, LayoutIsBgraTopDown) {
   EXPECT_THROW(Bitmap(-1, 2), std::length_error);
   EXPECT_THROW(Bitmap(70000, 1), std::length_error);
   EXPECT_THROW(Bitmap(40000, 40000), std::length_error);
+}
+
+// Sizes around the doubling copies of the first row: every pixel, no byte past the end.
+TEST(Bitmap, FillSetsEveryPixel) {
+  for (const auto& [w, h] : {std::pair{1, 1}, {2, 1}, {3, 2}, {1, 7}, {5, 3}, {16, 4}, {17, 2}, {1920, 3}}) {
+    Bitmap b(w, h);
+    b.Fill(0x80C0FFEEu);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(b.Pixel(x, y), 0x80C0FFEEu) << w << "x" << h << " at " << x << "," << y;
+    EXPECT_EQ(b.ByteCount(), size_t(w) * size_t(h) * 4);
+  }
+  Bitmap empty(0, 4);
+  empty.Fill(0xFFFFFFFFu);
+  EXPECT_TRUE(empty.Empty());
 }
 
 TEST(Bitmap, ShrinkingAveragesAndBlendingKeepsBackground) {

@@ -71,6 +71,31 @@ class LyricTelopPlugin : public ::testing::Test {
     return info.n;
   }
 
+  // The plug-in's frames are the tool renderer's with the key colour transparent.
+  void ExpectFramesAsTheToolRenderer(const std::string& file, std::initializer_list<int32_t> frames) {
+    TMusicLyricTelop doc;
+    doc.Filename = file;
+    doc.LoadFromFile();
+    TMusicLyricTelopRender render;
+    render.SetLyricTelop(&doc);
+    render.AviUtl2 = true;
+    doc.MakeLyricBitmap(render.Width(), render.Height());
+    ASSERT_TRUE(Input.Open(file));
+    for (int32_t frame : frames) {
+      render.Render(frame / 30.0);
+      Bitmap plugin;
+      ASSERT_EQ(Input.ReadFrame(frame, plugin), kFrameBytes);
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          const TColor32 tool = render.Bitmap().Pixel(x, y);
+          const TColor32 expected = (tool & 0xFFFFFF) == 0x010101 ? 0x00010101 : tool;
+          ASSERT_EQ(plugin.Pixel(x, y), expected) << "frame " << frame << " at " << x << "," << y;
+        }
+      }
+    }
+    Input.Close();
+  }
+
   TInputDriver Input;
   p2test::TempDir Dir;
   int Count = 0;
@@ -255,27 +280,29 @@ TEST_F(LyricTelopPlugin, FramesAreBottomUpWithKeyColourTransparent) {
 }
 
 TEST_F(LyricTelopPlugin, SameFramesAsTheToolRenderer) {
-  const std::string file = WriteDocument("[漢字](かんじ)です", {{0.0, 1.0}, {1.0, 1.5}, {1.5, 3.0}});
-  TMusicLyricTelop doc;
-  doc.Filename = file;
-  doc.LoadFromFile();
-  TMusicLyricTelopRender render;
-  render.SetLyricTelop(&doc);
-  render.AviUtl2 = true;
-  doc.MakeLyricBitmap(render.Width(), render.Height());
-  ASSERT_TRUE(Input.Open(file));
-  for (int32_t frame : {0, 15, 40, 80, 95}) {
-    render.Render(frame / 30.0);
-    Bitmap plugin;
-    ASSERT_EQ(Input.ReadFrame(frame, plugin), kFrameBytes);
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const TColor32 tool = render.Bitmap().Pixel(x, y);
-        const TColor32 expected = (tool & 0xFFFFFF) == 0x010101 ? 0x00010101 : tool;
-        ASSERT_EQ(plugin.Pixel(x, y), expected) << "frame " << frame << " at " << x << "," << y;
+  ExpectFramesAsTheToolRenderer(WriteDocument("[漢字](かんじ)です", {{0.0, 1.0}, {1.0, 1.5}, {1.5, 3.0}}),
+                                {0, 15, 40, 80, 95});
+}
+
+// Words written over each other, and a line wider than the frame cut at both
+// sides: the last drawn word wins and nothing outside the frame is written.
+TEST_F(LyricTelopPlugin, OverlappingAndClippedWordsAsTheToolRenderer) {
+  const std::string file = WriteDocument("a", {}, [](TMusicLyricTelop& doc) {
+    std::string wide;
+    for (int i = 0; i < 30; ++i) wide += "[漢](かん)";
+    doc.UpdateFromLyrics({"[歌詞](かし)です", wide, "[重](かさ)なり"});
+    for (int i = 0; i < doc.Lines.Count(); ++i) {
+      doc.Lines[i]->Row = 0;
+      auto& groups = doc.Lines[i]->Groups;
+      for (int j = 0; j < groups.Count(); ++j) {
+        groups[j]->StartSec = 0.1 * j;
+        groups[j]->EndSec = 0.1 * j + 0.1;
       }
     }
-  }
+    doc.UpdateTime();
+    doc.EnsureRow();
+  });
+  ExpectFramesAsTheToolRenderer(file, {0, 2, 7, 30, 200});
 }
 
 TEST_F(LyricTelopPlugin, HostileDocumentRendersClipped) {

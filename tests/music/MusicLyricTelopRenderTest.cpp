@@ -138,6 +138,29 @@ TEST(LyricTelopRender, VisibilityWindow) {
   }
 }
 
+// Each frame clears only what the one before drew: a frame reached through
+// other frames (lines coming and going, the background switched) is the
+// frame a fresh renderer draws.
+TEST(LyricTelopRender, FrameAfterOtherFramesIsAsDrawnAfresh) {
+  Fixture f({"[ab](xy)c", "[d](z)efg"}, {{1.0, 2.0}, {2.0, 3.0}, {6.0, 7.0}, {7.0, 8.0}});
+  f.Doc.Lines[1]->Row = 1;
+  f.Layout();
+  struct Step {
+    double Sec;
+    bool Editor;
+  };
+  for (const Step& step : {Step{1.5, false}, Step{6.5, false}, Step{20.0, false}, Step{2.5, false}, Step{2.5, true},
+                           Step{7.5, true}, Step{1.2, false}}) {
+    f.Render.AviUtl2 = step.Editor;
+    f.Render.Render(step.Sec);
+    TMusicLyricTelopRender once;
+    once.SetLyricTelop(&f.Doc);
+    once.AviUtl2 = step.Editor;
+    once.Render(step.Sec);
+    ASSERT_TRUE(f.Render.Bitmap() == once.Bitmap()) << step.Sec << (step.Editor ? " in the editor" : "");
+  }
+}
+
 TEST(LyricTelopRender, BackgroundBlackInToolsKeyInEditor) {
   Fixture f({"[a](b)"}, {{0.0, 1.0}});
   f.Layout();
