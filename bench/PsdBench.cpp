@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -231,10 +232,28 @@ const std::filesystem::path& GimpLikeFile() {
   return file;
 }
 
-// Open + first render of the GIMP-like picture, with the heap's peak.
+// CPU seconds of every thread of this program and its minor page faults.
+struct TUsage {
+  double CpuSec = 0;
+  int64_t Faults = 0;
+};
+
+TUsage Usage() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return {sec(usage.ru_utime) + sec(usage.ru_stime), usage.ru_minflt};
+}
+
+// Open + first render of the GIMP-like picture on the threads given by the
+// argument (0: one per core), with the heap's peak, the CPU time of all
+// threads and the page faults per iteration (wall time alone says little on a
+// busy machine).
 void BM_GimpLikeOpenAndFirstRender(benchmark::State& state) {
   const auto& file = GimpLikeFile();
+  SetPsdRenderThreads(static_cast<int>(state.range(0)));
   int64_t peak = 0;
+  const TUsage before = Usage();
   for (auto _ : state) {
     const int64_t base = ResetHeapPeak();
     {
@@ -246,21 +265,30 @@ void BM_GimpLikeOpenAndFirstRender(benchmark::State& state) {
     }
     peak = std::max(peak, gHeapPeak.load() - base);
   }
+  const TUsage after = Usage();
+  const double iterations = static_cast<double>(state.iterations());
+  SetPsdRenderThreads(0);
   state.counters["peak MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["cpu ms"] = (after.CpuSec - before.CpuSec) * 1e3 / iterations;
+  state.counters["faults"] = static_cast<double>(after.Faults - before.Faults) / iterations;
   state.counters["file MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
-BENCHMARK(BM_GimpLikeOpenAndFirstRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GimpLikeOpenAndFirstRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(2)->Arg(4)->Arg(0);
 
 void BM_GimpLikeRender(benchmark::State& state) {
+  SetPsdRenderThreads(static_cast<int>(state.range(0)));
   TPSDImageAviUtl2 image;
   image.LoadFromFile(GimpLikeFile());
   image.Render();
+  const TUsage before = Usage();
   for (auto _ : state) {
     image.Render();
     benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
   }
+  state.counters["cpu ms"] = (Usage().CpuSec - before.CpuSec) * 1e3 / static_cast<double>(state.iterations());
+  SetPsdRenderThreads(0);
 }
-BENCHMARK(BM_GimpLikeRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GimpLikeRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(0);
 
 // ---- a blank picture ----
 

@@ -35,6 +35,9 @@ class TFileStreamBuf {
   // The `length` bytes at `pos`, valid until the next read; throws when they
   // lie outside the file.
   const uint8_t* Span(int64_t pos, int64_t length);
+  // Copies the `length` bytes at `pos` to `dest`, from the file without the
+  // window when they are not in it; throws when they lie outside the file.
+  void ReadInto(int64_t pos, int64_t length, uint8_t* dest);
 
   void Seek(int64_t newPos);
   void Skip(int64_t count) { Seek(int64_t{FPos} + count); }

@@ -109,6 +109,8 @@ std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std
     return int64_t{channels.GetWidth()} * channels.GetHeight();
   };
   std::stable_sort(pending.begin(), pending.end(), [&](size_t a, size_t b) { return pixels(a) > pixels(b); });
+  // The planes' memory comes from this thread, where the next rendering finds it again.
+  for (size_t i : pending) layers[i]->ReservePlanes();
   std::atomic<size_t> next{0};
   auto work = [&] {
     std::unique_ptr<TFileStreamBuf> reader;

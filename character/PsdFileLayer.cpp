@@ -94,71 +94,100 @@ TPsdFileColorType ChannelIdToColorType(int mode) {
 
 // ---- planes ----
 
+void TPsdPlane::Reserve(int64_t bytes) {
+  FBytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bytes));
+  FCapacity = bytes;
+  FWidth = FRows = 0;
+}
+
 void TPsdPlane::Allocate(int64_t width, int64_t rows) {
-  FBytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(width * rows));
+  if (FCapacity < width * rows) Reserve(width * rows);
   FWidth = width;
   FRows = rows;
 }
 
 void TPsdPlane::clear() {
   FBytes.reset();
-  FWidth = FRows = 0;
+  FCapacity = FWidth = FRows = 0;
+}
+
+// The most rows `available` bytes of channel data can fill, raw or PackBits
+// (at best 128 bytes from 2, after a row table of 2 bytes per row).
+int64_t TPsdFileChannel::RowsBound(int64_t available) const {
+  const int64_t width = FPlaneWidth, height = FPlaneHeight;
+  if (width <= 0 || height <= 0 || available <= 0) return 0;
+  const int64_t raw = (available + width - 1) / width;
+  const int64_t packed = (available - 2 * height) / (2 * ((width + 127) / 128)) + 1;
+  return std::min(height, std::max(raw, packed));
+}
+
+void TPsdFileChannel::ReservePlane() {
+  FPlaneWidth = std::max(0, GetWidth());
+  FPlaneHeight = std::max(0, GetHeight());
+  if (RoleShift(FColorType) < 0) return;
+  const int64_t rows = RowsBound(int64_t{FImageLength} - 2);
+  if (rows > 0) FImage.Reserve(rows * FPlaneWidth);
 }
 
 void TPsdFileChannel::ReadImage(TFileStreamBuf& reader) {
   FPlaneWidth = std::max(0, GetWidth());
   FPlaneHeight = std::max(0, GetHeight());
-  FImage.clear();
+  FImage.Allocate(0, 0);
   const int64_t start = FImageAdr;
   const int64_t end = std::min<int64_t>(start + FImageLength, reader.Size());
   reader.Seek(start);
-  if (end - start < 2 || RoleShift(FColorType) < 0) return;
-  const int compression = static_cast<int>(reader.ReadBin(2));
-  if (FPlaneWidth == 0 || FPlaneHeight == 0) return;
-  const int64_t available = end - start - 2;
-  const uint8_t* data = reader.Span(start + 2, available);
-  if (compression == kCompressionRaw)
-    DecodeRaw(data, available);
-  else if (compression == kCompressionPackBits)
-    DecodePackBits(data, available);
+  if (end - start >= 2 && RoleShift(FColorType) >= 0) {
+    const int compression = static_cast<int>(reader.ReadBin(2));
+    const int64_t available = end - start - 2;
+    if (compression == kCompressionRaw)
+      DecodeRaw(reader, start + 2, available);
+    else if (compression == kCompressionPackBits)
+      DecodePackBits(reader, start + 2, available);
+  }
+  // Nothing stored: the room reserved for the plane goes.
+  if (FImage.empty()) FImage.clear();
 }
 
 // Rows the data does not reach stay zero (and are not stored).
-void TPsdFileChannel::DecodeRaw(const uint8_t* data, int64_t available) {
+void TPsdFileChannel::DecodeRaw(TFileStreamBuf& reader, int64_t pos, int64_t available) {
   const int64_t width = FPlaneWidth;
   const int64_t bytes = std::min(available, width * FPlaneHeight);
   if (bytes <= 0) return;
   const int64_t rows = (bytes + width - 1) / width;
   FImage.Allocate(width, rows);
   uint8_t* plane = FImage.MutableRow(0);
-  std::memcpy(plane, data, static_cast<size_t>(bytes));
+  reader.ReadInto(pos, bytes, plane);
   std::memset(plane + bytes, 0, static_cast<size_t>(rows * width - bytes));
 }
 
-// A row table of one count per row, then the rows. A channel shorter than its
-// table promises keeps the rows it holds; the rest stay zero. The rows stored
-// are bounded by what the data could hold at PackBits' best ratio (128 bytes
-// from 2), so a small channel cannot claim a large plane.
-void TPsdFileChannel::DecodePackBits(const uint8_t* data, int64_t available) {
+// A row table of one count per row, then the rows, read row by row. A channel
+// shorter than its table promises keeps the rows it holds; the rest stay
+// zero.
+void TPsdFileChannel::DecodePackBits(TFileStreamBuf& reader, int64_t pos, int64_t available) {
   const int64_t width = FPlaneWidth, height = FPlaneHeight;
   const int64_t countBytes = 2 * height;
-  if (available <= countBytes) return;
-  const uint8_t* rowData = data + countBytes;
-  const uint8_t* dataEnd = data + available;
-  const int64_t fullRowBytes = 2 * ((width + 127) / 128);
-  const int64_t budget = std::min(height, (dataEnd - rowData) / fullRowBytes + 1);
+  if (width == 0 || available <= countBytes) return;
+  std::vector<uint16_t> counts(static_cast<size_t>(height));
+  const uint8_t* table = reader.Span(pos, countBytes);
+  for (int64_t y = 0; y < height; ++y) counts[static_cast<size_t>(y)] = static_cast<uint16_t>((table[2 * y] << 8) | table[2 * y + 1]);
+  const int64_t dataStart = pos + countBytes, dataEnd = pos + available;
   // Rows from the first one that starts past the data on are zero.
+  const int64_t budget = RowsBound(available);
   int64_t rows = 0;
-  for (const uint8_t* at = rowData; rows < budget && at < dataEnd; ++rows) at += (data[2 * rows] << 8) | data[2 * rows + 1];
+  for (int64_t at = dataStart; rows < budget && at < dataEnd; ++rows) at += counts[static_cast<size_t>(rows)];
   if (rows == 0) return;
   FImage.Allocate(width, rows);
+  int64_t at = dataStart;
   for (int64_t y = 0; y < rows; ++y) {
-    const int count = (data[2 * y] << 8) | data[2 * y + 1];
-    const uint8_t* rowEnd = rowData + std::min<int64_t>(count, dataEnd - rowData);
+    const int64_t length = std::min<int64_t>(counts[static_cast<size_t>(y)], dataEnd - at);
     uint8_t* row = FImage.MutableRow(y);
-    const int stored = UnpackRow(rowData, rowEnd, row, static_cast<int>(width));
+    int stored = 0;
+    if (length > 0) {
+      const uint8_t* bytes = reader.Span(at, length);
+      stored = UnpackRow(bytes, bytes + length, row, static_cast<int>(width));
+    }
     std::memset(row + stored, 0, static_cast<size_t>(width - stored));
-    rowData = rowEnd;
+    at += std::max<int64_t>(length, 0);
   }
 }
 
@@ -333,6 +362,11 @@ void TPsdFileLayer::ReadBlendingRanges(TFileStreamBuf& reader, int64_t end) {
 }
 
 // ---- decoding ----
+
+void TPsdFileLayer::ReservePlanes() {
+  if (FImageLoaded) return;
+  for (const auto& channel : FChannels) channel->ReservePlane();
+}
 
 void TPsdFileLayer::LoadFromBitmap(TFileStreamBuf& reader) {
   if (FImageLoaded) return;

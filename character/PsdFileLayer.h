@@ -44,7 +44,9 @@ enum TPsdFileColorType : int { ctNil, ctR, ctG, ctB, ctAlpha, ctMask };
 // rows below them read as zero. The bytes are written once, by the decoder.
 class TPsdPlane {
  public:
-  // Room for `rows` rows of `width` bytes, not initialised.
+  // Room for `bytes`, not initialised; Allocate takes it when it fits.
+  void Reserve(int64_t bytes);
+  // `rows` rows of `width` bytes, not initialised.
   void Allocate(int64_t width, int64_t rows);
   void clear();
   bool empty() const { return FRows == 0; }
@@ -59,7 +61,7 @@ class TPsdPlane {
 
  private:
   std::unique_ptr<uint8_t[]> FBytes;
-  int64_t FWidth = 0, FRows = 0;
+  int64_t FCapacity = 0, FWidth = 0, FRows = 0;
 };
 
 // The role of a channel id read as unsigned 16 bits (65535 = -1, 65534 = -2).
@@ -99,10 +101,15 @@ class TPsdFileChannel {
   // other compressions leave it zero). Never reads outside the channel's data;
   // rows the data does not reach stay zero.
   void ReadImage(TFileStreamBuf& reader);
+  // Takes the memory for the plane ahead of ReadImage, as much as the
+  // channel's data can fill. Planes decoded on other threads then take no
+  // memory of their own there, so a later rendering reuses it.
+  void ReservePlane();
 
  private:
-  void DecodeRaw(const uint8_t* data, int64_t available);
-  void DecodePackBits(const uint8_t* data, int64_t available);
+  int64_t RowsBound(int64_t available) const;
+  void DecodeRaw(TFileStreamBuf& reader, int64_t pos, int64_t available);
+  void DecodePackBits(TFileStreamBuf& reader, int64_t pos, int64_t available);
 };
 
 class TPsdFileChannels : public TPsdOwnedList<TPsdFileChannel> {
@@ -168,6 +175,8 @@ class TPsdFileLayer {
 
   // Decodes the planes once.
   void LoadFromBitmap(TFileStreamBuf& reader);
+  // The memory of the planes LoadFromBitmap will decode (see ReservePlane).
+  void ReservePlanes();
   // The same, opening the owner's file; nothing when it does not exist.
   void LoadImage();
 

@@ -238,7 +238,9 @@ TEST_F(Chara, ClosedGroupsGiveTheSameElementsAndSwitching) {
   const std::string openString = image.GetLayerVisibleString();
 
   Load(Collapsed(ElementPicture()));
-  ASSERT_EQ(image.Layers()[image.Layers().IndexOfAnmText("Face/Eyes")]->FLayerType, 2);
+  const int eyes = image.Layers().IndexOfAnmText("Face/Eyes");
+  ASSERT_GE(eyes, 0);
+  ASSERT_EQ(image.Layers()[eyes]->FLayerType, 2);
   ASSERT_EQ(image.Elements().Count(), 2);
   EXPECT_EQ(image.Elements()[1]->FName, "Eyes");
   EXPECT_EQ(Parts(0), openParts0);
