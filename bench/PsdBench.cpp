@@ -85,12 +85,19 @@ std::vector<uint32_t> LayerPixels(int width, int height, uint32_t seed) {
   return pixels;
 }
 
+// A kWidth x kHeight picture of `panel` (top-most first) in a temporary file.
+std::filesystem::path SavePicture(const std::string& name, std::vector<TPsdLayerSpec> panel) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  TPsdBuilder builder;
+  builder.Width = kWidth;
+  builder.Height = kHeight;
+  builder.Layers = TopDown(std::move(panel));
+  builder.Save(path.string());
+  return path;
+}
+
 const std::filesystem::path& PictureFile() {
   static const std::filesystem::path file = [] {
-    const auto path = std::filesystem::temp_directory_path() / "p2_psd_bench_picture.psd";
-    TPsdBuilder builder;
-    builder.Width = kWidth;
-    builder.Height = kHeight;
     std::vector<TPsdLayerSpec> panel;
     for (int g = 0; g < kGroups; ++g) {
       const bool big = g < 5;
@@ -106,9 +113,7 @@ const std::filesystem::path& PictureFile() {
       panel.push_back(GroupEnd());
     }
     panel.push_back(PixelLayer("!base", 0, 0, kWidth, kHeight, LayerPixels(kWidth, kHeight, 7), 1));
-    builder.Layers = TopDown(std::move(panel));
-    builder.Save(path.string());
-    return path;
+    return SavePicture("p2_psd_bench_picture.psd", std::move(panel));
   }();
   return file;
 }
@@ -206,10 +211,6 @@ constexpr int kGimpLayers = 200, kGimpGroups = 10;
 
 const std::filesystem::path& GimpLikeFile() {
   static const std::filesystem::path file = [] {
-    const auto path = std::filesystem::temp_directory_path() / "p2_psd_bench_gimp_like.psd";
-    TPsdBuilder builder;
-    builder.Width = kWidth;
-    builder.Height = kHeight;
     std::vector<TPsdLayerSpec> panel;
     for (int i = 0; i < kGimpLayers; ++i) {
       if (i % (kGimpLayers / kGimpGroups) == 0) {
@@ -225,9 +226,7 @@ const std::filesystem::path& GimpLikeFile() {
                                  LayerPixels(w, h, static_cast<uint32_t>(i)), 1));
     }
     panel.push_back(GroupEnd());
-    builder.Layers = TopDown(std::move(panel));
-    builder.Save(path.string());
-    return path;
+    return SavePicture("p2_psd_bench_gimp_like.psd", std::move(panel));
   }();
   return file;
 }

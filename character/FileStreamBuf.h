@@ -25,7 +25,8 @@ class TFileStreamBuf {
  public:
   // Opens the file for reading; throws EPSDError naming the file when it
   // cannot be opened or is larger than 2 GiB.
-  explicit TFileStreamBuf(const fs::path& fileName);
+  // `windowBytes`: how much is read ahead at once.
+  explicit TFileStreamBuf(const fs::path& fileName, int64_t windowBytes = 64 * 1024);
   // A buffer over bytes already in memory.
   explicit TFileStreamBuf(std::vector<uint8_t> bytes);
 
@@ -67,6 +68,7 @@ class TFileStreamBuf {
   std::unique_ptr<std::FILE, TCloser> FFile;
   std::vector<uint8_t> FBuffer;  // the bytes from FBufferStart on
   int64_t FBufferStart = 0;
+  int64_t FWindow = 64 * 1024;
   int32_t FSize = 0;
   int32_t FPos = 0;
   std::string FFileName;

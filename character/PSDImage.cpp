@@ -50,6 +50,7 @@ void CollectDrawnLayers(const TPsdFileTrees& trees, std::vector<TPsdFileLayer*>&
 }
 
 std::atomic<int> gRenderThreads{0};
+constexpr int64_t kDecodeWindowBytes = 16 * 1024;
 
 // Runs `work` on up to `threads` threads, this one included, and waits for
 // them.
@@ -117,7 +118,8 @@ std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std
     for (size_t k = next++; k < pending.size(); k = next++) {
       const size_t i = pending[k];
       try {
-        if (!reader) reader = std::make_unique<TFileStreamBuf>(fileName);
+        // A small window per thread: rows are read one after the other.
+        if (!reader) reader = std::make_unique<TFileStreamBuf>(fileName, kDecodeWindowBytes);
         layers[i]->LoadFromBitmap(*reader);
       } catch (...) {
         errors[i] = std::current_exception();

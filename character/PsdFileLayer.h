@@ -175,10 +175,10 @@ class TPsdFileLayer {
 
   // Decodes the planes once.
   void LoadFromBitmap(TFileStreamBuf& reader);
-  // The memory of the planes LoadFromBitmap will decode (see ReservePlane).
-  void ReservePlanes();
   // The same, opening the owner's file; nothing when it does not exist.
   void LoadImage();
+  // The memory of the planes LoadFromBitmap will decode (see ReservePlane).
+  void ReservePlanes();
 
   // Draws the layer (the part in `rows`) into the picture with the owner's
   // bitmap blend table.
