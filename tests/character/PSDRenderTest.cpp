@@ -186,6 +186,27 @@ TEST_F(PsdRender, ChannelsShorterThanTheirRowsKeepTheRowsPresent) {
   EXPECT_EQ(Row(2), std::vector<uint32_t>(6, grey(0)));
 }
 
+TEST_F(PsdRender, SmallChannelsOfAHugeLayerTakeLittleMemory) {
+  // 20000 x 10000 pixels from one row of data per plane: what is stored is
+  // bounded by what the bytes can hold, not by the layer's size.
+  TPsdLayerSpec huge;
+  huge.Name = "huge";
+  huge.Right = 20000;
+  huge.Bottom = 10000;
+  for (int id : {-1, 0, 1, 2}) {
+    std::vector<uint8_t> packed(2 * 10000, 0);
+    packed[1] = 2;
+    packed.insert(packed.end(), {0x81, static_cast<uint8_t>(id < 0 ? 0xFF : 7)});  // 128 bytes
+    huge.Channels.push_back({id, {}, 1, packed});
+  }
+  Load({huge}, 4, 2);
+  TPsdFileLayer& layer = *image.Layers()[0];
+  layer.LoadImage();
+  for (const auto& channel : layer.FChannels) EXPECT_LE(channel->FImage.Rows(), 2) << channel->FMode;
+  EXPECT_EQ(Row(0), (std::vector<uint32_t>{0xFF070707, 0xFF070707, 0xFF070707, 0xFF070707}));
+  EXPECT_EQ(Row(1), std::vector<uint32_t>(4, W));
+}
+
 TEST_F(PsdRender, PicturesAreTheSameWhateverTheThreadCount) {
   constexpr int kWidth = 12, kHeight = 90;
   auto pixels = [](int width, int height, uint32_t seed) {
