@@ -1,6 +1,7 @@
 #include "character/FileStreamBuf.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "foundation/FileUtils.h"
@@ -13,7 +14,8 @@ std::string PositionText(int64_t pos) { return std::to_string(pos); }
 
 }  // namespace
 
-TFileStreamBuf::TFileStreamBuf(const fs::path& fileName) : FFileName(PathToUtf8(fileName)) {
+TFileStreamBuf::TFileStreamBuf(const fs::path& fileName, int64_t windowBytes)
+    : FWindow(windowBytes), FFileName(PathToUtf8(fileName)) {
   FFile.reset(std::fopen(fileName.c_str(), "rb"));
   if (!FFile) throw EPSDError("Cannot open file " + FFileName);
   std::error_code error;
@@ -35,8 +37,7 @@ const uint8_t* TFileStreamBuf::Span(int64_t pos, int64_t length) {
   if (pos >= FBufferStart && pos + length <= bufferEnd) return FBuffer.data() + (pos - FBufferStart);
   if (!FFile) throw EPSDError("Read beyond end of buffer");
   // Read ahead a little: records and their blocks are read a few bytes at a time.
-  constexpr int64_t kWindow = 64 * 1024;
-  const int64_t count = std::min<int64_t>(std::max(length, kWindow), int64_t{FSize} - pos);
+  const int64_t count = std::min<int64_t>(std::max(length, FWindow), int64_t{FSize} - pos);
   FBuffer.resize(static_cast<size_t>(count));
   FBufferStart = pos;
   if (std::fseek(FFile.get(), static_cast<long>(pos), SEEK_SET) != 0 ||
@@ -45,6 +46,19 @@ const uint8_t* TFileStreamBuf::Span(int64_t pos, int64_t length) {
     throw EPSDError("Cannot read " + std::to_string(count) + " bytes at offset " + std::to_string(pos) + " of " + FFileName);
   }
   return FBuffer.data();
+}
+
+void TFileStreamBuf::ReadInto(int64_t pos, int64_t length, uint8_t* dest) {
+  if (pos < 0 || length < 0 || length > int64_t{FSize} - pos) throw EPSDError("Read beyond end of buffer");
+  if (length == 0) return;
+  const int64_t bufferEnd = FBufferStart + static_cast<int64_t>(FBuffer.size());
+  if (!FFile || (pos >= FBufferStart && pos + length <= bufferEnd)) {
+    std::memcpy(dest, Span(pos, length), static_cast<size_t>(length));
+    return;
+  }
+  if (std::fseek(FFile.get(), static_cast<long>(pos), SEEK_SET) != 0 ||
+      std::fread(dest, 1, static_cast<size_t>(length), FFile.get()) != static_cast<size_t>(length))
+    throw EPSDError("Cannot read " + std::to_string(length) + " bytes at offset " + std::to_string(pos) + " of " + FFileName);
 }
 
 void TFileStreamBuf::Seek(int64_t newPos) {

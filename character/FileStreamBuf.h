@@ -25,7 +25,8 @@ class TFileStreamBuf {
  public:
   // Opens the file for reading; throws EPSDError naming the file when it
   // cannot be opened or is larger than 2 GiB.
-  explicit TFileStreamBuf(const fs::path& fileName);
+  // `windowBytes`: how much is read ahead at once.
+  explicit TFileStreamBuf(const fs::path& fileName, int64_t windowBytes = 64 * 1024);
   // A buffer over bytes already in memory.
   explicit TFileStreamBuf(std::vector<uint8_t> bytes);
 
@@ -35,6 +36,9 @@ class TFileStreamBuf {
   // The `length` bytes at `pos`, valid until the next read; throws when they
   // lie outside the file.
   const uint8_t* Span(int64_t pos, int64_t length);
+  // Copies the `length` bytes at `pos` to `dest`, from the file without the
+  // window when they are not in it; throws when they lie outside the file.
+  void ReadInto(int64_t pos, int64_t length, uint8_t* dest);
 
   void Seek(int64_t newPos);
   void Skip(int64_t count) { Seek(int64_t{FPos} + count); }
@@ -64,6 +68,7 @@ class TFileStreamBuf {
   std::unique_ptr<std::FILE, TCloser> FFile;
   std::vector<uint8_t> FBuffer;  // the bytes from FBufferStart on
   int64_t FBufferStart = 0;
+  int64_t FWindow = 64 * 1024;
   int32_t FSize = 0;
   int32_t FPos = 0;
   std::string FFileName;

@@ -1,5 +1,12 @@
 #include "character/PSDImage.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 
@@ -31,6 +38,98 @@ std::vector<bool> GroupEnds(const TPsdFileLayers& layers) {
   return hasEnd;
 }
 
+// The visible plain layers in drawing order (bottom-up); hidden nodes hide
+// their subtree.
+void CollectDrawnLayers(const TPsdFileTrees& trees, std::vector<TPsdFileLayer*>& layers) {
+  for (int i = trees.Count() - 1; i >= 0; --i) {
+    const TPsdFileTree& node = *trees[i];
+    if (!node.FVisible) continue;
+    CollectDrawnLayers(node.FTrees, layers);
+    if (node.FLayer && node.FLayer->FLayerType == kLayerPlain) layers.push_back(node.FLayer);
+  }
+}
+
+std::atomic<int> gRenderThreads{0};
+constexpr int64_t kDecodeWindowBytes = 16 * 1024;
+
+// Runs `work` on up to `threads` threads, this one included, and waits for
+// them.
+void RunOnThreads(size_t threads, const std::function<void()>& work) {
+  std::vector<std::thread> helpers;
+  try {
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads: the ones running share the rest.
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+// Draws the layers in order. When every layer's rows are independent the
+// picture is cut into bands of rows drawn in parallel: each pixel still sees
+// the layers in the same order, so the result is the same.
+void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int height, const TDrawLayer& draw) {
+  const size_t threads = static_cast<size_t>(PsdRenderThreads());
+  const bool banded = threads > 1 && layers.size() > 1 && height >= 64 &&
+                      std::all_of(layers.begin(), layers.end(), [](TPsdFileLayer* l) { return l->RowsIndependent(); });
+  if (!banded) {
+    for (TPsdFileLayer* layer : layers) draw(*layer, {});
+    return;
+  }
+  const int bandRows = std::max(16, height / static_cast<int>(threads * 4));
+  const int bands = (height + bandRows - 1) / bandRows;
+  std::atomic<int> next{0};
+  std::mutex lock;
+  std::exception_ptr error;
+  RunOnThreads(std::min<size_t>(threads, static_cast<size_t>(bands)), [&] {
+    for (int band = next++; band < bands; band = next++) {
+      const TRowRange rows{band * bandRows, std::min(height, (band + 1) * bandRows)};
+      try {
+        for (TPsdFileLayer* layer : layers) draw(*layer, rows);
+      } catch (...) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!error) error = std::current_exception();
+      }
+    }
+  });
+  if (error) std::rethrow_exception(error);
+}
+
+// Decodes the planes of the layers not decoded yet, on up to
+// PsdRenderThreads() threads, each with its own reader of the file. Each
+// layer's failure is kept at its position.
+std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std::vector<TPsdFileLayer*>& layers) {
+  std::vector<std::exception_ptr> errors(layers.size());
+  std::vector<size_t> pending;
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (!layers[i]->FImageLoaded) pending.push_back(i);
+  if (pending.empty()) return errors;
+  // Largest first, so that no thread is left with a big layer at the end.
+  auto pixels = [&](size_t i) {
+    const TPsdFileChannels& channels = layers[i]->FChannels;
+    return int64_t{channels.GetWidth()} * channels.GetHeight();
+  };
+  std::stable_sort(pending.begin(), pending.end(), [&](size_t a, size_t b) { return pixels(a) > pixels(b); });
+  // The planes' memory comes from this thread, where the next rendering finds it again.
+  for (size_t i : pending) layers[i]->ReservePlanes();
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    std::unique_ptr<TFileStreamBuf> reader;
+    for (size_t k = next++; k < pending.size(); k = next++) {
+      const size_t i = pending[k];
+      try {
+        // A small window per thread: rows are read one after the other.
+        if (!reader) reader = std::make_unique<TFileStreamBuf>(fileName, kDecodeWindowBytes);
+        layers[i]->LoadFromBitmap(*reader);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+    }
+  };
+  RunOnThreads(std::min(pending.size(), static_cast<size_t>(PsdRenderThreads())), work);
+  return errors;
+}
+
 void CollectPostOrder(const TPsdFileTrees& trees, TPsdFileTreeExs& list) {
   for (int i = trees.Count() - 1; i >= 0; --i) {
     CollectPostOrder(trees[i]->FTrees, list);
@@ -50,14 +149,18 @@ TPSDImage::TPSDImage() {
 
 TPSDImage::~TPSDImage() {
   // Nodes refer to layers: free the tree first.
+  ClearTree();
+}
+
+void TPSDImage::ClearTree() {
   FTreeLists.Clear();
   FTrees.Clear();
+  FLayerRoot.FTree = nullptr;
 }
 
 void TPSDImage::LoadFromFile(const fs::path& fileName) {
   FRendered = false;
-  FTreeLists.Clear();
-  FTrees.Clear();
+  ClearTree();
   FLayers.Clear();
   if (!SameText(PathToUtf8(fileName.extension()), ".psd")) return;
   TFileStreamBuf reader(fileName);
@@ -70,8 +173,7 @@ void TPSDImage::LoadFromFile(const fs::path& fileName) {
     BuildLayerPaths();
     BuildTree();
   } catch (...) {
-    FTreeLists.Clear();
-    FTrees.Clear();
+    ClearTree();
     for (const auto& layer : FLayers) layer->FTree = nullptr;
     throw;
   }
@@ -248,31 +350,29 @@ void TPSDImage::Render() {
   ResetBitmap(FBitmap, FWidth, FHeight, kPsdBackground);
   std::error_code error;
   if (FFileName.empty() || !fs::exists(FFileName, error)) return;
-  RenderTrees(FTrees, [this](TPsdFileLayer& layer) {
+  RenderTrees(FTrees, [this](TPsdFileLayer& layer, TRowRange rows) {
     if (layer.FChannels.Count() == 0) return;
-    layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop);
+    layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop, rows);
   });
   FRendered = true;
 }
 
-void TPSDImage::RenderTrees(const TPsdFileTrees& trees, const std::function<void(TPsdFileLayer&)>& draw) {
-  std::unique_ptr<TFileStreamBuf> reader;
-  RenderTreeLevel(trees, draw, reader);
+void TPSDImage::RenderTrees(const TPsdFileTrees& trees, const TDrawLayer& draw) {
+  std::vector<TPsdFileLayer*> layers;
+  CollectDrawnLayers(trees, layers);
+  const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, layers);
+  // The layers below the first that failed are drawn, then it throws.
+  const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
+  layers.resize(static_cast<size_t>(failed - errors.begin()));
+  DrawLayers(layers, FHeight, draw);
+  if (failed != errors.end()) std::rethrow_exception(*failed);
 }
 
-void TPSDImage::RenderTreeLevel(const TPsdFileTrees& trees, const std::function<void(TPsdFileLayer&)>& draw,
-                                std::unique_ptr<TFileStreamBuf>& reader) {
-  for (int i = trees.Count() - 1; i >= 0; --i) {
-    TPsdFileTree& node = *trees[i];
-    if (!node.FVisible) continue;
-    RenderTreeLevel(node.FTrees, draw, reader);
-    if (!node.FLayer || node.FLayer->FLayerType != kLayerPlain) continue;
-    if (!node.FLayer->FImageLoaded) {
-      if (!reader) reader = std::make_unique<TFileStreamBuf>(FFileName);
-      node.FLayer->LoadFromBitmap(*reader);
-    }
-    draw(*node.FLayer);
-  }
+void SetPsdRenderThreads(int count) { gRenderThreads.store(std::max(0, count)); }
+
+int PsdRenderThreads() {
+  const int count = gRenderThreads.load();
+  return count > 0 ? count : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace p2

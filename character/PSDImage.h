@@ -26,6 +26,9 @@ namespace fs = std::filesystem;
 // The pixel of a cleared picture: white, fully transparent.
 inline constexpr uint32_t kPsdBackground = 0x00FFFFFFu;
 
+// Draws a layer's part in the rows given.
+using TDrawLayer = std::function<void(TPsdFileLayer&, TRowRange)>;
+
 class TPSDImage {
  public:
   TPSDImage();
@@ -67,13 +70,16 @@ class TPSDImage {
   const TBlendTable& BlendModeFilterFuncs() const { return FBlendModeFilterFuncs; }
 
  protected:
+  // Frees the tree and the flat list; the root layer loses its node with them.
+  void ClearTree();
   void BuildLayerPaths();
   void BuildTree();
   void BuildTreeList();
-  // Walks the visible tree bottom-up; each plain layer has its planes
-  // decoded (the file is opened once, only when some plane is missing) and is
-  // handed to `draw`.
-  void RenderTrees(const TPsdFileTrees& trees, const std::function<void(TPsdFileLayer&)>& draw);
+  // Walks the visible tree bottom-up and hands each plain layer to `draw`.
+  // The planes still missing are decoded first, layers in parallel; a layer
+  // that cannot be decoded throws when its turn to be drawn comes.
+  // `draw` may run on several threads at once for distinct rows.
+  void RenderTrees(const TPsdFileTrees& trees, const TDrawLayer& draw);
 
   TPsdFileLayer FLayerRoot;
   TPsdFileLayers FLayers;
@@ -101,9 +107,12 @@ class TPSDImage {
   void ReadLayerInfo(TFileStreamBuf& reader);
   void BuildTreeLevel(int& cursor, TPsdFileTrees& trees, const std::vector<TPsdFileTree*>& owners, int level,
                       const std::vector<bool>& hasEnd);
-  void RenderTreeLevel(const TPsdFileTrees& trees, const std::function<void(TPsdFileLayer&)>& draw,
-                       std::unique_ptr<TFileStreamBuf>& reader);
 };
+
+// Threads that decode and draw the layers of a rendering: 0 (the default)
+// takes one per core. The pictures are the same whatever the count.
+void SetPsdRenderThreads(int count);
+int PsdRenderThreads();
 
 // Groups nested deeper than this are refused.
 inline constexpr int kPsdMaxGroupDepth = 256;

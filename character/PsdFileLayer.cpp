@@ -47,13 +47,14 @@ int RoleShift(TPsdFileColorType type) {
   }
 }
 
-// Decodes one PackBits row from [data, end) into `row` of `width` bytes.
-void UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width) {
+// Decodes one PackBits row from [data, end) into `row` of `width` bytes;
+// returns the count of bytes stored.
+int UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width) {
   int x = 0;
   while (data < end) {
     const int header = *data++;
     if (header < 128) {
-      const int count = std::min<int64_t>(header + 1, end - data);
+      const int count = static_cast<int>(std::min<int64_t>(header + 1, end - data));
       const int stored = std::clamp(width - x, 0, count);
       std::memcpy(row + x, data, static_cast<size_t>(stored));
       x += stored;
@@ -66,6 +67,7 @@ void UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width)
       x += stored;
     }
   }
+  return x;
 }
 
 }  // namespace
@@ -90,35 +92,102 @@ TPsdFileColorType ChannelIdToColorType(int mode) {
 
 // ---- channels ----
 
+// ---- planes ----
+
+void TPsdPlane::Reserve(int64_t bytes) {
+  FBytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bytes));
+  FCapacity = bytes;
+  FWidth = FRows = 0;
+}
+
+void TPsdPlane::Allocate(int64_t width, int64_t rows) {
+  if (FCapacity < width * rows) Reserve(width * rows);
+  FWidth = width;
+  FRows = rows;
+}
+
+void TPsdPlane::clear() {
+  FBytes.reset();
+  FCapacity = FWidth = FRows = 0;
+}
+
+// The most rows `available` bytes of channel data can fill, raw or PackBits
+// (at best 128 bytes from 2, after a row table of 2 bytes per row).
+int64_t TPsdFileChannel::RowsBound(int64_t available) const {
+  const int64_t width = FPlaneWidth, height = FPlaneHeight;
+  if (width <= 0 || height <= 0 || available <= 0) return 0;
+  const int64_t raw = (available + width - 1) / width;
+  const int64_t packed = (available - 2 * height) / (2 * ((width + 127) / 128)) + 1;
+  return std::min(height, std::max(raw, packed));
+}
+
+void TPsdFileChannel::ReservePlane() {
+  FPlaneWidth = std::max(0, GetWidth());
+  FPlaneHeight = std::max(0, GetHeight());
+  if (RoleShift(FColorType) < 0) return;
+  const int64_t rows = RowsBound(int64_t{FImageLength} - 2);
+  if (rows > 0) FImage.Reserve(rows * FPlaneWidth);
+}
+
 void TPsdFileChannel::ReadImage(TFileStreamBuf& reader) {
   FPlaneWidth = std::max(0, GetWidth());
   FPlaneHeight = std::max(0, GetHeight());
-  FImage.clear();
+  FImage.Allocate(0, 0);
   const int64_t start = FImageAdr;
   const int64_t end = std::min<int64_t>(start + FImageLength, reader.Size());
   reader.Seek(start);
-  if (end - start < 2) return;
-  const int compression = static_cast<int>(reader.ReadBin(2));
+  if (end - start >= 2 && RoleShift(FColorType) >= 0) {
+    const int compression = static_cast<int>(reader.ReadBin(2));
+    const int64_t available = end - start - 2;
+    if (compression == kCompressionRaw)
+      DecodeRaw(reader, start + 2, available);
+    else if (compression == kCompressionPackBits)
+      DecodePackBits(reader, start + 2, available);
+  }
+  // Nothing stored: the room reserved for the plane goes.
+  if (FImage.empty()) FImage.clear();
+}
+
+// Rows the data does not reach stay zero (and are not stored).
+void TPsdFileChannel::DecodeRaw(TFileStreamBuf& reader, int64_t pos, int64_t available) {
+  const int64_t width = FPlaneWidth;
+  const int64_t bytes = std::min(available, width * FPlaneHeight);
+  if (bytes <= 0) return;
+  const int64_t rows = (bytes + width - 1) / width;
+  FImage.Allocate(width, rows);
+  uint8_t* plane = FImage.MutableRow(0);
+  reader.ReadInto(pos, bytes, plane);
+  std::memset(plane + bytes, 0, static_cast<size_t>(rows * width - bytes));
+}
+
+// A row table of one count per row, then the rows, read row by row. A channel
+// shorter than its table promises keeps the rows it holds; the rest stay
+// zero.
+void TPsdFileChannel::DecodePackBits(TFileStreamBuf& reader, int64_t pos, int64_t available) {
   const int64_t width = FPlaneWidth, height = FPlaneHeight;
-  if (width == 0 || height == 0) return;
-  const int64_t available = end - start - 2;
-  const uint8_t* data = reader.Span(start + 2, available);
-  // Data too short for its plane leaves the plane zero (and unallocated).
-  if (compression == kCompressionRaw) {
-    if (available < width * height) return;
-    FImage.assign(data, data + width * height);
-  } else if (compression == kCompressionPackBits) {
-    const int64_t countBytes = 2 * height;
-    if (available < countBytes + height * 2 * ((width + 127) / 128)) return;
-    FImage.assign(static_cast<size_t>(width * height), 0);
-    const uint8_t* rowData = data + countBytes;
-    const uint8_t* dataEnd = data + available;
-    for (int64_t y = 0; y < height; ++y) {
-      const int count = (data[2 * y] << 8) | data[2 * y + 1];
-      const uint8_t* rowEnd = rowData + std::min<int64_t>(count, dataEnd - rowData);
-      UnpackRow(rowData, rowEnd, FImage.data() + y * width, static_cast<int>(width));
-      rowData = rowEnd;
+  const int64_t countBytes = 2 * height;
+  if (width == 0 || available <= countBytes) return;
+  std::vector<uint16_t> counts(static_cast<size_t>(height));
+  const uint8_t* table = reader.Span(pos, countBytes);
+  for (int64_t y = 0; y < height; ++y) counts[static_cast<size_t>(y)] = static_cast<uint16_t>((table[2 * y] << 8) | table[2 * y + 1]);
+  const int64_t dataStart = pos + countBytes, dataEnd = pos + available;
+  // Rows from the first one that starts past the data on are zero.
+  const int64_t budget = RowsBound(available);
+  int64_t rows = 0;
+  for (int64_t at = dataStart; rows < budget && at < dataEnd; ++rows) at += counts[static_cast<size_t>(rows)];
+  if (rows == 0) return;
+  FImage.Allocate(width, rows);
+  int64_t at = dataStart;
+  for (int64_t y = 0; y < rows; ++y) {
+    const int64_t length = std::min<int64_t>(counts[static_cast<size_t>(y)], dataEnd - at);
+    uint8_t* row = FImage.MutableRow(y);
+    int stored = 0;
+    if (length > 0) {
+      const uint8_t* bytes = reader.Span(at, length);
+      stored = UnpackRow(bytes, bytes + length, row, static_cast<int>(width));
     }
+    std::memset(row + stored, 0, static_cast<size_t>(width - stored));
+    at += std::max<int64_t>(length, 0);
   }
 }
 
@@ -292,7 +361,12 @@ void TPsdFileLayer::ReadBlendingRanges(TFileStreamBuf& reader, int64_t end) {
   reader.Seek(rangesEnd);
 }
 
-// ---- planes ----
+// ---- decoding ----
+
+void TPsdFileLayer::ReservePlanes() {
+  if (FImageLoaded) return;
+  for (const auto& channel : FChannels) channel->ReservePlane();
+}
 
 void TPsdFileLayer::LoadFromBitmap(TFileStreamBuf& reader) {
   if (FImageLoaded) return;
@@ -310,24 +384,37 @@ void TPsdFileLayer::LoadImage() {
 
 // ---- drawing ----
 
-// Assembles the layer's source pixels row by row for the part of the layer
-// inside a pictureWidth x pictureHeight picture at (left, top), and calls
-// emit(y, x, pixels, count) per row.
-template <class Emit>
-void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int top, Emit emit) {
-  const int64_t width = FChannels.GetWidth(), height = FChannels.GetHeight();
-  const int64_t i0 = std::max<int64_t>(0, -int64_t{top}), i1 = std::min<int64_t>(height, int64_t{pictureHeight} - top);
-  const int64_t j0 = std::max<int64_t>(0, -int64_t{left}), j1 = std::min<int64_t>(width, int64_t{pictureWidth} - left);
-  if (i0 >= i1 || j0 >= j1) return;
-  // Channels after the last colour or alpha plane add nothing.
+// Channels after the last colour or alpha plane add nothing.
+int TPsdFileLayer::UsedChannels() const {
   int used = 0;
-  bool covered = true;
   for (int c = 0; c < FChannels.Count(); ++c)
     if (RoleShift(FChannels[c]->FColorType) >= 0) used = c + 1;
+  return used;
+}
+
+bool TPsdFileLayer::RowsIndependent() const {
+  const int32_t width = FChannels.GetWidth(), height = FChannels.GetHeight();
+  const int used = UsedChannels();
   for (int c = 0; c < used; ++c) {
     const TPsdFileChannel& channel = *FChannels[c];
-    if (channel.FPlaneWidth < width || channel.FPlaneHeight < height) covered = false;
+    if (channel.FPlaneWidth < width || channel.FPlaneHeight < height) return false;
   }
+  return true;
+}
+
+// Assembles the layer's source pixels row by row for the part of the layer
+// inside picture rows [rows.Begin, rows.End) of a pictureWidth x
+// pictureHeight picture at (left, top), and calls emit(y, x, pixels, count)
+// per row.
+template <class Emit>
+void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int top, TRowRange rows, Emit emit) {
+  const int64_t width = FChannels.GetWidth(), height = FChannels.GetHeight();
+  const int64_t firstRow = std::max<int64_t>(0, rows.Begin), endRow = std::min<int64_t>(pictureHeight, rows.End);
+  const int64_t i0 = std::max<int64_t>(0, firstRow - top), i1 = std::min<int64_t>(height, endRow - top);
+  const int64_t j0 = std::max<int64_t>(0, -int64_t{left}), j1 = std::min<int64_t>(width, int64_t{pictureWidth} - left);
+  if (i0 >= i1 || j0 >= j1) return;
+  const int used = UsedChannels();
+  const bool covered = RowsIndependent();
   const size_t count = static_cast<size_t>(j1 - j0);
   std::vector<uint32_t> row(count);
   // When every plane covers the layer, each byte comes from the last plane of
@@ -347,10 +434,10 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
         const TPsdFileChannel* channel = roles[k];
         if (!channel)
           bytes[k] = ((kUnsetPixel >> (8 * k)) & 0xFF) ? full.data() : zeros.data();
-        else if (channel->FImage.empty())
-          bytes[k] = zeros.data();
+        else if (const uint8_t* plane = channel->FImage.Row(i))
+          bytes[k] = plane + j0;
         else
-          bytes[k] = channel->FImage.data() + i * channel->FPlaneWidth + j0;
+          bytes[k] = zeros.data();
       }
       for (size_t j = 0; j < count; ++j)
         row[j] = (uint32_t{bytes[3][j]} << 24) | (uint32_t{bytes[2][j]} << 16) | (uint32_t{bytes[1][j]} << 8) | bytes[0][j];
@@ -363,7 +450,7 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
           if (i >= channel.FPlaneHeight || j >= channel.FPlaneWidth) break;
           const int shift = RoleShift(channel.FColorType);
           if (shift < 0) continue;
-          const uint32_t value = channel.FImage.empty() ? 0 : channel.FImage[static_cast<size_t>(i * channel.FPlaneWidth + j)];
+          const uint32_t value = channel.FImage[static_cast<size_t>(i * channel.FPlaneWidth + j)];
           carry = (carry & ~(0xFFu << shift)) | (value << shift);
         }
         row[static_cast<size_t>(j - j0)] = carry;
@@ -373,18 +460,18 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
   }
 }
 
-void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top) {
+void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top, TRowRange rows) {
   const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[FBlendMode] : BlendNormal();
-  WalkRows(picture.Width(), picture.Height(), left, top, [&](int y, int x, const uint32_t* pixels, int count) {
+  WalkRows(picture.Width(), picture.Height(), left, top, rows, [&](int y, int x, const uint32_t* pixels, int count) {
     blend.Row(pixels, PixelRow(picture, y) + x, count);
   });
 }
 
-void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top) {
+void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top, TRowRange rows) {
   if (!destBuffer) return;
   const TBlendFunc blend = FOwner ? FOwner->BlendModeFilterFuncs()[FBlendMode] : BlendNormal();
   std::vector<uint32_t> dest;
-  WalkRows(width, height, left, top, [&](int y, int x, const uint32_t* pixels, int count) {
+  WalkRows(width, height, left, top, rows, [&](int y, int x, const uint32_t* pixels, int count) {
     uint8_t* bytes = destBuffer + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     dest.resize(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) {
@@ -408,7 +495,7 @@ bool TPsdFileLayer::ImageToBitmap(Bitmap& bitmap) {
   LoadImage();
   ResetBitmap(bitmap, FChannels.GetWidth(), FChannels.GetHeight(), kPsdBackground);
   if (FChannels.GetHeight() == 0) return false;
-  DrawBitmap(bitmap, 0, 0);
+  DrawBitmap(bitmap, 0, 0, {});
   return true;
 }
 

@@ -40,6 +40,30 @@ class TPsdOwnedList {
 
 enum TPsdFileColorType : int { ctNil, ctR, ctG, ctB, ctAlpha, ctMask };
 
+// A decoded plane: its first Rows() rows of `width` bytes are stored, the
+// rows below them read as zero. The bytes are written once, by the decoder.
+class TPsdPlane {
+ public:
+  // Room for `bytes`, not initialised; Allocate takes it when it fits.
+  void Reserve(int64_t bytes);
+  // `rows` rows of `width` bytes, not initialised.
+  void Allocate(int64_t width, int64_t rows);
+  void clear();
+  bool empty() const { return FRows == 0; }
+  int64_t Rows() const { return FRows; }
+  // Row y, or nullptr for a row that is not stored (all zero).
+  const uint8_t* Row(int64_t y) const { return y < FRows ? FBytes.get() + y * FWidth : nullptr; }
+  uint8_t* MutableRow(int64_t y) { return FBytes.get() + y * FWidth; }
+  // The byte at y * width + x.
+  uint8_t operator[](size_t index) const {
+    return index < static_cast<size_t>(FRows * FWidth) ? FBytes[index] : uint8_t{0};
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> FBytes;
+  int64_t FCapacity = 0, FWidth = 0, FRows = 0;
+};
+
 // The role of a channel id read as unsigned 16 bits (65535 = -1, 65534 = -2).
 TPsdFileColorType ChannelIdToColorType(int mode);
 
@@ -55,8 +79,9 @@ class TPsdFileChannel {
   int32_t FMode = 0;
   int32_t FImageAdr = 0;
   TPsdFileColorType FColorType = ctNil;
-  // The decoded plane: PlaneHeight rows of PlaneWidth bytes.
-  std::vector<uint8_t> FImage;
+  // The decoded plane: PlaneHeight rows of PlaneWidth bytes. Only colour and
+  // alpha planes are decoded: no drawing reads the others.
+  TPsdPlane FImage;
   int32_t FPlaneWidth = 0, FPlaneHeight = 0;
 
   int32_t GetWidth() const { return FRight - FLeft; }
@@ -73,8 +98,18 @@ class TPsdFileChannel {
   int32_t ImageLength() const { return FImageLength; }
 
   // Decodes the plane from the channel's data at FImageAdr (raw or PackBits;
-  // other compressions leave it zero). Never reads outside the channel's data.
+  // other compressions leave it zero). Never reads outside the channel's data;
+  // rows the data does not reach stay zero.
   void ReadImage(TFileStreamBuf& reader);
+  // Takes the memory for the plane ahead of ReadImage, as much as the
+  // channel's data can fill. Planes decoded on other threads then take no
+  // memory of their own there, so a later rendering reuses it.
+  void ReservePlane();
+
+ private:
+  int64_t RowsBound(int64_t available) const;
+  void DecodeRaw(TFileStreamBuf& reader, int64_t pos, int64_t available);
+  void DecodePackBits(TFileStreamBuf& reader, int64_t pos, int64_t available);
 };
 
 class TPsdFileChannels : public TPsdOwnedList<TPsdFileChannel> {
@@ -95,6 +130,12 @@ class TPsdFileBlend {
 class TPsdFileBlends : public TPsdOwnedList<TPsdFileBlend> {
  public:
   TPsdFileBlend* GetItems(int index) const { return (*this)[index]; }
+};
+
+// Picture rows [Begin, End).
+struct TRowRange {
+  int Begin = 0;
+  int End = INT32_MAX;
 };
 
 class TPsdFileLayer {
@@ -136,12 +177,19 @@ class TPsdFileLayer {
   void LoadFromBitmap(TFileStreamBuf& reader);
   // The same, opening the owner's file; nothing when it does not exist.
   void LoadImage();
+  // The memory of the planes LoadFromBitmap will decode (see ReservePlane).
+  void ReservePlanes();
 
-  // Draws the layer into the picture with the owner's bitmap blend table.
-  void DrawBitmap(Bitmap& picture, int left, int top);
-  // Draws the layer into an RGBA buffer of width x height with the owner's
-  // buffer blend table.
-  void DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top);
+  // Draws the layer (the part in `rows`) into the picture with the owner's
+  // bitmap blend table.
+  void DrawBitmap(Bitmap& picture, int left, int top, TRowRange rows);
+  // Draws the layer (the part in `rows`) into an RGBA buffer of width x
+  // height with the owner's buffer blend table.
+  void DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top, TRowRange rows);
+  // Each row's pixels come from that row's bytes alone: every plane that
+  // takes part covers the layer, so no byte carries over from a pixel before.
+  // Such a layer can be drawn in bands of rows.
+  bool RowsIndependent() const;
   // The layer alone in a bitmap of its own size; false for a layer without
   // channels or with five channels (one of them a mask).
   bool ImageToBitmap(Bitmap& bitmap);
@@ -150,8 +198,9 @@ class TPsdFileLayer {
   int64_t ReadBlendRecord(TFileStreamBuf& reader, TPsdFileBlandType mode, int64_t sectionEnd);
   void ReadMaskData(TFileStreamBuf& reader, int64_t sectionEnd);
   void ReadBlendingRanges(TFileStreamBuf& reader, int64_t sectionEnd);
+  int UsedChannels() const;
   template <class Emit>
-  void WalkRows(int pictureWidth, int pictureHeight, int left, int top, Emit emit);
+  void WalkRows(int pictureWidth, int pictureHeight, int left, int top, TRowRange rows, Emit emit);
   // FNameShifJis decoded, on first use (most records also carry "luni").
   mutable std::string FNameAnsi;
   mutable bool FNameAnsiDecoded = false;
@@ -172,10 +221,7 @@ void CheckPsdSize(const std::string& subject, int64_t width, int64_t height);
 // A bitmap row as 0xAARRGGBB pixels (the bitmap's bytes are blue, green,
 // red, alpha).
 inline uint32_t* PixelRow(Bitmap& bitmap, int y) { return reinterpret_cast<uint32_t*>(bitmap.Scanline(y)); }
-// Resizes and fills in one step.
-inline void ResetBitmap(Bitmap& bitmap, int width, int height, uint32_t fill) {
-  if (bitmap.Width() != width || bitmap.Height() != height) bitmap.Resize(width, height);
-  bitmap.Fill(fill);
-}
+// Resizes and fills in one step, writing each pixel once.
+inline void ResetBitmap(Bitmap& bitmap, int width, int height, uint32_t fill) { bitmap.Reset(width, height, fill); }
 
 }  // namespace p2

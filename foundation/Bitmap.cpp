@@ -29,6 +29,23 @@ void Bitmap::Resize(int width, int height) {
   FPixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 
+void Bitmap::Reset(int width, int height, TColor32 color) {
+  CheckBitmapSize(width, height, "Bitmap");
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (FPixels.size() != count * 4) {
+    FPixels.clear();
+    FPixels.shrink_to_fit();
+    FPixels.resize(count * 4);
+  }
+  FWidth = width;
+  FHeight = height;
+  const uint8_t bytes[4] = {static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
+                            static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 24)};
+  uint32_t pixel;
+  std::memcpy(&pixel, bytes, 4);
+  std::fill_n(reinterpret_cast<uint32_t*>(FPixels.data()), count, pixel);
+}
+
 TColor32 Bitmap::Pixel(int x, int y) const {
   const uint8_t* p = Scanline(y) + x * 4;
   return TColor32{p[0]} | TColor32{p[1]} << 8 | TColor32{p[2]} << 16 | TColor32{p[3]} << 24;

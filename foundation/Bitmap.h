@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace p2 {
@@ -43,13 +45,32 @@ class Bitmap {
   // std::length_error for a negative or too large size.
   void Resize(int width, int height);
   void Fill(TColor32 color);
+  // New size with every pixel `color`; each byte is written once (Resize
+  // followed by Fill writes the picture twice).
+  void Reset(int width, int height, TColor32 color);
 
   bool operator==(const Bitmap& other) const = default;
 
  private:
+  // Leaves bytes added by resize() uninitialised, for Reset.
+  template <class T>
+  struct TUninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = TUninitAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+  };
   int FWidth = 0;
   int FHeight = 0;
-  std::vector<uint8_t> FPixels;
+  std::vector<uint8_t, TUninitAllocator<uint8_t>> FPixels;
 };
 
 // Throws std::length_error naming `what` when width x height is not a size a

@@ -107,3 +107,11 @@ TEST(PsdBlend, TablesOfTheBitmapAndTheBufferByKey) {
     EXPECT_EQ((uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2], k.buffer);
   }
 }
+
+// The bitmap overlay mixes 1:2 up to a picture value of 160 and 1:3 above it.
+TEST(PsdBlend, OverlayBitmapAroundItsMixingBoundary) {
+  const std::pair<uint32_t, uint32_t> cases[] = {
+      {0xFF9F9F9F, 0xFF9B9B9B}, {0xFFA0A0A0, 0xFF9C9C9C}, {0xFFA1A1A1, 0xFF9E9E9E}};
+  for (const auto& [dest, expected] : cases)
+    EXPECT_EQ(BlendOverlayBitmap().Pixel(0xFF646464, dest), expected) << std::hex << dest;
+}

@@ -230,3 +230,35 @@ TEST_F(Chara, ItemPartsTravelAsText) {
   EXPECT_EQ(copy.Parts()[1]->FLayerName, "Face/Eyes/*closed");
   EXPECT_EQ(copy.Parts()[1]->FElementPartIndex, 6);
 }
+
+TEST_F(Chara, ClosedGroupsGiveTheSameElementsAndSwitching) {
+  Load(ElementPicture());
+  const std::vector<std::string> openParts0 = Parts(0), openParts1 = Parts(1);
+  image.SetElementPartIndex(6);
+  const std::string openString = image.GetLayerVisibleString();
+
+  Load(Collapsed(ElementPicture()));
+  const int eyes = image.Layers().IndexOfAnmText("Face/Eyes");
+  ASSERT_GE(eyes, 0);
+  ASSERT_EQ(image.Layers()[eyes]->FLayerType, 2);
+  ASSERT_EQ(image.Elements().Count(), 2);
+  EXPECT_EQ(image.Elements()[1]->FName, "Eyes");
+  EXPECT_EQ(Parts(0), openParts0);
+  EXPECT_EQ(Parts(1), openParts1);
+  image.SetElementPartIndex(6);
+  EXPECT_TRUE(Shown("Face/Eyes/*closed"));
+  EXPECT_FALSE(Shown("Face/Eyes/*open"));
+  EXPECT_EQ(image.GetLayerVisibleString(), openString);
+}
+
+TEST_F(Chara, FlipVariantsMatchTheirBaseWithoutCase) {
+  Load({Group("Face"), Leaf("Eye"), Leaf("eye:flipx", false), Leaf("EYE:flipy", false), GroupEnd()});
+  const auto& items = image.Flip().Items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->GetTree(0), Node("Face/*Eye"));
+  EXPECT_EQ(items[0]->GetTree(1), Node("Face/*eye:flipx"));
+  EXPECT_EQ(items[0]->GetTree(2), Node("Face/*EYE:flipy"));
+  image.ApplyFlip(2);
+  EXPECT_TRUE(Shown("Face/*EYE:flipy"));
+  EXPECT_FALSE(Shown("Face/*Eye"));
+}

@@ -268,3 +268,40 @@ TEST_F(PsdReader, CorruptedBytesGiveErrorsOrPicturesNeverCrashes) {
     }
   }
 }
+
+TEST_F(PsdReader, RootLayerLosesItsNodeWithTheTree) {
+  const auto good = Save(RichPicture());
+  const auto png = dir.Path() / "picture.png";
+  std::filesystem::copy_file(good, png);
+  TPsdBuilder broken = RichPicture();
+  broken.Signature = "8BPX";
+  const auto bad = Save(broken, "broken.psd");
+  for (const auto& other : {png, bad, dir.Path() / "missing.psd"}) {
+    SCOPED_TRACE(other.filename().string());
+    image.LoadFromFile(good);
+    ASSERT_TRUE(image.LayerRoot().TreeVisible());
+    try {
+      image.LoadFromFile(other);
+    } catch (const EPSDError&) {
+    }
+    EXPECT_EQ(image.LayerRoot().FTree, nullptr);
+    EXPECT_FALSE(image.LayerRoot().TreeVisible());
+    image.LayerRoot().SetTreeVisible(false);
+  }
+}
+
+TEST_F(PsdReader, FirstBlendingRangePairIsTheGreyOne) {
+  TPsdBuilder builder;
+  TPsdLayerSpec layer = SolidLayer("a", 0, 0, 1, 1, 0xFF000000);
+  layer.BlendRanges = {{0x01020304, 0x05060708}, {0x11, 0x12}, {0x21, 0x22}};
+  builder.Layers = {layer};
+  image.LoadFromFile(Save(builder));
+  const TPsdFileLayer& read = *image.Layers()[0];
+  EXPECT_EQ(read.FBlendGlay.FSource, 0x01020304);
+  EXPECT_EQ(read.FBlendGlay.FAddress, 0x05060708);
+  ASSERT_EQ(read.FBlends.Count(), 2);
+  EXPECT_EQ(read.FBlends[0]->FSource, 0x11);
+  EXPECT_EQ(read.FBlends[0]->FAddress, 0x12);
+  EXPECT_EQ(read.FBlends[1]->FSource, 0x21);
+  EXPECT_EQ(read.FBlends[1]->FAddress, 0x22);
+}

@@ -164,3 +164,145 @@ TEST_F(PsdRender, LayerAloneInItsOwnBitmap) {
   EXPECT_FALSE(image.Layers()[0]->ImageToBitmap(bitmap)) << "five channels";
   EXPECT_FALSE(image.LayerRoot().ImageToBitmap(bitmap)) << "no channels";
 }
+
+TEST_F(PsdRender, ChannelsShorterThanTheirRowsKeepTheRowsPresent) {
+  // 3 x 3 colour planes promising three rows of 2 bytes: row 0 whole, row 1
+  // cut after its header byte's first literal, row 2 missing.
+  auto grey = [](uint8_t v) { return 0xFF000000u | v * 0x010101u; };
+  TPsdLayerSpec packed = SolidLayer("packed", 0, 0, 3, 3, 0xFF000000, 0);
+  TPsdLayerSpec raw = SolidLayer("raw", 3, 0, 3, 3, 0xFF000000, 0);
+  for (auto& channel : packed.Channels) {
+    if (channel.Id < 0) continue;
+    channel.Compression = 1;
+    channel.Encoded = std::vector<uint8_t>{0, 2, 0, 3, 0, 2, 0xFE, 9, 1, 4};
+  }
+  for (auto& channel : raw.Channels) {
+    if (channel.Id < 0) continue;
+    channel.Encoded = std::vector<uint8_t>{1, 2, 3, 4};
+  }
+  Load({packed, raw}, 6, 3);
+  EXPECT_EQ(Row(0), (std::vector<uint32_t>{grey(9), grey(9), grey(9), grey(1), grey(2), grey(3)}));
+  EXPECT_EQ(Row(1), (std::vector<uint32_t>{grey(4), grey(0), grey(0), grey(4), grey(0), grey(0)}));
+  EXPECT_EQ(Row(2), std::vector<uint32_t>(6, grey(0)));
+}
+
+TEST_F(PsdRender, SmallChannelsOfAHugeLayerTakeLittleMemory) {
+  // 20000 x 10000 pixels from one row of data per plane: what is stored is
+  // bounded by what the bytes can hold, not by the layer's size.
+  TPsdLayerSpec huge;
+  huge.Name = "huge";
+  huge.Right = 20000;
+  huge.Bottom = 10000;
+  for (int id : {-1, 0, 1, 2}) {
+    std::vector<uint8_t> packed(2 * 10000, 0);
+    packed[1] = 2;
+    packed.insert(packed.end(), {0x81, static_cast<uint8_t>(id < 0 ? 0xFF : 7)});  // 128 bytes
+    huge.Channels.push_back({id, {}, 1, packed});
+  }
+  Load({huge}, 4, 2);
+  TPsdFileLayer& layer = *image.Layers()[0];
+  layer.LoadImage();
+  for (const auto& channel : layer.FChannels) EXPECT_LE(channel->FImage.Rows(), 2) << channel->FMode;
+  EXPECT_EQ(Row(0), (std::vector<uint32_t>{0xFF070707, 0xFF070707, 0xFF070707, 0xFF070707}));
+  EXPECT_EQ(Row(1), std::vector<uint32_t>(4, W));
+}
+
+TEST_F(PsdRender, PicturesAreTheSameWhateverTheThreadCount) {
+  constexpr int kWidth = 12, kHeight = 90;
+  auto pixels = [](int width, int height, uint32_t seed) {
+    std::vector<uint32_t> out;
+    for (int i = 0; i < width * height; ++i) out.push_back((seed + static_cast<uint32_t>(i / 3)) * 0x9E3779B1u);
+    return out;
+  };
+  // Layers of every drawn blend mode, raw and PackBits, partly outside; with
+  // `masks`, some have a small mask plane listed first, so that pixels keep
+  // bytes of the pixels before them.
+  auto picture = [&](bool masks) {
+    std::vector<TPsdLayerSpec> panel;
+    const char* const keys[] = {"norm", "mul ", "over", "scrn", "lbrn", "lddg"};
+    for (int i = 0; i < 24; ++i) {
+      const int width = 9 + i % 4, height = 20 + (i * 7) % 50;
+      TPsdLayerSpec layer = PixelLayer("l" + std::to_string(i), i % 7 - 3, (i * 13) % 80 - 10, width, height,
+                                       pixels(width, height, static_cast<uint32_t>(i)), i % 3 == 0 ? 0 : 1);
+      layer.BlendKey = keys[i % 6];
+      if (masks && i % 8 == 5) {
+        layer.MaskLength = 20;
+        layer.MaskRight = 2, layer.MaskBottom = 2;
+        layer.Channels.insert(layer.Channels.begin(), TPsdChannelSpec{-2, {1, 2, 3, 4}, 0, std::nullopt});
+      }
+      panel.push_back(layer);
+    }
+    TPsdBuilder builder;
+    builder.Width = kWidth;
+    builder.Height = kHeight;
+    builder.Layers = TopDown(panel);
+    return builder;
+  };
+  struct Result {
+    std::vector<Bitmap> bitmaps;
+    std::vector<std::vector<uint8_t>> buffers;
+    std::string error;
+  };
+  const std::vector<TPsdBuilder> builders = {picture(false), picture(true)};
+  const auto cut = dir.Path() / "cut.psd";
+  auto render = [&](int threads) {
+    SetPsdRenderThreads(threads);
+    Result result;
+    for (size_t k = 0; k < builders.size(); ++k) {
+      const auto file = dir.Save(builders[k], "p" + std::to_string(k) + ".psd");
+      TPSDImageAviUtl2Filter picture;
+      picture.LoadFromFile(file);
+      result.bitmaps.push_back(picture.Bitmap());
+      TPSDImageAviUtl2Filter buffered;
+      buffered.LoadFromFile(file);
+      result.buffers.emplace_back(kWidth * kHeight * 4, 0);
+      buffered.RenderAviUtlFilter(result.buffers.back().data());
+    }
+    // A file cut short after it was loaded: the top layers' data is gone, the
+    // layers below the first of them are drawn.
+    const std::vector<uint8_t> bytes = builders[0].Build();
+    SaveBytes(cut.string(), bytes);
+    TPSDImageAviUtl2Filter truncated;
+    truncated.LoadFromFile(cut);
+    SaveBytes(cut.string(), std::vector<uint8_t>(bytes.begin(), bytes.end() - (kWidth * kHeight * 3 + 2 + 4 + 3000)));
+    result.buffers.emplace_back(kWidth * kHeight * 4, 0);
+    try {
+      truncated.RenderAviUtlFilter(result.buffers.back().data());
+    } catch (const EPSDError& e) {
+      result.error = e.what();
+    }
+    EXPECT_FALSE(truncated.Rendered());
+    SetPsdRenderThreads(0);
+    return result;
+  };
+  const Result one = render(1);
+  EXPECT_FALSE(one.error.empty()) << "the cut file fails at a layer whose data is missing";
+  EXPECT_NE(one.buffers.back(), std::vector<uint8_t>(kWidth * kHeight * 4, 0));
+  for (int threads : {2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    const Result many = render(threads);
+    EXPECT_TRUE(many.bitmaps == one.bitmaps);
+    EXPECT_EQ(many.buffers, one.buffers);
+    EXPECT_EQ(many.error, one.error);
+  }
+}
+
+TEST_F(PsdRender, PictureWithoutLayersIsBlank) {
+  constexpr int kWidth = 4096, kHeight = 2048;
+  const auto blank = dir.Path() / "blank.psd";
+  const std::vector<uint8_t> bytes = BlankPsdBytes(kWidth, kHeight);
+  ASSERT_EQ(bytes.size(), 40u);
+  SaveBytes(blank.string(), bytes);
+  image.LoadFromFile(blank);
+  EXPECT_EQ(image.Layers().Count(), 0);
+  const Bitmap& picture = image.Bitmap();
+  EXPECT_TRUE(image.Rendered());
+  ASSERT_EQ(picture.Width(), kWidth);
+  ASSERT_EQ(picture.Height(), kHeight);
+  const uint8_t* memory = picture.Bits();
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, 0}, std::pair{kWidth / 2, kHeight / 2},
+                      std::pair{kWidth - 1, kHeight - 1}})
+    EXPECT_EQ(picture.Pixel(x, y), kPsdBackground);
+  image.Render();
+  EXPECT_EQ(image.Bitmap().Bits(), memory) << "a rendering of the same size keeps its memory";
+}

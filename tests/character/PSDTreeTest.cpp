@@ -208,3 +208,45 @@ TEST_F(PsdTree, UnclosedGroupsBeyondTheDepthLimitAreRefused) {
   image.LoadFromFile(dir.Save(builder));
   EXPECT_EQ(image.Trees()[0]->FTrees.Count(), 200);
 }
+
+TEST_F(PsdTree, CountsUpToTwiceTheNodesAreAccepted) {
+  Load({Leaf("A"), Leaf("B", false)});
+  ASSERT_EQ(image.TreeLists().Count(), 3);
+  // Counts 4 and 6 name more nodes than the picture has: the three there are set.
+  for (const std::string text : {"AEAA_", "AGAA_"}) {
+    image.VisibleInit();
+    image.SetLayerVisibleString(text);
+    EXPECT_TRUE(Node(image, "B")->FVisible) << text;
+    EXPECT_EQ(image.GetLayerVisibleString(), "ADAA4") << text;
+  }
+}
+
+// Collapsed groups (type 2) are groups like open ones: the same tree, paths,
+// flat list, visibility string and rules.
+TEST_F(PsdTree, ClosedGroupsAreGroups) {
+  const std::vector<TPsdLayerSpec> open = {Leaf("!base"), GroupOpen("Face"), GroupOpen("Mouth"), Leaf("*a"),
+                                           Leaf("*i", false), GroupEnd(), Leaf("nose"), GroupEnd(), Leaf("B")};
+  std::vector<TPsdLayerSpec> mixed = open;
+  mixed[2] = GroupClosed("Mouth");
+  for (const auto& panel : {Collapsed(open), mixed}) {
+    Load(panel);
+    ASSERT_EQ(image.Layers()[6]->FLayerType, 2) << "Mouth";
+    TPsdFileTree* root = image.Trees()[0];
+    EXPECT_EQ(Names(root->FTrees), (std::vector<std::string>{"!base", "Face", "B"}));
+    EXPECT_EQ(Names(root->FTrees[1]->FTrees), (std::vector<std::string>{"Mouth", "nose"}));
+    EXPECT_EQ(FlatNames(image.TreeLists()),
+              (std::vector<std::string>{"B", "nose", "*i", "*a", "Mouth", "Face", "!base", "!v1"}));
+    TPsdFileTree* i = Node(image, "Face/Mouth/*i");
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->FLayer->FAnmGroup, "Mouth");
+    EXPECT_EQ(i->FOwners.size(), 2u);
+    EXPECT_EQ(image.GetLayerVisibleString(), "AIAA3w");
+
+    Node(image, "Face/Mouth")->FVisible = false;
+    i->SetVisible(true);
+    EXPECT_TRUE(i->FVisible);
+    EXPECT_FALSE(Node(image, "Face/Mouth/*a")->FVisible);
+    EXPECT_TRUE(Node(image, "Face/Mouth")->FVisible);
+    EXPECT_EQ(image.GetLayerVisibleString(), "AIAA7w");
+  }
+}

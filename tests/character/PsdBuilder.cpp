@@ -105,11 +105,15 @@ std::vector<uint8_t> LayerExtra(const TPsdLayerSpec& layer) {
     extra.Zeros(static_cast<size_t>(layer.MaskLength) - (extra.Size() - start));
   }
   // Blending ranges.
-  const int pairs = layer.BlendRangePairs >= 0 ? layer.BlendRangePairs : 1 + static_cast<int>(layer.Channels.size());
-  extra.U32(static_cast<uint32_t>(pairs * 8));
-  for (int i = 0; i < pairs; ++i) {
-    extra.U32(0x0000FFFF);
-    extra.U32(0x0000FFFF);
+  std::vector<std::pair<uint32_t, uint32_t>> ranges = layer.BlendRanges;
+  if (ranges.empty()) {
+    const int pairs = layer.BlendRangePairs >= 0 ? layer.BlendRangePairs : 1 + static_cast<int>(layer.Channels.size());
+    ranges.assign(static_cast<size_t>(pairs), {0x0000FFFF, 0x0000FFFF});
+  }
+  extra.U32(static_cast<uint32_t>(ranges.size() * 8));
+  for (const auto& [source, destination] : ranges) {
+    extra.U32(source);
+    extra.U32(destination);
   }
   // Name, padded so that the length byte and the text fill a multiple of 4.
   extra.U8(static_cast<uint32_t>(layer.Name.size()));
@@ -336,6 +340,35 @@ TPsdLayerSpec GroupOpen(const std::string& name, bool visible) {
   layer.BlendKey = "pass";
   if (!visible) layer.Flags = 2;
   return layer;
+}
+
+TPsdLayerSpec GroupClosed(const std::string& name, bool visible) {
+  TPsdLayerSpec layer = GroupOpen(name, visible);
+  layer.SectionType = 2;
+  return layer;
+}
+
+std::vector<TPsdLayerSpec> Collapsed(std::vector<TPsdLayerSpec> panel) {
+  for (TPsdLayerSpec& layer : panel)
+    if (layer.SectionType == 1) layer.SectionType = 2;
+  return panel;
+}
+
+std::vector<uint8_t> BlankPsdBytes(int width, int height) {
+  TBytes out;
+  out.Str("8BPS");
+  out.U16(1);
+  out.Zeros(6);
+  out.U16(3);
+  out.U32(static_cast<uint32_t>(height));
+  out.U32(static_cast<uint32_t>(width));
+  out.U16(8);
+  out.U16(3);
+  out.U32(0);  // colour mode data
+  out.U32(0);  // image resources
+  out.U32(0);  // layer and mask information
+  out.U16(0);  // merged picture: raw, its bytes missing
+  return out.Data;
 }
 
 TPsdLayerSpec GroupEnd() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace p2::test {
@@ -29,6 +30,7 @@ struct TPsdLayerSpec {
   int MaskLength = 0;                        // 0, 20 or 36 (other lengths written as padding)
   int MaskTop = 0, MaskLeft = 0, MaskBottom = 0, MaskRight = 0;
   int BlendRangePairs = -1;                  // -1: one per channel plus the grey pair
+  std::vector<std::pair<uint32_t, uint32_t>> BlendRanges;  // source, destination; replaces the pairs above
   std::vector<std::vector<uint8_t>> ExtraBlocks;  // further blocks written verbatim
 
   int Width() const { return Right - Left; }
@@ -63,6 +65,16 @@ TPsdLayerSpec LeafLayer(const std::string& name, bool visible = true);
 // The opening record of a group (type 1) and its closing record (type 3).
 TPsdLayerSpec GroupOpen(const std::string& name, bool visible = true);
 TPsdLayerSpec GroupEnd();
+// The opening record of a group closed in the layer panel (type 2), as
+// written for every collapsed group.
+TPsdLayerSpec GroupClosed(const std::string& name, bool visible = true);
+// `panel` with every open group record turned into a closed one.
+std::vector<TPsdLayerSpec> Collapsed(std::vector<TPsdLayerSpec> panel);
+
+// A file of 40 bytes: a header claiming width x height pixels, then empty
+// colour-mode data, image resources and layer section, and the merged
+// picture's compression word.
+std::vector<uint8_t> BlankPsdBytes(int width, int height);
 
 // Lays out records given top-most first (as a layer panel shows them) in
 // file order.

@@ -84,6 +84,22 @@ TEST(Bitmap, FillSetsEveryPixel) {
   EXPECT_TRUE(empty.Empty());
 }
 
+TEST(Bitmap, ResetSizesAndFillsAndResizeStillClears) {
+  Bitmap b;
+  b.Reset(3, 2, 0x80112233);
+  ASSERT_EQ(b.Width(), 3);
+  ASSERT_EQ(b.Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(b.Pixel(x, y), 0x80112233u);
+  const uint8_t* memory = b.Bits();
+  b.Reset(2, 3, 0x00FFFFFF);
+  EXPECT_EQ(b.Bits(), memory) << "the same number of pixels keeps its memory";
+  EXPECT_EQ(b.Pixel(1, 2), 0x00FFFFFFu);
+  b.Resize(4, 4);
+  EXPECT_EQ(b.Pixel(3, 3), 0u);
+  EXPECT_THROW(b.Reset(40000, 40000, 0), std::length_error);
+}
+
 TEST(Bitmap, ShrinkingAveragesAndBlendingKeepsBackground) {
   Bitmap src(2, 1);
   src.SetPixel(0, 0, 0xFF000000);
