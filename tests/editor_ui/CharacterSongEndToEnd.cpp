@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTableWidget>
 #include <QUrl>
 
 #include "character/CharaAliasKinds.h"
 #include "character/CharaPSDList.h"
 #include "character/PsdTestFiles.h"
 #include "character/ui/CharaForm.h"
+#include "character/ui/CharaListView.h"
 #include "character/ui/CharaPSDFrame.h"
 #include "character_ui/SamplePsd.h"
 #include "common/TempDir.h"
