@@ -1,13 +1,19 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
+#include <QUrl>
 
 #include <filesystem>
 #include <memory>
 
+#include "character/AliasManagerObjectPsd.h"
+#include "character/AliasManagerScriptDress.h"
+#include "character/AliasManagerScriptFace.h"
 #include "character/CharaAliasKinds.h"
 #include "character/CharaList.h"
 #include "character/PSDImageAviUtl2.h"
@@ -20,6 +26,7 @@
 #include "character/ui/CharaPSDElementFrame.h"
 #include "character/ui/CharaPSDFrame.h"
 #include "character/ui/CharaPSDLipTalkFrame.h"
+#include "character/ui/CharaPSDListView.h"
 #include "character/ui/CharaPSDPartsFrame.h"
 #include "character/ui/CharaPSDTestFrame.h"
 #include "character/ui/CharaUnregister.h"
@@ -32,14 +39,22 @@
 #include "character/ui/PartLevels.h"
 #include "character/ui/PsdFileTreeView.h"
 #include "character_ui/CharaUiFixture.h"
+#include "common/CrLfLines.h"
+#include "editor/AliasManager.h"
+#include "editor/AviUtl2EditAccess.h"
 #include "foundation/BitmapEx.h"
+#include "foundation/ui/ConfigPanel.h"
+#include "foundation/ui/DragAgent.h"
 #include "foundation/ui/ListBoxEdit.h"
+#include "foundation/ui/ListViewRTTI.h"
 #include "foundation/ui/ToolBarPanelManager.h"
+#include "host/Host.h"
 
 namespace p2::test {
 namespace {
 
 namespace fs = std::filesystem;
+using p2test::Lines;
 
 // ---- plain rules ----------------------------------------------------------------
 
@@ -299,6 +314,237 @@ TEST_F(CharaTool, ZoomStepsSurviveClosingTheWindow) {
   Form = std::make_unique<TFormChara>();
   Form->show();
   EXPECT_EQ(Form->FramePSD()->ZoomIndex(), 3);
+}
+
+// ---- dragging out and the editor's focused object ---------------------------------
+
+// Presses the row and moves away with the button held, as a user starting a
+// drag does; the files the frame offers.
+std::vector<std::string> DragOut(TDragShellFile* drag, TListViewEx* list, int row) {
+  std::vector<std::string> offered;
+  drag->SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> data) {
+    for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
+  });
+  QWidget* viewport = list->Viewport();
+  const QPoint at = list->ItemRect(row).center();
+  const auto send = [viewport](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(pos), QPointF(viewport->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+  };
+  send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, at + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, at + QPoint(0, 20), Qt::LeftButton, Qt::NoButton);
+  drag->SetDragExecutor(nullptr);
+  return offered;
+}
+
+std::string OnlyFileText(const std::vector<std::string>& files) {
+  EXPECT_EQ(files.size(), 1u);
+  return files.size() == 1 ? ReadFileBytes(PathFromUtf8(files[0])) : std::string();
+}
+
+void ClickButton(QToolBar* bar, const char* name) {
+  QAction* action = bar->findChild<QAction*>(QString::fromLatin1(name));
+  ASSERT_NE(action, nullptr) << name;
+  QWidget* button = bar->widgetForAction(action);
+  ASSERT_NE(button, nullptr) << name;
+  ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST_F(CharaTool, EachDragOffersWhatTheAliasWriterWrites) {
+  Form->resize(1200, 800);
+  TFrameListViewCharaPSD* page = Form->FramePSD();
+  page->ListView()->SetItemIndex(0);
+  page->ViewChange(true);
+  ClickTree("*coat");
+  page->ViewChange(false);
+  const std::string costume = SetUp0()->Dress().LayerStr;
+  ASSERT_FALSE(costume.empty());
+  TPSDConfigBase& b = SetUp0()->Base();
+  b.X = 10.5;
+  b.Y = -20.126;
+  b.Z = 1;
+  b.CenterX = 2;
+  b.RotateZ = 359.999;
+  b.Scale = 80;
+  b.AspectRatio = -12.3456;
+  b.Transparent = 30;
+  b.BlendMode = "加算";
+  b.Volume = 50;
+  b.Inversion = 1;
+  b.EyeStyle = b.LipStyle = b.SongStyle = b.FaceStyle = 0;
+
+  // Mode 1: the PSD character object.
+  EXPECT_EQ(OnlyFileText(DragOut(page->Drag(), page->ListView(), 0)),
+            Lines({"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=動画ファイル",
+                   "再生位置=0.000,33333.300,再生範囲,0", "再生速度=100.00", "ファイル=" + Psd, "トラック=0",
+                   "ループ再生=0", "音声付き=0", "YUV=", "[0.1]", "effect.name=映像再生", "X=10.50", "Y=-20.13",
+                   "Z=1.00", "中心X=2.00", "中心Y=0.00", "中心Z=0.00", "X軸回転=0.00", "Y軸回転=0.00",
+                   "Z軸回転=360.00", "拡大率=80.000", "縦横比=-12.346", "透明度=30.00", "合成モード=加算",
+                   "音量=50.00", "[0.2]", "effect.name=翠雲堂2 PSD View", "PSDファイル=" + Psd, "反転=左右反転",
+                   "服装データ=" + costume}));
+  // With every style on, the filters and expressions of the character's elements join.
+  b.EyeStyle = b.LipStyle = b.SongStyle = b.FaceStyle = 1;
+  TAliasManager writer;
+  auto* psd = dynamic_cast<TAliasManagerObjectPsd*>(writer.AddPSD());
+  ASSERT_NE(psd, nullptr);
+  psd->PSDConfig = SetUp0();
+  psd->Elements = &Form->Elements();
+  EXPECT_EQ(OnlyFileText(DragOut(page->Drag(), page->ListView(), 0)), writer.SaveToText());
+
+  // Mode 2: the costume object.
+  ClickButton(page->ToolBar(), "tbWear");
+  ASSERT_EQ(page->DragMode(), 2);
+  EXPECT_EQ(OnlyFileText(DragOut(page->Drag(), page->ListView(), 0)),
+            Lines({"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=服装設定@Pelmora2_Script", "服装=" + costume}));
+
+  // Mode 3: the picture with the set-up's costume, whatever the preview shows.
+  ClickButton(page->ToolBar(), "tbPicture");
+  ASSERT_EQ(page->DragMode(), 3);
+  Form->PsdImage().VisibleInit();
+  Form->PsdImage().Render();
+  const Bitmap initial = Form->PsdImage().Bitmap();
+  const std::vector<std::string> png = DragOut(page->Drag(), page->ListView(), 0);
+  ASSERT_EQ(png.size(), 1u);
+  EXPECT_EQ(PathFromUtf8(png[0]).filename(), "Temp.png");
+  TBitmapEx dragged;
+  dragged.LoadFromFile(PathFromUtf8(png[0]));
+  TPSDImageAviUtl2 expected;
+  expected.LoadFromFile(PathFromUtf8(Psd));
+  expected.SetLayerVisibleString(costume);
+  expected.Render();
+  EXPECT_TRUE(static_cast<const Bitmap&>(dragged) == expected.Bitmap());
+  EXPECT_FALSE(initial == expected.Bitmap()) << "the coat must show in the picture";
+
+  // An expression: the expression object with a copy of its parts.
+  TFrameListViewFace* faces = Form->FrameFace();
+  Form->PageSwitch()->Activate(1);
+  faces->ListView()->SetItemIndex(0);
+  faces->EditSelected();
+  faces->FrameEdit()->PanelElement()->Row(0)->FComboBox->setCurrentIndex(2);  // closed
+  QTest::mouseClick(faces->CloseButton(), Qt::LeftButton);
+  ASSERT_EQ(Form->Faces()[0]->Faces.Count(), 1);
+  TAliasManager faceWriter;
+  auto* face = dynamic_cast<TAliasManagerScriptFace*>(faceWriter.AddFace());
+  ASSERT_NE(face, nullptr);
+  face->Faces.Assign(Form->Faces()[0]->Faces);
+  const std::string faceText = OnlyFileText(DragOut(faces->Drag(), faces->ListView(), 0));
+  EXPECT_EQ(faceText, faceWriter.SaveToText());
+  EXPECT_NE(faceText.find("effect.name=表情設定@Pelmora2_Script"), std::string::npos) << faceText;
+
+  // A character from the list: a default set-up of its picture without elements.
+  TCharaPSDItem defaults;
+  defaults.Base().PSDFile = Psd;
+  TAliasManager charaWriter;
+  auto* chara = dynamic_cast<TAliasManagerObjectPsd*>(charaWriter.AddPSD());
+  ASSERT_NE(chara, nullptr);
+  chara->PSDConfig = &defaults;
+  EXPECT_EQ(OnlyFileText(DragOut(Form->FrameList()->Drag(), Form->FrameList()->ListView(), 0)),
+            charaWriter.SaveToText());
+}
+
+// The tools as they run inside the editor: the stand-in's timeline behind the edit handle.
+class CharaToolInEditor : public CharaTool {
+ protected:
+  std::unique_ptr<THost> Host;
+
+  void SetUp() override {
+    Host = std::make_unique<THost>();
+    EditHandle = Host->EditHandle();
+    InsideEditorFlag = true;
+    CharaTool::SetUp();
+    Form->resize(1200, 800);
+  }
+  void TearDown() override {
+    CharaTool::TearDown();
+    InsideEditorFlag = false;
+    EditHandle = nullptr;
+    Host.reset();
+  }
+  // A character object with the given placement, focused in the editor.
+  TTimelineObject* FocusCharacter(double x, double scale, const char* blend, int32_t layer) {
+    TCharaPSDItem placed;
+    placed.Base().PSDFile = Psd;
+    placed.Base().X = x;
+    placed.Base().Scale = scale;
+    placed.Base().BlendMode = blend;
+    TAliasManager writer;
+    auto* object = dynamic_cast<TAliasManagerObjectPsd*>(writer.AddPSD());
+    EXPECT_NE(object, nullptr);
+    if (object == nullptr) return nullptr;
+    object->PSDConfig = &placed;
+    std::string error;
+    TTimelineObject* obj = Host->Timeline().CreateFromAlias(writer.SaveToText(), layer, 0, 100, &error);
+    EXPECT_NE(obj, nullptr) << error;
+    Host->Timeline().SetFocus(obj);
+    return obj;
+  }
+  std::string Item(const TTimelineObject* obj, const char* item) {
+    return Host->Timeline().GetItemValue(obj, "映像再生", item).value_or("<none>");
+  }
+  TCharaPSDList Saved() {
+    TCharaPSDList saved;
+    Chara()->LoadCharaPSD(saved);
+    return saved;
+  }
+  std::string GridValue(TConfigPanel* panel, const std::string& name) {
+    TListViewRTTI* grid = panel->ListView();
+    for (int row = 0; row < grid->ItemCount(); ++row)
+      if (grid->Item(row).Caption == name && !grid->Item(row).SubItems.empty()) return grid->Item(row).SubItems[0];
+    return "<none>";
+  }
+};
+
+TEST_F(CharaToolInEditor, ThePlacementIsReadFromAndWrittenToTheFocusedObject) {
+  TFrameListViewCharaPSD* page = Form->FramePSD();
+  page->ListView()->SetItemIndex(0);
+  TTimelineObject* first = FocusCharacter(120, 80, "加算", 1);
+  ASSERT_NE(first, nullptr);
+
+  // The page's "読込": read and saved at once.
+  ClickButton(page->ToolBar(), "tbRead");
+  EXPECT_DOUBLE_EQ(SetUp0()->Base().X, 120);
+  EXPECT_DOUBLE_EQ(SetUp0()->Base().Scale, 80);
+  EXPECT_EQ(SetUp0()->Base().BlendMode, "加算");
+  TCharaPSDList saved = Saved();
+  ASSERT_EQ(saved.Count(), 1);
+  EXPECT_DOUBLE_EQ(saved[0]->Base().X, 120);
+  EXPECT_EQ(saved[0]->Base().BlendMode, "加算");
+
+  // The set-up editor's "読込" after the object was moved in the editor.
+  page->ViewChange(true);
+  Editor()->PageSwitch()->Activate(2);
+  TFrameCharaPSDConfig* config = Editor()->FrameConfig();
+  ASSERT_TRUE(Host->Timeline().SetItemValue(first, "映像再生", "Y", "-45.5"));
+  ASSERT_TRUE(Host->Timeline().SetItemValue(first, "映像再生", "透明度", "30"));
+  ClickButton(config->ReadWriteBar(), "tbRead");
+  EXPECT_DOUBLE_EQ(SetUp0()->Base().Y, -45.5);
+  EXPECT_DOUBLE_EQ(SetUp0()->Base().Transparent, 30);
+  EXPECT_EQ(GridValue(Editor()->FrameConfig()->PanelBase(), "Y"), "-45.5");
+  saved = Saved();
+  ASSERT_EQ(saved.Count(), 1);
+  EXPECT_DOUBLE_EQ(saved[0]->Base().Y, -45.5);
+  EXPECT_DOUBLE_EQ(saved[0]->Base().X, 120);
+
+  // The set-up editor's "書込".
+  SetUp0()->Base().X = -33;
+  SetUp0()->Base().RotateZ = 90;
+  ClickButton(Editor()->FrameConfig()->ReadWriteBar(), "tbWrite");
+  EXPECT_EQ(Item(first, "X"), "-33");
+  EXPECT_EQ(Item(first, "Z軸回転"), "90");
+  EXPECT_EQ(Item(first, "Y"), "-45.5");
+
+  // The page's "書込" goes to whichever object has the focus now.
+  page->ViewChange(false);
+  TTimelineObject* second = FocusCharacter(0, 100, "通常", 2);
+  ASSERT_NE(second, nullptr);
+  SetUp0()->Base().Scale = 150;
+  ClickButton(page->ToolBar(), "tbWrite");
+  EXPECT_EQ(Item(second, "拡大率"), "150");
+  EXPECT_EQ(Item(second, "X"), "-33");
+  EXPECT_EQ(Item(second, "合成モード"), "加算");
+  EXPECT_EQ(Item(first, "拡大率"), "80");
 }
 
 }  // namespace
