@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QUrl>
 
@@ -68,7 +69,7 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
   TPsdTempDir pictures;
   const std::string psd = PathToUtf8(pictures.Save(SampleCharacter(), "sample.psd"));
   const std::string song = PathToUtf8(docs.path() / "song.ini");
-  WriteSongCacheFile(song, {{0, 0.0, 0.5, 60, 100, "あ"}, {0, 0.55, 1.0, 62, 100, "い"}, {0, 2.0, 2.5, 64, 100, "かう"}});
+  WriteSongCacheFile(song, {{0, 1.2, 1.6, 60, 100, "お"}, {0, 1.65, 1.9, 62, 100, "い"}, {0, 2.0, 2.5, 64, 100, "かう"}});
 
   TScriptModuleDriver module;
   TFilterDriver filter;
@@ -84,6 +85,8 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
   form.show();
   form.DropFiles({psd});
   ASSERT_EQ(form.CharaPSDs().Count(), 1);
+  // The song mouth is switched on and listens to the song on layer 1, as its page sets it.
+  form.CharaPSDs()[0]->Base().SongStyle = 1;
   form.CharaPSDs()[0]->LipSyncSong().Layer = 1;
   form.FramePSD()->ListView()->SetItemIndex(0);
   const std::string dragged = form.FramePSD()->MakeDragFile();
@@ -93,7 +96,10 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
   // Song on timeline layer 0 (layer 1 for the scripts), the character dropped on layer 2.
   ASSERT_NE(host.Timeline().CreateFromAlias(SongInput(0, song), 0, 0, 0), nullptr);
   DropOn(*window.TimelineView(), dragged, 2, 0);
-  ASSERT_NE(host.Timeline().Find(2, 0), nullptr) << "the dropped set-up is on layer 2";
+  // The stand-in keeps an object's own frames (the set-up's object covers 30..110).
+  ASSERT_NE(host.Timeline().Find(2, 30), nullptr)
+      << "the dropped set-up is on layer 2: " << window.Log()->toPlainText().toStdString() << "\n"
+      << host.Timeline().AliasText();
   window.Refresh();
   EXPECT_EQ(window.ObjectTable()->rowCount(), 2);
 
@@ -101,8 +107,7 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
     int frame;
     const char* vowel;
     const char* count;
-  } frames[] = {{0, "a", "0"}, {14, "a", "0"}, {15, "", "-1"}, {17, "i", "1"},
-                {45, "", "-1"}, {60, "a", "0"}, {68, "u", "1"}, {80, "", "-1"}};
+  } frames[] = {{40, "o", "0"}, {52, "i", "1"}, {58, "", "-1"}, {60, "a", "0"}, {68, "u", "1"}, {80, "", "-1"}};
   for (const auto& f : frames) {
     window.Play(f.frame, f.frame);
     EXPECT_EQ(Mouth(), std::make_pair(std::string(f.vowel), std::string(f.count))) << "frame " << f.frame;
