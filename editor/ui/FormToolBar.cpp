@@ -73,6 +73,17 @@ void TFormToolBar::BuildCaptions() {
     else
       FToolCaptions->AddSeparator();
   }
+  // A caption wider than its icon ("Explorer") widens its button instead of being cut.
+  for (int i = 0; i < FToolCaptions->Count(); ++i) {
+    TToolbarCaptionItem* item = FToolCaptions->Items(i);
+    if (item->IsSeparator()) continue;
+    QLabel* caption = item->CaptionPanel();
+    const int needed = caption->fontMetrics().horizontalAdvance(caption->text()) + 8;
+    if (needed <= item->width()) continue;
+    item->Icon()->move((needed - item->Icon()->width()) / 2, 0);
+    caption->setGeometry(0, caption->y(), needed, caption->height());
+    item->resize(needed, item->height());
+  }
   FToolCaptions->Relayout();
   const int width = FToolCaptions->GetRequiredWidth();
   FToolCaptions->resize(width, kBarHeight);
