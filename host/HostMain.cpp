@@ -350,7 +350,9 @@ int main(int argc, char** argv) {
     // Made before any plug-in loads, so the plug-ins' windows live in this application.
     std::unique_ptr<QApplication> app;
     if (std::find(args.begin(), args.end(), "--gui") != args.end()) {
-      app = std::make_unique<QApplication>(argc, argv);
+      // Only the program name: Qt would take steps such as --plugin for options of its own.
+      static int qtArgc = 1;
+      app = std::make_unique<QApplication>(qtArgc, argv);
       QApplication::setQuitOnLastWindowClosed(false);
     }
 #endif
