@@ -147,4 +147,11 @@ void TFramePlayer::RunFilter(TFilterDriver& filter, const TPlayContext& context,
   events.push_back(std::move(event));
 }
 
+std::string FormatPlayEvent(int64_t frame, const TFramePlayer::TEvent& event) {
+  std::string line = "frame " + std::to_string(frame) + " layer " + std::to_string(event.Layer) + ": " +
+                     event.Effect + ": " + event.Call;
+  for (size_t i = 0; i < event.Results.size(); ++i) line += (i ? ", " : " -> ") + FormatScriptValue(event.Results[i]);
+  return line;
+}
+
 }  // namespace p2

@@ -86,4 +86,7 @@ class TFramePlayer {
 // does not show a line through get_text.
 std::optional<int32_t> ScriptTextGetTextLayer(const std::string& text);
 
+// One event as --play prints it: "frame F layer L: effect: call -> results".
+std::string FormatPlayEvent(int64_t frame, const TFramePlayer::TEvent& event);
+
 }  // namespace p2

@@ -219,13 +219,8 @@ class TCommandLine {
     for (const auto& filter : filters_) player.AddFilter(filter.get());
     // Counted in 64 bits: the last frame may be the largest 32-bit one.
     for (int64_t frame = *first; frame <= *last; ++frame) {
-      for (const TFramePlayer::TEvent& event : player.PlayFrame(static_cast<int32_t>(frame))) {
-        std::cout << "frame " << frame << " layer " << event.Layer << ": " << event.Effect << ": " << event.Call;
-        for (size_t i = 0; i < event.Results.size(); ++i) {
-          std::cout << (i ? ", " : " -> ") << FormatScriptValue(event.Results[i]);
-        }
-        std::cout << "\n";
-      }
+      for (const TFramePlayer::TEvent& event : player.PlayFrame(static_cast<int32_t>(frame)))
+        std::cout << FormatPlayEvent(frame, event) << "\n";
     }
     return true;
   }

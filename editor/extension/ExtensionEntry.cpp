@@ -38,12 +38,7 @@ void SetInformation(TPluginHostTable* host, const char* text) {
 
 void CreatePluginWindow(TPluginHostTable* host) {
   SetInformation(host, "翠雲堂2 拡張エディタ");
-  if (!QApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "Pelmora2_Extension";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  EnsureApplication();
   gWindow = new TPluginWindow();
   if (host && host->register_window_client) host->register_window_client(u"翠雲堂2", gWindow.data());
 }

@@ -26,15 +26,6 @@ TLauncher gSerif{nullptr, &TToolFormOpenFlags::Serif, "翠雲堂2 セリフ編�
 TLauncher gExplorer{nullptr, &TToolFormOpenFlags::Explorer, "翠雲堂2 Explorer"};
 TLauncher gMusic{nullptr, &TToolFormOpenFlags::Music, "翠雲堂2 音楽ツール"};
 
-// A host that is not a Qt program still gets its windows.
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "Pelmora2_Extension";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
 void ShowToolForm(TLauncher& launcher, const TToolFormFactory& formClass) {
   if (ToolFormOpenFlags.*launcher.Flag && launcher.Form) {
     launcher.Form->show();
@@ -67,6 +58,14 @@ void CloseForm(TLauncher& launcher) {
 }
 
 }  // namespace
+
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "Pelmora2_Extension";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
 
 void ShowToolBarForm() {
   ShowToolForm(gToolBar, [] { return new TFormToolBar(); });

@@ -4,6 +4,9 @@
 
 namespace p2 {
 
+// A host that is not a Qt program still gets its windows: the application object is made once.
+void EnsureApplication();
+
 void ShowToolBarForm();
 void ShowCharaForm();
 void ShowSerifForm();

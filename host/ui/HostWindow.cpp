@@ -127,11 +127,8 @@ void THostWindow::Play(int first, int last) {
   TFramePlayer player(FHost.Timeline(), FModule);
   for (TFilterDriver* filter : FFilters) player.AddFilter(filter);
   for (int64_t frame = first; frame <= last; ++frame) {
-    for (const TFramePlayer::TEvent& event : player.PlayFrame(static_cast<int32_t>(frame))) {
-      std::string line = "frame " + std::to_string(frame) + " layer " + std::to_string(event.Layer) + ": " + event.Call;
-      for (size_t i = 0; i < event.Results.size(); ++i) line += (i ? ", " : " -> ") + FormatScriptValue(event.Results[i]);
-      AddLog(line);
-    }
+    for (const TFramePlayer::TEvent& event : player.PlayFrame(static_cast<int32_t>(frame)))
+      AddLog(FormatPlayEvent(frame, event));
   }
 }
 

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "common/TempDir.h"
+#include "common/TestDocuments.h"
 #include "desktop/DesktopStart.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormDebug.h"
@@ -15,12 +15,6 @@
 using namespace p2;
 
 namespace {
-
-struct TDocuments {
-  p2test::TempDir Dir;
-  TDocuments() { setenv("XDG_DOCUMENTS_DIR", Dir.path().c_str(), 1); }
-};
-const TDocuments gDocuments;
 
 // Runs the event loop until the application quits, closing `close` once it runs.
 // False when the program did not end within a few seconds.

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "common/TempDir.h"
+#include "common/TestDocuments.h"
 #include "foundation/FileUtils.h"
 #include "host/Host.h"
 #include "host/ui/HostWindow.h"
@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kExtension = P2_BINARY_DIR "/editor/extension/Pelmora2_Extension.so";
-
-struct TDocuments {
-  p2test::TempDir Dir;
-  TDocuments() { setenv("XDG_DOCUMENTS_DIR", Dir.path().c_str(), 1); }
-};
-const TDocuments gDocuments;
 
 // The top-level windows with this title that are still alive.
 int WindowsTitled(const QString& title) {
@@ -44,7 +38,7 @@ int WindowsOfClass(const char* className) {
 
 QPushButton* Button(QWidget* window, int id) { return window->findChild<QPushButton*>(QString::number(id)); }
 
-fs::path AliasFolder() { return gDocuments.Dir.path() / "Pelmora2" / "Alias"; }
+fs::path AliasFolder() { return p2test::TestDocumentsFolder() / "Pelmora2" / "Alias"; }
 
 size_t AliasFiles() {
   std::error_code error;

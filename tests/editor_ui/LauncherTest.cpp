@@ -6,7 +6,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "common/TempDir.h"
+#include "common/TestDocuments.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormDebug.h"
@@ -14,15 +14,8 @@
 #include "foundation/ui/ToolbarCaptions.h"
 
 using namespace p2;
-using p2test::TempDir;
 
 namespace {
-
-struct TDocuments {
-  TempDir Dir;
-  TDocuments() { setenv("XDG_DOCUMENTS_DIR", Dir.path().c_str(), 1); }
-};
-const TDocuments gDocuments;
 
 // A manager with tools that count how often they were made.
 struct TLauncherFixture : ::testing::Test {
