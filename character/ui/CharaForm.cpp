@@ -48,7 +48,7 @@ TFormChara::TFormChara(QWidget* parent)
       FFaces(std::make_unique<TCharaFaceList>()),
       FElements(std::make_unique<TPSDElementList>()) {
   setWindowTitle(QStringLiteral("服装と表情"));
-  resize(448, 478);
+  resize(520, 478);
   SetAppFolderRoot("Pelmora2");
   FBound->Filename = GetAppFolder("Dress") + "DressWindow.ini";
   FCharas->Filename = GetAppFolder("PSD") + "PSDList.Ini";
@@ -59,7 +59,8 @@ TFormChara::TFormChara(QWidget* parent)
   layout->setSpacing(0);
   auto* panelSelect = new QWidget(this);
   panelSelect->setObjectName("PanelSelect");
-  panelSelect->setFixedWidth(113);
+  // Wide enough for a thumbnail and the character's name beside it.
+  panelSelect->setFixedWidth(185);
   auto* select = new QVBoxLayout(panelSelect);
   select->setContentsMargins(0, 0, 0, 0);
   FFrameList = new TFrameListViewChara(panelSelect);
