@@ -1,5 +1,7 @@
 #include "foundation/FileUtils.h"
 
+#include "foundation/PageCommit.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,8 @@ std::string ReadFileBytes(const fs::path& file) {
   std::error_code error;
   const uintmax_t size = fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0;
   if (!error && size > 0 && size < (uintmax_t{1} << 31)) {
+    bytes.reserve(static_cast<size_t>(size));
+    CommitPagesForWriting(bytes.data(), static_cast<size_t>(size));
     bytes.resize(static_cast<size_t>(size));
     in.read(bytes.data(), static_cast<std::streamsize>(size));
     bytes.resize(static_cast<size_t>(in.gcount()));

@@ -6,10 +6,12 @@
 #include <stdexcept>
 
 #include "foundation/FileUtils.h"
+#include "foundation/PageCommit.h"
 #include "foundation/SectionFileManager.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextEncodingUtils.h"
 #include "music/SongAIUEO.h"
+#include "music/SongNoteSlab.h"
 #include "music/SongReaderSMF.h"
 #include "music/SongReaderUST.h"
 #include "music/SongReaderVSQX.h"
@@ -75,6 +77,10 @@ void TSongNoteItem::DefineProperties(TClassBuilder& b) {
   b.Integer("TrackIndex", &TSongNoteItem::TrackIndex);
   b.String("LyricAIUEO", &TSongNoteItem::LyricAIUEO);
 }
+
+void* TSongNoteItem::operator new(size_t size) { return AllocateSongNote(size); }
+
+void TSongNoteItem::operator delete(void* note, size_t size) { FreeSongNote(note, size); }
 
 void TSongNoteItem::CopySavedFrom(const TSongNoteItem& source) {
   StartSec = source.StartSec;
@@ -155,7 +161,11 @@ void TSongNoteList::FileStart(int index) {
 void TSongNoteList::ResizeStartTable(size_t room) {
   size_t size = 16;
   while (size * 3 < room * 4) size *= 2;
-  FStartSlots.assign(size, TStartSlot{});
+  std::vector<TStartSlot> slots;
+  slots.reserve(size);
+  CommitPagesForWriting(slots.data(), size * sizeof(TStartSlot));
+  slots.resize(size);
+  FStartSlots = std::move(slots);
   FStartUsed = 0;
   FStartRoom = size * 3 / 4;
 }
@@ -204,6 +214,7 @@ int TSongNoteList::IndexOfTrackKey(int32_t trackIndex, int32_t key) {
 void TSongNoteList::Reserve(int count) {
   if (count <= Count()) return;
   FItems.reserve(size_t(count));
+  CommitPagesForWriting(FItems.data() + Count(), (FItems.capacity() - FItems.size()) * sizeof(FItems[0]));
   if (size_t(count) > FStartRoom) {
     FStartRoom = size_t(count);
     FIndexedCount = -1;  // refiled in a table of that room on the next lookup
@@ -273,6 +284,11 @@ TSongNoteItem& TSongNoteList::GetNotes(int index) const {
 TSongNoteItem& TSongNoteListEx::GetTracks(int index) const {
   if (index < 0 || index >= Count()) ThrowIndex("TSongNoteListEx", index, Count());
   return *FItems[size_t(index)];
+}
+
+void TSongNoteListEx::Reserve(size_t count) {
+  FItems.reserve(count);
+  CommitPagesForWriting(FItems.data() + FItems.size(), (FItems.capacity() - FItems.size()) * sizeof(FItems[0]));
 }
 
 int TSongNoteListEx::IndexOfSec(double sec) const { return IndexOfItemAt(FItems, sec); }

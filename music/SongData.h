@@ -55,6 +55,10 @@ class TSongNoteItem : public TRTTIPersistentIni {
 
   // Copies the saved values (not the chain).
   void CopySavedFrom(const TSongNoteItem& source);
+
+  // Notes come from the song note slab (music/SongNoteSlab.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* note, size_t size);
 };
 
 // The song's notes, in the order the readers added them. A note and its
@@ -118,7 +122,7 @@ class TSongNoteListEx {
   TSongNoteItem& GetTracks(int index) const;
   int IndexOfSec(double sec) const;
   void Add(TSongNoteItem* note) { FItems.push_back(note); }
-  void Reserve(size_t count) { FItems.reserve(count); }
+  void Reserve(size_t count);
   void Clear() { FItems.clear(); }
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
