@@ -1,12 +1,13 @@
 #include "foundation/FileUtils.h"
 
+#include "foundation/PageCommit.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -15,24 +16,6 @@
 #include "foundation/StringUtils.h"
 
 namespace p2 {
-
-std::string ReadFileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file " + PathToUtf8(file));
-  // One read of the whole file where its size is known; streams (pipes) are read to the end.
-  std::string bytes;
-  std::error_code error;
-  const uintmax_t size = fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0;
-  if (!error && size > 0 && size < (uintmax_t{1} << 31)) {
-    bytes.resize(static_cast<size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-  }
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<size_t>(in.gcount()));
-  if (in.bad()) throw std::runtime_error("Cannot read file " + PathToUtf8(file));
-  return bytes;
-}
 
 namespace {
 
@@ -48,6 +31,15 @@ struct TFd {
   }
   int Release() { return std::exchange(Fd, -1); }
 };
+
+// The room a file's bytes need: its size plus one byte in which a read sees
+// the end; a pipe or an unknown size starts small and grows.
+size_t FirstRoomFor(int fd) {
+  struct stat info {};
+  constexpr off_t kLargest = off_t{1} << 31;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < kLargest) return size_t(info.st_size) + 1;
+  return 65536;
+}
 
 // Creates ".<name>.<random>" beside the target with the mode open(2) gives a
 // new file (0666 less the umask), so the umask and default ACLs apply.
@@ -83,6 +75,27 @@ bool SyncFolder(int folderFd) {
 }
 
 }  // namespace
+
+std::string ReadFileBytes(const fs::path& file) {
+  TFd fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (fd.Fd < 0) throw std::runtime_error("Cannot open file " + PathToUtf8(file));
+  std::string bytes;
+  const size_t room = FirstRoomFor(fd.Fd);
+  bytes.reserve(room);
+  CommitPagesForWriting(bytes.data(), room);
+  bytes.resize(room);
+  size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = ::read(fd.Fd, bytes.data() + used, bytes.size() - used);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw std::runtime_error("Cannot read file " + PathToUtf8(file));
+    used += size_t(got);
+  }
+  bytes.resize(used);
+  return bytes;
+}
 
 void WriteFileAtomic(const fs::path& file, std::string_view bytes) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");

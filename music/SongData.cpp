@@ -6,10 +6,12 @@
 #include <stdexcept>
 
 #include "foundation/FileUtils.h"
+#include "foundation/PageCommit.h"
 #include "foundation/SectionFileManager.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextEncodingUtils.h"
 #include "music/SongAIUEO.h"
+#include "music/SongNoteSlab.h"
 #include "music/SongReaderSMF.h"
 #include "music/SongReaderUST.h"
 #include "music/SongReaderVSQX.h"
@@ -76,6 +78,10 @@ void TSongNoteItem::DefineProperties(TClassBuilder& b) {
   b.String("LyricAIUEO", &TSongNoteItem::LyricAIUEO);
 }
 
+void* TSongNoteItem::operator new(size_t size) { return AllocateSongNote(size); }
+
+void TSongNoteItem::operator delete(void* note, size_t size) { FreeSongNote(note, size); }
+
 void TSongNoteItem::CopySavedFrom(const TSongNoteItem& source) {
   StartSec = source.StartSec;
   EndSec = source.EndSec;
@@ -105,23 +111,71 @@ void TSongTempoItem::DefineProperties(TClassBuilder& b) {
 void TSongNoteList::Clear() {
   TRTTIPersistentIniList<TSongNoteItem>::Clear();
   FIndexedCount = 0;
-  FByStart.clear();
+  FStartSlots.clear();
+  FStartUsed = 0;
+  FStartRoom = 0;
   FOpenByTrackKey.clear();
 }
 
-TSongNoteList::TStartKey TSongNoteList::StartKeyOf(int32_t trackIndex, double startSec) {
+uint64_t TSongNoteList::StartHashOf(int32_t trackIndex, double startSec) {
   if (startSec == 0) startSec = 0;  // -0.0 and 0.0 are one start
-  uint64_t bits = 0;
-  std::memcpy(&bits, &startSec, sizeof bits);
-  return {trackIndex, bits};
+  uint64_t h = 0;
+  std::memcpy(&h, &startSec, sizeof h);
+  h ^= uint64_t(uint32_t(trackIndex)) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
+}
+
+bool TSongNoteList::HasStart(const TSongNoteItem& note, int32_t trackIndex, double startSec) const {
+  return note.TrackIndex == trackIndex && note.StartSec == startSec;
+}
+
+size_t TSongNoteList::FindStartSlot(int32_t trackIndex, double startSec, bool& stale) const {
+  const uint64_t hash = StartHashOf(trackIndex, startSec);
+  const uint32_t tag = uint32_t(hash >> 32);
+  const size_t mask = FStartSlots.size() - 1;
+  for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+    const TStartSlot& slot = FStartSlots[i];
+    if (slot.Index < 0) return i;
+    if (slot.Tag != tag) continue;
+    if (slot.Index < Count() && HasStart(*FItems[size_t(slot.Index)], trackIndex, startSec)) return i;
+    stale = true;
+  }
+}
+
+// Files the note at `index` as the last one with its start; the table has room.
+void TSongNoteList::FileStart(int index) {
+  const TSongNoteItem& n = *FItems[size_t(index)];
+  if (std::isnan(n.StartSec)) return;
+  bool stale = false;
+  TStartSlot& slot = FStartSlots[FindStartSlot(n.TrackIndex, n.StartSec, stale)];
+  if (slot.Index < 0) ++FStartUsed;
+  slot = {index, uint32_t(StartHashOf(n.TrackIndex, n.StartSec) >> 32)};
+}
+
+// Room for `room` starts, at most three quarters full so probes stay short
+// and always end.
+void TSongNoteList::ResizeStartTable(size_t room) {
+  size_t size = 16;
+  while (size * 3 < room * 4) size *= 2;
+  std::vector<TStartSlot> slots;
+  slots.reserve(size);
+  CommitPagesForWriting(slots.data(), size * sizeof(TStartSlot));
+  slots.resize(size);
+  FStartSlots = std::move(slots);
+  FStartUsed = 0;
+  FStartRoom = size * 3 / 4;
 }
 
 void TSongNoteList::RebuildIndex() {
-  FByStart.clear();
+  ResizeStartTable(std::max(size_t(Count()), FStartRoom));
   FOpenByTrackKey.clear();
   for (int i = 0; i < Count(); ++i) {
+    FileStart(i);
     const TSongNoteItem& n = *FItems[size_t(i)];
-    FByStart[StartKeyOf(n.TrackIndex, n.StartSec)] = i;
     if (n.EndSec < 0) FOpenByTrackKey[TrackKeyOf(n.TrackIndex, n.Key)].push_back(i);
   }
   FIndexedCount = Count();
@@ -134,14 +188,14 @@ void TSongNoteList::EnsureIndex() {
 int TSongNoteList::IndexOfStartSec(int32_t trackIndex, double startSec) {
   if (std::isnan(startSec)) return -1;
   EnsureIndex();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const auto it = FByStart.find(StartKeyOf(trackIndex, startSec));
-    if (it == FByStart.end()) return -1;
-    const TSongNoteItem& n = *FItems[size_t(it->second)];
-    if (n.TrackIndex == trackIndex && n.StartSec == startSec) return it->second;
+  if (FStartSlots.empty()) return -1;
+  bool stale = false;
+  int found = FStartSlots[FindStartSlot(trackIndex, startSec, stale)].Index;
+  if (found < 0 && stale) {
     RebuildIndex();  // an item was changed behind the list's back
+    found = FStartSlots[FindStartSlot(trackIndex, startSec, stale)].Index;
   }
-  return -1;
+  return found;
 }
 
 int TSongNoteList::IndexOfTrackKey(int32_t trackIndex, int32_t key) {
@@ -160,7 +214,11 @@ int TSongNoteList::IndexOfTrackKey(int32_t trackIndex, int32_t key) {
 void TSongNoteList::Reserve(int count) {
   if (count <= Count()) return;
   FItems.reserve(size_t(count));
-  FByStart.reserve(size_t(count));
+  CommitPagesForWriting(FItems.data() + Count(), (FItems.capacity() - FItems.size()) * sizeof(FItems[0]));
+  if (size_t(count) > FStartRoom) {
+    FStartRoom = size_t(count);
+    FIndexedCount = -1;  // refiled in a table of that room on the next lookup
+  }
 }
 
 TSongNoteItem* TSongNoteList::NewNote(int32_t trackIndex, double startSec, int32_t key) {
@@ -171,7 +229,12 @@ TSongNoteItem* TSongNoteList::NewNote(int32_t trackIndex, double startSec, int32
   note->EndSec = -1;
   note->Key = key;
   const int index = Count() - 1;
-  if (!std::isnan(startSec)) FByStart[StartKeyOf(trackIndex, startSec)] = index;
+  if (FStartUsed >= FStartRoom) {
+    FStartRoom = 2 * size_t(Count());
+    RebuildIndex();
+    return note;
+  }
+  FileStart(index);
   FOpenByTrackKey[TrackKeyOf(trackIndex, key)].push_back(index);
   FIndexedCount = Count();
   return note;
@@ -221,6 +284,11 @@ TSongNoteItem& TSongNoteList::GetNotes(int index) const {
 TSongNoteItem& TSongNoteListEx::GetTracks(int index) const {
   if (index < 0 || index >= Count()) ThrowIndex("TSongNoteListEx", index, Count());
   return *FItems[size_t(index)];
+}
+
+void TSongNoteListEx::Reserve(size_t count) {
+  FItems.reserve(count);
+  CommitPagesForWriting(FItems.data() + FItems.size(), (FItems.capacity() - FItems.size()) * sizeof(FItems[0]));
 }
 
 int TSongNoteListEx::IndexOfSec(double sec) const { return IndexOfItemAt(FItems, sec); }

@@ -55,6 +55,10 @@ class TSongNoteItem : public TRTTIPersistentIni {
 
   // Copies the saved values (not the chain).
   void CopySavedFrom(const TSongNoteItem& source);
+
+  // Notes come from the song note slab (music/SongNoteSlab.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* note, size_t size);
 };
 
 // The song's notes, in the order the readers added them. A note and its
@@ -80,17 +84,20 @@ class TSongNoteList : public TRTTIPersistentIniList<TSongNoteItem> {
   TSongNoteItem& GetNotes(int index) const;
 
  private:
-  struct TStartKey {
-    int32_t Track;
-    uint64_t SecBits;
-    bool operator==(const TStartKey&) const = default;
+  // One slot of the start-time table: a note index and the upper half of its
+  // key's hash, so most probes never touch a note.
+  struct TStartSlot {
+    int32_t Index = -1;
+    uint32_t Tag = 0;
   };
-  struct TStartKeyHash {
-    size_t operator()(const TStartKey& k) const { return std::hash<uint64_t>()(k.SecBits * 31 + uint32_t(k.Track)); }
-  };
-  static TStartKey StartKeyOf(int32_t trackIndex, double startSec);
+  static uint64_t StartHashOf(int32_t trackIndex, double startSec);
+  bool HasStart(const TSongNoteItem& note, int32_t trackIndex, double startSec) const;
+  // The slot holding the last note with this start, or the empty slot where
+  // it would go; a slot whose note no longer matches sets `stale`.
+  size_t FindStartSlot(int32_t trackIndex, double startSec, bool& stale) const;
+  void FileStart(int index);
+  void ResizeStartTable(size_t room);
   static uint64_t TrackKeyOf(int32_t trackIndex, int32_t key) { return uint64_t(uint32_t(trackIndex)) << 32 | uint32_t(key); }
-  // A new open note, filed under its start and under its track and key.
   TSongNoteItem* NewNote(int32_t trackIndex, double startSec, int32_t key);
   void ReindexOpen(int index, int32_t oldKey);
   void RebuildIndex();
@@ -101,7 +108,9 @@ class TSongNoteList : public TRTTIPersistentIniList<TSongNoteItem> {
   // plain adds are safe; a start or key changed directly on an item is seen
   // after the next change in the list's size.
   int FIndexedCount = 0;
-  std::unordered_map<TStartKey, int, TStartKeyHash> FByStart;
+  std::vector<TStartSlot> FStartSlots;  // open addressing, a power of two long
+  size_t FStartUsed = 0;  // slots taken
+  size_t FStartRoom = 0;  // starts the table takes before it grows
   std::unordered_map<uint64_t, std::vector<int>> FOpenByTrackKey;  // ascending indexes
 };
 
@@ -113,7 +122,7 @@ class TSongNoteListEx {
   TSongNoteItem& GetTracks(int index) const;
   int IndexOfSec(double sec) const;
   void Add(TSongNoteItem* note) { FItems.push_back(note); }
-  void Reserve(size_t count) { FItems.reserve(count); }
+  void Reserve(size_t count);
   void Clear() { FItems.clear(); }
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }

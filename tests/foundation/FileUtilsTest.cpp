@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <functional>
+#include <thread>
 #include <stdexcept>
 
 #include "common/TempDir.h"
@@ -93,6 +96,43 @@ TEST(WriteFileAtomic, AFolderThatCannotBeSyncedFailsTheSaveAndKeepsTheOldFile) {
     return failed && ReadFileBytes(file) == "old" && entries == 1;
   });
   EXPECT_EQ(result, 0);
+}
+
+// Files of every size read whole, pipes to their end, and what cannot be read
+// is an error naming the file.
+TEST(ReadFileBytes, ReadsRegularFilesAndPipesWholeAndFailsClearly) {
+  TempDir dir;
+  for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{200000}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 31 + 5);
+    const fs::path file = dir.path() / ("f" + std::to_string(size));
+    WriteFileAtomic(file, bytes);
+    EXPECT_EQ(ReadFileBytes(file), bytes) << size;
+  }
+
+  const fs::path fifo = dir.path() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string piped(300000, 'p');
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    for (size_t done = 0; fd >= 0 && done < piped.size();) {
+      const ssize_t n = ::write(fd, piped.data() + done, piped.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  EXPECT_EQ(ReadFileBytes(fifo), piped);
+  writer.join();
+
+  for (const fs::path& bad : {dir.path() / "missing", fs::path(dir.path())}) {
+    try {
+      ReadFileBytes(bad);
+      ADD_FAILURE() << bad;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(PathToUtf8(bad)), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 #include "music/SongTestSupport.h"
@@ -103,6 +104,39 @@ TEST(SongNoteList, LookupsSurviveReorderingAndPlainAdds) {
   EXPECT_EQ(notes.IndexOfTrackKey(0, 61), 0);
   notes.AddNew()->StartSec = 7.0;
   EXPECT_EQ(notes.IndexOfStartSec(0, 7.0), 2);
+}
+
+// The list's start lookup against a plain scan, over enough notes on a few
+// tracks with few distinct starts that the table grows, probes collide and
+// deletes and exchanges move indexes under it.
+TEST(SongNoteList, StartLookupAgreesWithAScanThroughGrowthAndReordering) {
+  TSongNoteList notes;
+  std::mt19937 random(7);
+  const auto scan = [&](int32_t track, double start) {
+    for (int i = notes.Count() - 1; i >= 0; --i)
+      if (notes.GetNotes(i).TrackIndex == track && notes.GetNotes(i).StartSec == start) return i;
+    return -1;
+  };
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto start = [&] { return pick(50) == 0 ? -0.0 : pick(3000) * 0.125; };
+  for (int step = 0; step < 12000; ++step) {
+    const int32_t track = pick(4);
+    switch (pick(10)) {
+      case 0: notes.AddLyric(track, start(), "ら"); break;
+      case 1: notes.AddNoteOff(track, 60 + pick(4), start()); break;
+      case 2: if (notes.Count() > 1) notes.Exchange(pick(notes.Count()), pick(notes.Count())); break;
+      case 3: if (pick(20) == 0) notes.Delete(pick(notes.Count() + 1)); break;
+      case 4: if (pick(500) == 0) notes.Reserve(notes.Count() * 2); break;
+      default: notes.AddNoteOn(track, 60 + pick(4), 100, start()); break;
+    }
+    const double probe = start();
+    ASSERT_EQ(notes.IndexOfStartSec(track, probe), scan(track, probe)) << "step " << step;
+  }
+  EXPECT_GT(notes.Count(), 4000);
+  for (int i = 0; i < notes.Count(); ++i) {
+    const TSongNoteItem& note = notes.GetNotes(i);
+    ASSERT_EQ(notes.IndexOfStartSec(note.TrackIndex, note.StartSec), i);  // every start is filed once
+  }
 }
 
 struct TSplitCase {
