@@ -78,6 +78,8 @@ void TSongNoteItem::DefineProperties(TClassBuilder& b) {
   b.String("LyricAIUEO", &TSongNoteItem::LyricAIUEO);
 }
 
+static_assert(alignof(TSongNoteItem) <= alignof(void*), "the note slab aligns for pointers only");
+
 void* TSongNoteItem::operator new(size_t size) { return AllocateSongNote(size); }
 
 void TSongNoteItem::operator delete(void* note, size_t size) { FreeSongNote(note, size); }

@@ -40,18 +40,20 @@ class TSongInfo : public TRTTIPersistentIni {
 class TSongNoteItem : public TRTTIPersistentIni {
  public:
   P2_PUBLISHED(TSongNoteItem, TRTTIPersistentIni)
+  // The four numbers sit together: a long song holds tens of thousands of
+  // notes, and padding between fields would cost memory in each.
   double StartSec = 0;
   double EndSec = 0;  // -1 while the note is open (no note-off seen)
   int32_t Key = 0;
-  std::string Lyric;
   int32_t Velocity = 0;  // 0 for a note made by a lyric alone
   int32_t TrackIndex = 0;
+  int32_t PrevCnt = 0;  // length of the PrevNote chain
+  std::string Lyric;
   std::string LyricAIUEO;  // vowel of a lyric item; empty on plain notes
 
   // The note before this one on its track when the gap between them is below
   // kPhraseGapSec (overlaps included); not owned. Rebuilt with the tracks.
   TSongNoteItem* PrevNote = nullptr;
-  int32_t PrevCnt = 0;  // length of the PrevNote chain
 
   // Copies the saved values (not the chain).
   void CopySavedFrom(const TSongNoteItem& source);

@@ -5,6 +5,7 @@
 // system a window at a time: one call instead of a page fault per page, which
 // is most of what reading a long song costs in a fresh process. A chunk goes
 // back to the heap when its last note is freed. Safe from any thread.
+// Blocks are aligned for pointers and doubles, not beyond.
 
 #include <cstddef>
 

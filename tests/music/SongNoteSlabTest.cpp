@@ -62,7 +62,7 @@ TEST(SongNoteSlab, BlocksOfAnySizeComeBackWritable) {
   for (size_t size : {size_t{1}, size_t{16}, size_t{152}, size_t{4096}, size_t{16384}, size_t{16385}, size_t{1} << 20}) {
     void* block = AllocateSongNote(size);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u) << size;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(double), 0u) << size;
     std::memset(block, 0xAB, size);
     FreeSongNote(block, size);
   }
