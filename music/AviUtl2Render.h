@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/Bitmap.h"
+#include "music/HostPixels.h"
 
 namespace p2 {
 
@@ -69,9 +70,11 @@ class TAviUtl2Render {
   std::vector<TWordPart> FPainted;  // drawn on Bitmap() over its background since the last Clear
   uint32_t FPaintedBackground = 0;
   std::vector<const TWordPart*> FBandParts;  // working lists, kept to avoid reallocating per frame
-  std::vector<std::pair<int, int>> FSpans;
   std::vector<int> FCuts;
-  std::vector<uint8_t> FBlankRow;  // one host row of background
+  std::vector<int> FColumns;
+  std::vector<int> FOwners;
+  std::vector<THostRun> FRuns;
+  uint32_t FBackgroundHost = 0;  // the background as the editor takes it
 };
 
 }  // namespace p2
