@@ -42,7 +42,7 @@ inline void CopyRunAsHostPixels(const uint8_t* from, uint8_t* to, size_t count) 
 }
 
 inline void FillRun(uint8_t* to, size_t count, uint32_t pixel) {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__)
   // Past a few cache lines the processor's string store is faster: it writes
   // whole lines without reading them first.
   if (count >= 512) {
