@@ -64,8 +64,8 @@ void TAviUtl2Render::PaintParts() {
 }
 
 // The frame is cut into bands of rows where the same parts are present, so
-// each band's background spans are found once and every pixel outside the
-// parts is written once.
+// each band's runs of background and word pixels are found once and every
+// pixel is written once, a row at a time from left to right.
 void TAviUtl2Render::RenderBottomUp(double sec, uint8_t* out) {
   ClearParts();
   ComposeParts(sec);
@@ -78,6 +78,18 @@ void TAviUtl2Render::RenderBottomUp(double sec, uint8_t* out) {
 }
 
 void TAviUtl2Render::WriteBandBottomUp(int top, int bottom, uint8_t* out) {
+  MakeBandRuns(top, bottom);
+  const size_t stride = size_t(Width()) * 4;
+  if (FRuns.size() == 1 && !FRuns[0].From) {
+    // Background only: the band's rows are one block of memory.
+    FillPixels(out + size_t(Height() - bottom) * stride, size_t(Width()) * size_t(bottom - top), FBackgroundHost);
+    return;
+  }
+  WriteHostRows(FRuns.data(), FRuns.size(), FBackgroundHost, out + size_t(Height() - 1 - top) * stride,
+                -ptrdiff_t(stride), size_t(bottom - top));
+}
+
+void TAviUtl2Render::MakeBandRuns(int top, int bottom) {
   FBandParts.clear();
   FColumns.assign({0, Width()});
   for (const TWordPart& part : FParts) {
@@ -111,14 +123,6 @@ void TAviUtl2Render::WriteBandBottomUp(int top, int bottom, uint8_t* out) {
     }
     FRuns.push_back(run);
   }
-  const size_t stride = size_t(Width()) * 4;
-  if (FRuns.size() == 1 && !FRuns[0].From) {
-    // Background only: the band's rows are one block of memory.
-    FillPixels(out + size_t(Height() - bottom) * stride, size_t(Width()) * size_t(bottom - top), FBackgroundHost);
-    return;
-  }
-  WriteHostRows(FRuns.data(), FRuns.size(), FBackgroundHost, out + size_t(Height() - 1 - top) * stride,
-                -ptrdiff_t(stride), size_t(bottom - top));
 }
 
 }  // namespace p2
