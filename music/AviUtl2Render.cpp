@@ -4,32 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "music/HostPixels.h"
 #include "music/LyricTextRasterizer.h"
 
 namespace p2 {
-
-namespace {
-
-// The editor's form of a frame pixel: the key colour transparent, all else opaque.
-inline uint32_t HostPixel(uint32_t pixel) {
-  const uint32_t bgr = pixel & 0x00FFFFFFu;
-  return bgr == 0x010101u ? bgr : bgr | 0xFF000000u;
-}
-
-void CopyAsHostPixels(const uint8_t* from, uint8_t* to, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    uint32_t pixel;
-    std::memcpy(&pixel, from + i * 4, 4);
-    pixel = HostPixel(pixel);
-    std::memcpy(to + i * 4, &pixel, 4);
-  }
-}
-
-void FillPixels(uint8_t* to, int count, uint32_t pixel) {
-  for (int i = 0; i < count; ++i) std::memcpy(to + size_t(i) * 4, &pixel, 4);
-}
-
-}  // namespace
 
 TAviUtl2Render::TAviUtl2Render() : FBitmap(kAviUtl2RenderWidth, kAviUtl2RenderHeight) { Clear(); }
 
@@ -47,7 +25,7 @@ void TAviUtl2Render::Render(double sec) {
   } else {
     for (const TWordPart& part : FPainted)
       for (int row = 0; row < part.Height; ++row)
-        FillPixels(FBitmap.Scanline(part.Y + row) + size_t(part.X) * 4, part.Width, FPaintedBackground);
+        FillPixels(FBitmap.Scanline(part.Y + row) + size_t(part.X) * 4, size_t(part.Width), FPaintedBackground);
     FPainted.clear();
   }
   ClearParts();
@@ -86,13 +64,12 @@ void TAviUtl2Render::PaintParts() {
 }
 
 // The frame is cut into bands of rows where the same parts are present, so
-// each band's background spans are found once and every pixel outside the
-// parts is written once.
+// each band's runs of background and word pixels are found once and every
+// pixel is written once, a row at a time from left to right.
 void TAviUtl2Render::RenderBottomUp(double sec, uint8_t* out) {
   ClearParts();
   ComposeParts(sec);
-  FBlankRow.resize(size_t(Width()) * 4);
-  FillPixels(FBlankRow.data(), Width(), HostPixel(BackgroundPixel()));
+  FBackgroundHost = HostPixel(BackgroundPixel());
   FCuts.assign({0, Height()});
   for (const TWordPart& part : FParts) FCuts.insert(FCuts.end(), {part.Y, part.Y + part.Height});
   std::sort(FCuts.begin(), FCuts.end());
@@ -101,27 +78,50 @@ void TAviUtl2Render::RenderBottomUp(double sec, uint8_t* out) {
 }
 
 void TAviUtl2Render::WriteBandBottomUp(int top, int bottom, uint8_t* out) {
+  MakeBandRuns(top, bottom);
+  const size_t stride = size_t(Width()) * 4;
+  if (FRuns.size() == 1 && !FRuns[0].From) {
+    // Background only: the band's rows are one block of memory.
+    FillPixels(out + size_t(Height() - bottom) * stride, size_t(Width()) * size_t(bottom - top), FBackgroundHost);
+    return;
+  }
+  WriteHostRows(FRuns.data(), FRuns.size(), FBackgroundHost, out + size_t(Height() - 1 - top) * stride,
+                -ptrdiff_t(stride), size_t(bottom - top));
+}
+
+void TAviUtl2Render::MakeBandRuns(int top, int bottom) {
   FBandParts.clear();
-  FSpans.clear();
+  FColumns.assign({0, Width()});
   for (const TWordPart& part : FParts) {
     if (part.Y > top || part.Y + part.Height < bottom) continue;  // bands never cut a part
     FBandParts.push_back(&part);
-    FSpans.emplace_back(part.X, part.X + part.Width);
+    FColumns.insert(FColumns.end(), {part.X, part.X + part.Width});
   }
-  std::sort(FSpans.begin(), FSpans.end());
-  const size_t stride = size_t(Width()) * 4;
-  for (int y = top; y < bottom; ++y) {
-    uint8_t* row = out + size_t(Height() - 1 - y) * stride;
-    int x = 0;
-    for (const auto& [from, to] : FSpans) {
-      if (from > x) std::memcpy(row + size_t(x) * 4, FBlankRow.data(), size_t(from - x) * 4);
-      x = std::max(x, to);
+  std::sort(FColumns.begin(), FColumns.end());
+  FColumns.erase(std::unique(FColumns.begin(), FColumns.end()), FColumns.end());
+  // What shows between two column cuts is the part drawn last there, so a
+  // pixel another part covers is never converted.
+  FOwners.assign(FColumns.size() - 1, -1);
+  for (size_t i = 0; i < FBandParts.size(); ++i) {
+    const TWordPart& part = *FBandParts[i];
+    size_t k = size_t(std::lower_bound(FColumns.begin(), FColumns.end(), part.X) - FColumns.begin());
+    for (; FColumns[k] < part.X + part.Width; ++k) FOwners[k] = int(i);
+  }
+  FRuns.clear();
+  for (size_t k = 0; k < FOwners.size(); ++k) {
+    const int x = FColumns[k];
+    const int width = FColumns[k + 1] - x;
+    if (k > 0 && FOwners[k] == FOwners[k - 1]) {
+      FRuns.back().Width += width;
+      continue;
     }
-    if (x < Width()) std::memcpy(row + size_t(x) * 4, FBlankRow.data(), size_t(Width() - x) * 4);
-    for (const TWordPart* part : FBandParts) {
-      CopyAsHostPixels(part->Source->Scanline(part->Top + y - part->Y) + size_t(part->Left) * 4,
-                       row + size_t(part->X) * 4, size_t(part->Width));
+    THostRun run{x, width};
+    if (FOwners[k] >= 0) {
+      const TWordPart& part = *FBandParts[size_t(FOwners[k])];
+      run.From = part.Source->Scanline(part.Top + top - part.Y) + size_t(part.Left + x - part.X) * 4;
+      run.FromStride = part.Source->Stride();
     }
+    FRuns.push_back(run);
   }
 }
 

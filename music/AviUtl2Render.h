@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/Bitmap.h"
+#include "music/HostPixels.h"
 
 namespace p2 {
 
@@ -64,14 +65,18 @@ class TAviUtl2Render {
   };
   uint32_t BackgroundPixel() const;
   void WriteBandBottomUp(int top, int bottom, uint8_t* out);
+  // Fills FRuns with what each row of the band shows, left to right.
+  void MakeBandRuns(int top, int bottom);
 
   std::vector<TWordPart> FParts;
   std::vector<TWordPart> FPainted;  // drawn on Bitmap() over its background since the last Clear
   uint32_t FPaintedBackground = 0;
   std::vector<const TWordPart*> FBandParts;  // working lists, kept to avoid reallocating per frame
-  std::vector<std::pair<int, int>> FSpans;
   std::vector<int> FCuts;
-  std::vector<uint8_t> FBlankRow;  // one host row of background
+  std::vector<int> FColumns;  // where parts of a band start and end
+  std::vector<int> FOwners;   // per stretch between columns: the index of the part shown there, or -1
+  std::vector<THostRun> FRuns;
+  uint32_t FBackgroundHost = 0;  // the background as the editor takes it
 };
 
 }  // namespace p2
