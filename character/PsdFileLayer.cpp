@@ -70,6 +70,104 @@ int UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width) 
   return x;
 }
 
+// One row of a layer's bytes from its first drawn column on: blue, green,
+// red and alpha, Count bytes each.
+struct TLayerRow {
+  const uint8_t* Bytes[4];
+  size_t Count;
+};
+
+// Work rows of the drawing thread, kept from one layer to the next.
+struct TRowScratch {
+  std::vector<uint32_t> Pixels, Dest;
+  std::vector<uint8_t> Bytes[4];
+};
+
+TRowScratch& Scratch() {
+  thread_local TRowScratch scratch;
+  return scratch;
+}
+
+// A row of `value` bytes as wide as any layer, for roles no plane gives.
+const uint8_t* ConstantRow(uint8_t value) {
+  static const std::vector<uint8_t> zeros(kPsdMaxSide, 0), full(kPsdMaxSide, 0xFF);
+  return value ? full.data() : zeros.data();
+}
+
+// The end of the run of `value` bytes that starts at `begin`.
+size_t RunEnd(const uint8_t* bytes, size_t begin, size_t end, uint8_t value) {
+  const uint64_t pattern = 0x0101010101010101ull * value;
+  size_t j = begin;
+  for (uint64_t word; j + 8 <= end; j += 8) {
+    std::memcpy(&word, bytes + j, 8);
+    if (word != pattern) break;
+  }
+  while (j < end && bytes[j] == value) ++j;
+  return j;
+}
+
+// Transparent or opaque runs shorter than this are drawn with the pixels
+// around them: a run costs more than a pixel.
+constexpr size_t kMinRun = 16;
+
+// Calls run(begin, end, opaque) over the row's pixels left to right, leaving
+// out long transparent runs (no blend changes the picture there). A run is
+// either all opaque or mixed.
+template <class Run>
+void ForEachRun(const TLayerRow& row, Run run) {
+  const uint8_t* alpha = row.Bytes[3];
+  const size_t count = row.Count;
+  size_t j = 0;
+  while (j < count) {
+    const uint8_t a = alpha[j];
+    if (a == 0 || a == 255) {
+      const size_t k = RunEnd(alpha, j, count, a);
+      if (k - j >= kMinRun) {
+        if (a == 255) run(j, k, true);
+        j = k;
+        continue;
+      }
+    }
+    size_t k = j + 1;
+    while (k < count) {
+      const uint8_t b = alpha[k];
+      if (b != 0 && b != 255) {
+        ++k;
+        continue;
+      }
+      const size_t e = RunEnd(alpha, k, count, b);
+      if (e - k >= kMinRun) break;
+      k = e;
+    }
+    run(j, k, false);
+    j = k;
+  }
+}
+
+// Pixels [begin, end) of the row as 0xAARRGGBB into out[0..].
+void Interleave(const TLayerRow& row, size_t begin, size_t end, uint32_t* __restrict out) {
+  const uint8_t* __restrict b = row.Bytes[0];
+  const uint8_t* __restrict g = row.Bytes[1];
+  const uint8_t* __restrict r = row.Bytes[2];
+  const uint8_t* __restrict a = row.Bytes[3];
+  for (size_t j = begin; j < end; ++j)
+    out[j - begin] = (uint32_t{a[j]} << 24) | (uint32_t{r[j]} << 16) | (uint32_t{g[j]} << 8) | b[j];
+}
+
+// The same as bytes red, green, blue, alpha.
+void InterleaveRgba(const TLayerRow& row, size_t begin, size_t end, uint8_t* __restrict out) {
+  const uint8_t* __restrict b = row.Bytes[0];
+  const uint8_t* __restrict g = row.Bytes[1];
+  const uint8_t* __restrict r = row.Bytes[2];
+  const uint8_t* __restrict a = row.Bytes[3];
+  for (size_t j = begin; j < end; ++j, out += 4) {
+    out[0] = r[j];
+    out[1] = g[j];
+    out[2] = b[j];
+    out[3] = a[j];
+  }
+}
+
 }  // namespace
 
 void CheckPsdSize(const std::string& subject, int64_t width, int64_t height) {
@@ -402,10 +500,10 @@ bool TPsdFileLayer::RowsIndependent() const {
   return true;
 }
 
-// Assembles the layer's source pixels row by row for the part of the layer
-// inside picture rows [rows.Begin, rows.End) of a pictureWidth x
-// pictureHeight picture at (left, top), and calls emit(y, x, pixels, count)
-// per row.
+// Hands the layer's bytes row by row for the part of the layer inside
+// picture rows [rows.Begin, rows.End) of a pictureWidth x pictureHeight
+// picture at (left, top): emit(y, x, row) per row, x the picture column of
+// the row's first byte.
 template <class Emit>
 void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int top, TRowRange rows, Emit emit) {
   const int64_t width = FChannels.GetWidth(), height = FChannels.GetHeight();
@@ -414,79 +512,97 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
   const int64_t j0 = std::max<int64_t>(0, -int64_t{left}), j1 = std::min<int64_t>(width, int64_t{pictureWidth} - left);
   if (i0 >= i1 || j0 >= j1) return;
   const int used = UsedChannels();
-  const bool covered = RowsIndependent();
-  const size_t count = static_cast<size_t>(j1 - j0);
-  std::vector<uint32_t> row(count);
-  // When every plane covers the layer, each byte comes from the last plane of
-  // its role (or keeps its unset value): one pass per row.
-  const std::vector<uint8_t> zeros(count, 0), full(count, 0xFF);
-  const TPsdFileChannel* roles[4] = {};  // blue, green, red, alpha
-  if (covered)
+  TLayerRow row{{}, static_cast<size_t>(j1 - j0)};
+  if (RowsIndependent()) {
+    // Each byte comes from the last plane of its role (or keeps its unset
+    // value), read where it lies.
+    const TPsdFileChannel* roles[4] = {};
     for (int c = 0; c < used; ++c) {
       const int shift = RoleShift(FChannels[c]->FColorType);
       if (shift >= 0) roles[shift / 8] = FChannels[c];
     }
+    for (int64_t i = i0; i < i1; ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t* plane = roles[k] ? roles[k]->FImage.Row(i) : nullptr;
+        row.Bytes[k] = plane ? plane + j0 : ConstantRow(roles[k] ? 0 : static_cast<uint8_t>(kUnsetPixel >> (8 * k)));
+      }
+      emit(static_cast<int>(top + i), static_cast<int>(left + j0), row);
+    }
+    return;
+  }
+  // A plane that does not reach a pixel ends its assembly there; bytes not
+  // set keep the previous pixel's value.
+  TRowScratch& scratch = Scratch();
+  for (int k = 0; k < 4; ++k) {
+    scratch.Bytes[k].resize(row.Count);
+    row.Bytes[k] = scratch.Bytes[k].data();
+  }
   uint32_t carry = kUnsetPixel;
   for (int64_t i = i0; i < i1; ++i) {
-    if (covered) {
-      const uint8_t* bytes[4];
-      for (int k = 0; k < 4; ++k) {
-        const TPsdFileChannel* channel = roles[k];
-        if (!channel)
-          bytes[k] = ((kUnsetPixel >> (8 * k)) & 0xFF) ? full.data() : zeros.data();
-        else if (const uint8_t* plane = channel->FImage.Row(i))
-          bytes[k] = plane + j0;
-        else
-          bytes[k] = zeros.data();
+    for (int64_t j = j0; j < j1; ++j) {
+      for (int c = 0; c < used; ++c) {
+        const TPsdFileChannel& channel = *FChannels[c];
+        if (i >= channel.FPlaneHeight || j >= channel.FPlaneWidth) break;
+        const int shift = RoleShift(channel.FColorType);
+        if (shift < 0) continue;
+        const uint32_t value = channel.FImage[static_cast<size_t>(i * channel.FPlaneWidth + j)];
+        carry = (carry & ~(0xFFu << shift)) | (value << shift);
       }
-      for (size_t j = 0; j < count; ++j)
-        row[j] = (uint32_t{bytes[3][j]} << 24) | (uint32_t{bytes[2][j]} << 16) | (uint32_t{bytes[1][j]} << 8) | bytes[0][j];
-    } else {
-      // A plane that does not reach a pixel ends its assembly there; bytes
-      // not set keep the previous pixel's value.
-      for (int64_t j = j0; j < j1; ++j) {
-        for (int c = 0; c < used; ++c) {
-          const TPsdFileChannel& channel = *FChannels[c];
-          if (i >= channel.FPlaneHeight || j >= channel.FPlaneWidth) break;
-          const int shift = RoleShift(channel.FColorType);
-          if (shift < 0) continue;
-          const uint32_t value = channel.FImage[static_cast<size_t>(i * channel.FPlaneWidth + j)];
-          carry = (carry & ~(0xFFu << shift)) | (value << shift);
-        }
-        row[static_cast<size_t>(j - j0)] = carry;
-      }
+      for (int k = 0; k < 4; ++k) scratch.Bytes[k][static_cast<size_t>(j - j0)] = static_cast<uint8_t>(carry >> (8 * k));
     }
-    emit(static_cast<int>(top + i), static_cast<int>(left + j0), row.data(), static_cast<int>(row.size()));
+    emit(static_cast<int>(top + i), static_cast<int>(left + j0), row);
   }
 }
 
 void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top, TRowRange rows) {
   const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[FBlendMode] : BlendNormal();
-  WalkRows(picture.Width(), picture.Height(), left, top, rows, [&](int y, int x, const uint32_t* pixels, int count) {
-    blend.Row(pixels, PixelRow(picture, y) + x, count);
+  std::vector<uint32_t>& pixels = Scratch().Pixels;
+  if (pixels.size() < static_cast<size_t>(picture.Width())) pixels.resize(static_cast<size_t>(picture.Width()));
+  WalkRows(picture.Width(), picture.Height(), left, top, rows, [&](int y, int x, const TLayerRow& row) {
+    uint32_t* dest = PixelRow(picture, y) + x;
+    ForEachRun(row, [&](size_t begin, size_t end, bool opaque) {
+      if (opaque && blend.OpaqueReplaces) {
+        Interleave(row, begin, end, dest + begin);
+        return;
+      }
+      Interleave(row, begin, end, pixels.data());
+      blend.Row(pixels.data(), dest + begin, static_cast<int>(end - begin));
+    });
   });
 }
 
 void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top, TRowRange rows) {
   if (!destBuffer) return;
   const TBlendFunc blend = FOwner ? FOwner->BlendModeFilterFuncs()[FBlendMode] : BlendNormal();
-  std::vector<uint32_t> dest;
-  WalkRows(width, height, left, top, rows, [&](int y, int x, const uint32_t* pixels, int count) {
+  TRowScratch& scratch = Scratch();
+  if (scratch.Pixels.size() < static_cast<size_t>(width)) scratch.Pixels.resize(static_cast<size_t>(width));
+  if (scratch.Dest.size() < static_cast<size_t>(width)) scratch.Dest.resize(static_cast<size_t>(width));
+  uint32_t* pixels = scratch.Pixels.data();
+  uint32_t* dest = scratch.Dest.data();
+  WalkRows(width, height, left, top, rows, [&](int y, int x, const TLayerRow& row) {
     uint8_t* bytes = destBuffer + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    dest.resize(static_cast<size_t>(count));
-    for (int k = 0; k < count; ++k) {
-      const uint8_t* p = bytes + 4 * k;
-      dest[static_cast<size_t>(k)] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    }
-    blend.Row(pixels, dest.data(), count);
-    for (int k = 0; k < count; ++k) {
-      uint8_t* p = bytes + 4 * k;
-      const uint32_t v = dest[static_cast<size_t>(k)];
-      p[0] = static_cast<uint8_t>(v >> 16);
-      p[1] = static_cast<uint8_t>(v >> 8);
-      p[2] = static_cast<uint8_t>(v);
-      p[3] = static_cast<uint8_t>(v >> 24);
-    }
+    ForEachRun(row, [&](size_t begin, size_t end, bool opaque) {
+      uint8_t* out = bytes + 4 * begin;
+      if (opaque && blend.OpaqueReplaces) {
+        InterleaveRgba(row, begin, end, out);
+        return;
+      }
+      const size_t count = end - begin;
+      Interleave(row, begin, end, pixels);
+      for (size_t k = 0; k < count; ++k) {
+        const uint8_t* p = out + 4 * k;
+        dest[k] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+      }
+      blend.Row(pixels, dest, static_cast<int>(count));
+      for (size_t k = 0; k < count; ++k) {
+        uint8_t* p = out + 4 * k;
+        const uint32_t v = dest[k];
+        p[0] = static_cast<uint8_t>(v >> 16);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v);
+        p[3] = static_cast<uint8_t>(v >> 24);
+      }
+    });
   });
 }
 
