@@ -47,6 +47,31 @@ int RoleShift(TPsdFileColorType type) {
   }
 }
 
+// PackBits runs are at most 128 bytes and mostly short: copied or filled
+// inline they cost less than a library call or a string instruction. Each
+// writes exactly [out, out + count) with overlapping 8-byte moves.
+inline void Move8(uint8_t* out, const uint8_t* in) { std::memcpy(out, in, 8); }
+
+void CopyShort(uint8_t* out, const uint8_t* in, int count) {
+  if (count >= 8) {
+    for (int i = 0; i + 8 < count; i += 8) Move8(out + i, in + i);
+    Move8(out + count - 8, in + count - 8);
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = in[i];
+  }
+}
+
+void FillShort(uint8_t* out, uint8_t value, int count) {
+  uint8_t pattern[8];
+  std::memset(pattern, value, 8);
+  if (count >= 8) {
+    for (int i = 0; i + 8 < count; i += 8) Move8(out + i, pattern);
+    Move8(out + count - 8, pattern);
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = value;
+  }
+}
+
 // Decodes one PackBits row from [data, end) into `row` of `width` bytes;
 // returns the count of bytes stored.
 int UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width) {
@@ -56,14 +81,14 @@ int UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width) 
     if (header < 128) {
       const int count = static_cast<int>(std::min<int64_t>(header + 1, end - data));
       const int stored = std::clamp(width - x, 0, count);
-      std::memcpy(row + x, data, static_cast<size_t>(stored));
+      CopyShort(row + x, data, stored);
       x += stored;
       data += count;
     } else if (header > 128) {
       if (data >= end) break;
       const uint8_t value = *data++;
       const int stored = std::clamp(width - x, 0, 257 - header);
-      std::memset(row + x, value, static_cast<size_t>(stored));
+      FillShort(row + x, value, stored);
       x += stored;
     }
   }
@@ -284,7 +309,7 @@ void TPsdFileChannel::DecodePackBits(TFileStreamBuf& reader, int64_t pos, int64_
       const uint8_t* bytes = reader.Span(at, length);
       stored = UnpackRow(bytes, bytes + length, row, static_cast<int>(width));
     }
-    std::memset(row + stored, 0, static_cast<size_t>(width - stored));
+    if (stored < width) std::memset(row + stored, 0, static_cast<size_t>(width - stored));
     at += std::max<int64_t>(length, 0);
   }
 }
