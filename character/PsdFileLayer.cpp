@@ -135,18 +135,17 @@ size_t RunEnd(const uint8_t* bytes, size_t begin, size_t end, uint8_t value) {
 // around them: a run costs more than a pixel.
 constexpr size_t kMinRun = 16;
 
-// Calls run(begin, end, opaque) over the row's pixels left to right, leaving
-// out long transparent runs (no blend changes the picture there). A run is
-// either all opaque or mixed.
+// Calls run(begin, end, opaque) over the row's pixels [from, to) left to
+// right, leaving out long transparent runs (no blend changes the picture
+// there). A run is either all opaque or mixed.
 template <class Run>
-void ForEachRun(const TLayerRow& row, Run run) {
+void ForEachRun(const TLayerRow& row, size_t from, size_t to, Run run) {
   const uint8_t* alpha = row.Bytes[3];
-  const size_t count = row.Count;
-  size_t j = 0;
-  while (j < count) {
+  size_t j = from;
+  while (j < to) {
     const uint8_t a = alpha[j];
     if (a == 0 || a == 255) {
-      const size_t k = RunEnd(alpha, j, count, a);
+      const size_t k = RunEnd(alpha, j, to, a);
       if (k - j >= kMinRun) {
         if (a == 255) run(j, k, true);
         j = k;
@@ -154,19 +153,50 @@ void ForEachRun(const TLayerRow& row, Run run) {
       }
     }
     size_t k = j + 1;
-    while (k < count) {
+    while (k < to) {
       const uint8_t b = alpha[k];
       if (b != 0 && b != 255) {
         ++k;
         continue;
       }
-      const size_t e = RunEnd(alpha, k, count, b);
+      const size_t e = RunEnd(alpha, k, to, b);
       if (e - k >= kMinRun) break;
       k = e;
     }
     run(j, k, false);
     j = k;
   }
+}
+
+// Calls shown(begin, end) over the parts of a row of `count` pixels from
+// picture column x whose blocks no layer above `layer` covers.
+template <class Shown>
+void ForEachShown(const uint16_t* cover, uint16_t layer, int x, size_t count, Shown shown) {
+  if (!cover) {
+    shown(size_t{0}, count);
+    return;
+  }
+  constexpr size_t kBlock = TPsdCover::kBlock;
+  const size_t first = static_cast<size_t>(x), end = first + count;
+  size_t from = first;
+  while (from < end) {
+    size_t block = from / kBlock;
+    while (block * kBlock < end && cover[block] > layer) ++block;
+    from = std::max(from, block * kBlock);
+    if (from >= end) return;
+    while (block * kBlock < end && cover[block] <= layer) ++block;
+    const size_t to = std::min(end, block * kBlock);
+    shown(from - first, to - first);
+    from = to;
+  }
+}
+
+// Records `layer` for the blocks inside picture columns [x0, x1) that no
+// layer above covers.
+void MarkBlocks(uint16_t* cover, uint16_t layer, size_t x0, size_t x1) {
+  constexpr size_t kBlock = TPsdCover::kBlock;
+  for (size_t block = (x0 + kBlock - 1) / kBlock; block < x1 / kBlock; ++block)
+    if (cover[block] == 0) cover[block] = layer;
 }
 
 // Pixels [begin, end) of the row as 0xAARRGGBB into out[0..].
@@ -216,6 +246,12 @@ TPsdFileColorType ChannelIdToColorType(int mode) {
 // ---- channels ----
 
 // ---- planes ----
+
+void TPsdCover::Reset(int width, TRowRange rows) {
+  FBlocks = (static_cast<size_t>(std::max(0, width)) + kBlock - 1) / kBlock;
+  FRows = rows;
+  FLayers.assign(FBlocks * static_cast<size_t>(std::max(0, rows.End - rows.Begin)), 0);
+}
 
 void TPsdPlane::Reserve(int64_t bytes) {
   FBytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bytes));
@@ -579,24 +615,42 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
   }
 }
 
-void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top, TRowRange rows) {
-  const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[FBlendMode] : BlendNormal();
-  std::vector<uint32_t>& pixels = Scratch().Pixels;
-  if (pixels.size() < static_cast<size_t>(picture.Width())) pixels.resize(static_cast<size_t>(picture.Width()));
-  WalkRows(picture.Width(), picture.Height(), left, top, rows, [&](int y, int x, const TLayerRow& row) {
-    uint32_t* dest = PixelRow(picture, y) + x;
-    ForEachRun(row, [&](size_t begin, size_t end, bool opaque) {
-      if (opaque && blend.OpaqueReplaces) {
-        Interleave(row, begin, end, dest + begin);
-        return;
-      }
-      Interleave(row, begin, end, pixels.data());
-      blend.Row(pixels.data(), dest + begin, static_cast<int>(end - begin));
+template <class Draw>
+void TPsdFileLayer::DrawRuns(int pictureWidth, int pictureHeight, int left, int top, const TDrawPass& pass,
+                             bool opaqueReplaces, Draw draw) {
+  // Only a layer whose opaque pixels replace the picture's covers anything.
+  if (pass.Marking && (!pass.Cover || !opaqueReplaces)) return;
+  WalkRows(pictureWidth, pictureHeight, left, top, pass.Rows, [&](int y, int x, const TLayerRow& row) {
+    uint16_t* cover = pass.Cover ? pass.Cover->Row(y) : nullptr;
+    ForEachShown(cover, pass.Layer, x, row.Count, [&](size_t from, size_t to) {
+      ForEachRun(row, from, to, [&](size_t begin, size_t end, bool opaque) {
+        if (!pass.Marking)
+          draw(y, x, row, begin, end, opaque);
+        else if (opaque)
+          MarkBlocks(cover, pass.Layer, static_cast<size_t>(x) + begin, static_cast<size_t>(x) + end);
+      });
     });
   });
 }
 
-void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top, TRowRange rows) {
+void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top, const TDrawPass& pass) {
+  const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[FBlendMode] : BlendNormal();
+  std::vector<uint32_t>& pixels = Scratch().Pixels;
+  if (pixels.size() < static_cast<size_t>(picture.Width())) pixels.resize(static_cast<size_t>(picture.Width()));
+  DrawRuns(picture.Width(), picture.Height(), left, top, pass, blend.OpaqueReplaces,
+           [&](int y, int x, const TLayerRow& row, size_t begin, size_t end, bool opaque) {
+             uint32_t* dest = PixelRow(picture, y) + x;
+             if (opaque && blend.OpaqueReplaces) {
+               Interleave(row, begin, end, dest + begin);
+               return;
+             }
+             Interleave(row, begin, end, pixels.data());
+             blend.Row(pixels.data(), dest + begin, static_cast<int>(end - begin));
+           });
+}
+
+void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top,
+                                     const TDrawPass& pass) {
   if (!destBuffer) return;
   const TBlendFunc blend = FOwner ? FOwner->BlendModeFilterFuncs()[FBlendMode] : BlendNormal();
   TRowScratch& scratch = Scratch();
@@ -604,31 +658,29 @@ void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height,
   if (scratch.Dest.size() < static_cast<size_t>(width)) scratch.Dest.resize(static_cast<size_t>(width));
   uint32_t* pixels = scratch.Pixels.data();
   uint32_t* dest = scratch.Dest.data();
-  WalkRows(width, height, left, top, rows, [&](int y, int x, const TLayerRow& row) {
-    uint8_t* bytes = destBuffer + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    ForEachRun(row, [&](size_t begin, size_t end, bool opaque) {
-      uint8_t* out = bytes + 4 * begin;
-      if (opaque && blend.OpaqueReplaces) {
-        InterleaveRgba(row, begin, end, out);
-        return;
-      }
-      const size_t count = end - begin;
-      Interleave(row, begin, end, pixels);
-      for (size_t k = 0; k < count; ++k) {
-        const uint8_t* p = out + 4 * k;
-        dest[k] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-      }
-      blend.Row(pixels, dest, static_cast<int>(count));
-      for (size_t k = 0; k < count; ++k) {
-        uint8_t* p = out + 4 * k;
-        const uint32_t v = dest[k];
-        p[0] = static_cast<uint8_t>(v >> 16);
-        p[1] = static_cast<uint8_t>(v >> 8);
-        p[2] = static_cast<uint8_t>(v);
-        p[3] = static_cast<uint8_t>(v >> 24);
-      }
-    });
-  });
+  DrawRuns(width, height, left, top, pass, blend.OpaqueReplaces,
+           [&](int y, int x, const TLayerRow& row, size_t begin, size_t end, bool opaque) {
+             uint8_t* out = destBuffer + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x) + begin) * 4;
+             if (opaque && blend.OpaqueReplaces) {
+               InterleaveRgba(row, begin, end, out);
+               return;
+             }
+             const size_t count = end - begin;
+             Interleave(row, begin, end, pixels);
+             for (size_t k = 0; k < count; ++k) {
+               const uint8_t* p = out + 4 * k;
+               dest[k] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+             }
+             blend.Row(pixels, dest, static_cast<int>(count));
+             for (size_t k = 0; k < count; ++k) {
+               uint8_t* p = out + 4 * k;
+               const uint32_t v = dest[k];
+               p[0] = static_cast<uint8_t>(v >> 16);
+               p[1] = static_cast<uint8_t>(v >> 8);
+               p[2] = static_cast<uint8_t>(v);
+               p[3] = static_cast<uint8_t>(v >> 24);
+             }
+           });
 }
 
 bool TPsdFileLayer::ImageToBitmap(Bitmap& bitmap) {
@@ -636,7 +688,7 @@ bool TPsdFileLayer::ImageToBitmap(Bitmap& bitmap) {
   LoadImage();
   ResetBitmap(bitmap, FChannels.GetWidth(), FChannels.GetHeight(), kPsdBackground);
   if (FChannels.GetHeight() == 0) return false;
-  DrawBitmap(bitmap, 0, 0, {});
+  DrawBitmap(bitmap, 0, 0, TDrawPass{});
   return true;
 }
 

@@ -376,3 +376,60 @@ TEST(PsdDraw, EveryPixelIsThePixelFunctionsResult) {
           }
       }
 }
+
+// Layers below an opaque normal layer are left out where it covers them.
+// A stack of layers of several modes whose opaque spans start and end
+// anywhere, some fully opaque and some not, gives every pixel the layers'
+// pixel functions applied bottom-up, in the bitmap and in the buffer.
+TEST(PsdDraw, LayersUnderOpaqueLayersGiveThePixelFunctionsResult) {
+  constexpr int kWidth = 100, kHeight = 7;
+  struct Spec {
+    const char* key;
+    int left, width;
+    int opaqueFrom, opaqueTo;  // layer columns of alpha 255; the rest alternates 0 and 90
+  };
+  const Spec specs[] = {{"norm", 0, 100, 0, 100}, {"mul ", 5, 90, 3, 70},  {"norm", -7, 60, 10, 59},
+                        {"over", 20, 70, 0, 70},  {"norm", 33, 50, 1, 47}, {"scrn", 40, 40, 0, 40},
+                        {"norm", 2, 97, 30, 97},  {"lddg", 0, 100, 50, 51}};
+  std::vector<TPsdLayerSpec> layers;
+  std::vector<std::vector<uint32_t>> pixels;
+  for (size_t n = 0; n < std::size(specs); ++n) {
+    const Spec& spec = specs[n];
+    std::vector<uint32_t> layer;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < spec.width; ++x) {
+        const bool opaque = x >= spec.opaqueFrom + y && x < spec.opaqueTo;
+        const uint32_t alpha = opaque ? 255 : (x % 3 == 0 ? 0 : 90);
+        layer.push_back(alpha << 24 | ((static_cast<uint32_t>(x * 31 + y * 7) + static_cast<uint32_t>(n) * 0x51) * 0x20409u & 0xFFFFFF));
+      }
+    TPsdLayerSpec spec2 = PixelLayer("l" + std::to_string(n), spec.left, 0, spec.width, kHeight, layer);
+    spec2.BlendKey = spec.key;
+    layers.push_back(spec2);
+    pixels.push_back(std::move(layer));
+  }
+  TPsdBuilder builder;
+  builder.Width = kWidth;
+  builder.Height = kHeight;
+  builder.Layers = layers;
+  TPsdTempDir dir;
+  TPSDImageAviUtl2Filter image;
+  image.LoadFromFile(dir.Save(builder));
+  const Bitmap& picture = image.Bitmap();
+  std::vector<uint8_t> buffer(kWidth * kHeight * 4, 0x55);
+  image.RenderAviUtlFilter(buffer.data());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      uint32_t bitmapPixel = kPsdBackground, bufferPixel = 0;
+      for (size_t n = 0; n < std::size(specs); ++n) {
+        const int column = x - specs[n].left;
+        if (column < 0 || column >= specs[n].width) continue;
+        const uint32_t source = pixels[n][static_cast<size_t>(y * specs[n].width + column)];
+        const TPsdFileBlandType mode = image.Layers()[static_cast<int>(n)]->FBlendMode;
+        bitmapPixel = image.BlendModeBMPFuncs()[mode].Pixel(source, bitmapPixel);
+        bufferPixel = image.BlendModeFilterFuncs()[mode].Pixel(source, bufferPixel);
+      }
+      ASSERT_EQ(picture.Pixel(x, y), bitmapPixel) << x << "," << y;
+      const uint8_t* p = &buffer[static_cast<size_t>(y * kWidth + x) * 4];
+      ASSERT_EQ(uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2], bufferPixel) << x << "," << y;
+    }
+}
