@@ -1,6 +1,7 @@
 #include "character/PsdFileLayer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "character/PSDImage.h"
@@ -119,13 +120,16 @@ const uint8_t* ConstantRow(uint8_t value) {
   return value ? full.data() : zeros.data();
 }
 
-// The end of the run of `value` bytes that starts at `begin`.
+// The end of the run of `value` bytes that starts at `begin`, eight bytes at
+// a time.
 size_t RunEnd(const uint8_t* bytes, size_t begin, size_t end, uint8_t value) {
   const uint64_t pattern = 0x0101010101010101ull * value;
   size_t j = begin;
   for (uint64_t word; j + 8 <= end; j += 8) {
     std::memcpy(&word, bytes + j, 8);
-    if (word != pattern) break;
+    if (word == pattern) continue;
+    if constexpr (std::endian::native == std::endian::little) return j + static_cast<size_t>(std::countr_zero(word ^ pattern)) / 8;
+    break;
   }
   while (j < end && bytes[j] == value) ++j;
   return j;
@@ -191,12 +195,22 @@ void ForEachShown(const uint16_t* cover, uint16_t layer, int x, size_t count, Sh
   }
 }
 
-// Records `layer` for the blocks inside picture columns [x0, x1) that no
-// layer above covers.
-void MarkBlocks(uint16_t* cover, uint16_t layer, size_t x0, size_t x1) {
+// Records `layer` for the blocks of a row of `count` alpha bytes from picture
+// column x that lie inside it, are opaque and no layer above covers.
+void MarkBlocks(uint16_t* cover, uint16_t layer, size_t x, const uint8_t* alpha, size_t count) {
   constexpr size_t kBlock = TPsdCover::kBlock;
-  for (size_t block = (x0 + kBlock - 1) / kBlock; block < x1 / kBlock; ++block)
-    if (cover[block] == 0) cover[block] = layer;
+  static_assert(kBlock % 8 == 0);
+  for (size_t block = (x + kBlock - 1) / kBlock; block < (x + count) / kBlock; ++block) {
+    if (cover[block] != 0) continue;
+    const uint8_t* bytes = alpha + (block * kBlock - x);
+    bool opaque = true;
+    for (size_t k = 0; k < kBlock && opaque; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + k, 8);
+      opaque = word == ~uint64_t{0};
+    }
+    if (opaque) cover[block] = layer;
+  }
 }
 
 // Pixels [begin, end) of the row as 0xAARRGGBB into out[0..].
@@ -622,13 +636,12 @@ void TPsdFileLayer::DrawRuns(int pictureWidth, int pictureHeight, int left, int 
   if (pass.Marking && (!pass.Cover || !opaqueReplaces)) return;
   WalkRows(pictureWidth, pictureHeight, left, top, pass.Rows, [&](int y, int x, const TLayerRow& row) {
     uint16_t* cover = pass.Cover ? pass.Cover->Row(y) : nullptr;
+    if (pass.Marking) {
+      MarkBlocks(cover, pass.Layer, static_cast<size_t>(x), row.Bytes[3], row.Count);
+      return;
+    }
     ForEachShown(cover, pass.Layer, x, row.Count, [&](size_t from, size_t to) {
-      ForEachRun(row, from, to, [&](size_t begin, size_t end, bool opaque) {
-        if (!pass.Marking)
-          draw(y, x, row, begin, end, opaque);
-        else if (opaque)
-          MarkBlocks(cover, pass.Layer, static_cast<size_t>(x) + begin, static_cast<size_t>(x) + end);
-      });
+      ForEachRun(row, from, to, [&](size_t begin, size_t end, bool opaque) { draw(y, x, row, begin, end, opaque); });
     });
   });
 }
