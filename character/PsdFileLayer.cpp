@@ -128,8 +128,8 @@ size_t RunEnd(const uint8_t* bytes, size_t begin, size_t end, uint8_t value) {
   for (uint64_t word; j + 8 <= end; j += 8) {
     std::memcpy(&word, bytes + j, 8);
     if (word == pattern) continue;
-    if constexpr (std::endian::native == std::endian::little) return j + static_cast<size_t>(std::countr_zero(word ^ pattern)) / 8;
-    break;
+    if constexpr (std::endian::native != std::endian::little) break;
+    return j + static_cast<size_t>(std::countr_zero(word ^ pattern)) / 8;
   }
   while (j < end && bytes[j] == value) ++j;
   return j;
@@ -623,7 +623,8 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
         const uint32_t value = channel.FImage[static_cast<size_t>(i * channel.FPlaneWidth + j)];
         carry = (carry & ~(0xFFu << shift)) | (value << shift);
       }
-      for (int k = 0; k < 4; ++k) scratch.Bytes[k][static_cast<size_t>(j - j0)] = static_cast<uint8_t>(carry >> (8 * k));
+      for (int k = 0; k < 4; ++k)
+        scratch.Bytes[k][static_cast<size_t>(j - j0)] = static_cast<uint8_t>(carry >> (8 * k));
     }
     emit(static_cast<int>(top + i), static_cast<int>(left + j0), row);
   }
@@ -673,7 +674,8 @@ void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height,
   uint32_t* dest = scratch.Dest.data();
   DrawRuns(width, height, left, top, pass, blend.OpaqueReplaces,
            [&](int y, int x, const TLayerRow& row, size_t begin, size_t end, bool opaque) {
-             uint8_t* out = destBuffer + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x) + begin) * 4;
+             const size_t first = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+             uint8_t* out = destBuffer + (first + begin) * 4;
              if (opaque && blend.OpaqueReplaces) {
                InterleaveRgba(row, begin, end, out);
                return;

@@ -129,8 +129,9 @@ TEST(PsdBlend, EveryRowMatchesItsPixelsForEveryAlpha) {
           dests.push_back(dA << 24 | (d * 3 & 0xFF) << 16 | d << 8 | (255 - d));
         }
   const std::pair<const char*, TBlendFunc> all[] = {
-      {"normal", BlendNormal()},        {"multiply", BlendMultiply()},          {"screen", BlendScreen()},
-      {"dodge", BlendLinearDodge()},    {"burn", BlendLinearBurn()},            {"overlay bitmap", BlendOverlayBitmap()},
+      {"normal", BlendNormal()},         {"multiply", BlendMultiply()},
+      {"screen", BlendScreen()},         {"dodge", BlendLinearDodge()},
+      {"burn", BlendLinearBurn()},       {"overlay bitmap", BlendOverlayBitmap()},
       {"overlay buffer", BlendOverlayBuffer()}};
   for (const auto& [name, f] : all)
     for (size_t length : {sources.size(), size_t{1}, size_t{3}, size_t{5}, size_t{6}}) {
@@ -154,6 +155,7 @@ TEST(PsdBlend, OpaquePixelsReplaceThePictureWhereTheFunctionSaysSo) {
                               BlendOverlayBitmap(), BlendOverlayBuffer()}) {
     if (!f.OpaqueReplaces) continue;
     for (uint32_t dest : {0x00FFFFFFu, 0x01000000u, 0x80123456u, 0xFF000000u, 0xFFFFFFFFu})
-      for (uint32_t source : {0xFF000000u, 0xFF808080u, 0xFFFFFFFFu, 0xFF01FE7Fu}) EXPECT_EQ(f.Pixel(source, dest), source);
+      for (uint32_t source : {0xFF000000u, 0xFF808080u, 0xFFFFFFFFu, 0xFF01FE7Fu})
+        EXPECT_EQ(f.Pixel(source, dest), source);
   }
 }

@@ -348,7 +348,8 @@ TEST(PsdDraw, EveryPixelIsThePixelFunctionsResult) {
         layer.Opacity = opacity;
         if (mask != 0) {
           layer.MaskLength = 20;
-          layer.MaskLeft = kLeft, layer.MaskRight = kLeft + kLayerWidth, layer.MaskBottom = static_cast<int>(runs.size());
+          layer.MaskLeft = kLeft, layer.MaskRight = kLeft + kLayerWidth;
+          layer.MaskBottom = static_cast<int>(runs.size());
           const TPsdChannelSpec plane{-2, std::vector<uint8_t>(top.size(), 0x40), 0, std::nullopt};
           layer.Channels.insert(mask == 1 ? layer.Channels.end() : layer.Channels.begin(), plane);
         }
@@ -367,7 +368,8 @@ TEST(PsdDraw, EveryPixelIsThePixelFunctionsResult) {
         for (int y = 0; y < height; ++y)
           for (int x = 0; x < kWidth; ++x) {
             const uint32_t under = base[static_cast<size_t>(y * kWidth + x)];
-            const uint32_t source = y < static_cast<int>(runs.size()) ? top[static_cast<size_t>(y * kLayerWidth + x - kLeft)] : 0;
+            const bool inLayer = y < static_cast<int>(runs.size());
+            const uint32_t source = inLayer ? top[static_cast<size_t>(y * kLayerWidth + x - kLeft)] : 0;
             ASSERT_EQ(picture.Pixel(x, y), bitmapBlend.Pixel(source, BlendNormal().Pixel(under, kPsdBackground)))
                 << x << "," << y;
             const uint8_t* p = &buffer[static_cast<size_t>(y * kWidth + x) * 4];
@@ -400,7 +402,8 @@ TEST(PsdDraw, LayersUnderOpaqueLayersGiveThePixelFunctionsResult) {
       for (int x = 0; x < spec.width; ++x) {
         const bool opaque = x >= spec.opaqueFrom + y && x < spec.opaqueTo;
         const uint32_t alpha = opaque ? 255 : (x % 3 == 0 ? 0 : 90);
-        layer.push_back(alpha << 24 | ((static_cast<uint32_t>(x * 31 + y * 7) + static_cast<uint32_t>(n) * 0x51) * 0x20409u & 0xFFFFFF));
+        const uint32_t colour = (static_cast<uint32_t>(x * 31 + y * 7) + static_cast<uint32_t>(n) * 0x51) * 0x20409u;
+        layer.push_back(alpha << 24 | (colour & 0xFFFFFF));
       }
     TPsdLayerSpec spec2 = PixelLayer("l" + std::to_string(n), spec.left, 0, spec.width, kHeight, layer);
     spec2.BlendKey = spec.key;
