@@ -1,7 +1,10 @@
 #include "character/PSDBlend.h"
 
 #include <algorithm>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace p2 {
 namespace {
@@ -87,21 +90,38 @@ void Row(const uint32_t* source, uint32_t* dest, int count) {
   for (int i = 0; i < count; ++i) dest[i] = F(source[i], dest[i]);
 }
 
-// Normal over a row: opaque runs are copied as they are.
+#if defined(__SSE2__)
+// x / 255 in each 16-bit lane, exact for x up to 255 * 255.
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Normal for two pixels in 16-bit lanes (blue, green, red, alpha each). The
+// formula of Normal gives the source where its alpha is 255 and the picture
+// where it is 0, so no pixel needs a branch; the alpha lane takes
+// sA * 255 / 255 from the source side.
+inline __m128i NormalPair(__m128i source, __m128i dest) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+  const __m128i weight = _mm_or_si128(alpha, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+  const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+  return _mm_add_epi16(Div255(_mm_mullo_epi16(source, weight)), Div255(_mm_mullo_epi16(dest, rest)));
+}
+#endif
+
+// Normal over a row, four pixels at a time where the processor allows.
 void NormalRow(const uint32_t* source, uint32_t* dest, int count) {
   int i = 0;
-  while (i < count) {
-    const uint32_t alpha = source[i] >> 24;
-    if (alpha == 255) {
-      int j = i + 1;
-      while (j < count && (source[j] >> 24) == 255) ++j;
-      std::memcpy(dest + i, source + i, static_cast<size_t>(j - i) * sizeof(uint32_t));
-      i = j;
-      continue;
-    }
-    if (alpha != 0) dest[i] = Normal(source[i], dest[i]);
-    ++i;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
+    const __m128i low = NormalPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = NormalPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(low, high));
   }
+#endif
+  for (; i < count; ++i) dest[i] = Normal(source[i], dest[i]);
 }
 
 template <uint32_t (*F)(uint32_t, uint32_t)>
@@ -122,7 +142,7 @@ std::string_view BlendTypeToKey(TPsdFileBlandType type) {
   return type >= 0 && type < kBlendTypeCount ? kKeys[static_cast<size_t>(type)] : std::string_view{};
 }
 
-TBlendFunc BlendNormal() { return TBlendFunc{Normal, NormalRow}; }
+TBlendFunc BlendNormal() { return TBlendFunc{Normal, NormalRow, true}; }
 TBlendFunc BlendDefault() { return BlendNormal(); }
 TBlendFunc BlendPass() { return BlendNormal(); }
 TBlendFunc BlendMultiply() { return Make<Multiply>(); }

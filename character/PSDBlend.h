@@ -21,10 +21,15 @@ TPsdFileBlandType BlendKeyToType(std::string_view key);
 // The 4-byte key of a type; empty for btNil.
 std::string_view BlendTypeToKey(TPsdFileBlandType type);
 
-// One blend function, usable per pixel and over a run of pixels.
+// One blend function, usable per pixel and over a run of pixels. Every
+// function leaves the picture unchanged where the layer pixel's alpha is 0,
+// so drawing skips such pixels.
 struct TBlendFunc {
   uint32_t (*Pixel)(uint32_t source, uint32_t dest) = nullptr;
   void (*Row)(const uint32_t* source, uint32_t* dest, int count) = nullptr;
+  // An opaque layer pixel replaces the picture's: drawing writes such runs
+  // straight into the picture.
+  bool OpaqueReplaces = false;
 };
 using TBlendTable = std::array<TBlendFunc, kBlendTypeCount>;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -51,6 +52,8 @@ void CollectDrawnLayers(const TPsdFileTrees& trees, std::vector<TPsdFileLayer*>&
 
 std::atomic<int> gRenderThreads{0};
 constexpr int64_t kDecodeWindowBytes = 16 * 1024;
+// The picture bytes of a band of rows drawn layer after layer.
+constexpr int64_t kBandBytes = 256 * 1024;
 
 // Runs `work` on up to `threads` threads, this one included, and waits for
 // them.
@@ -66,26 +69,46 @@ void RunOnThreads(size_t threads, const std::function<void()>& work) {
 }
 
 // Draws the layers in order. When every layer's rows are independent the
-// picture is cut into bands of rows drawn in parallel: each pixel still sees
-// the layers in the same order, so the result is the same.
-void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int height, const TDrawLayer& draw) {
-  const size_t threads = static_cast<size_t>(PsdRenderThreads());
-  const bool banded = threads > 1 && layers.size() > 1 && height >= 64 &&
+// picture is cut into bands of rows, each drawn layer after layer while it
+// stays in the core's cache, and the bands are shared among the threads:
+// each pixel still sees the layers in the same order, so the result is the
+// same. In a band, a marking pass from the top-most layer down first finds
+// the blocks that opaque layers replace, and the layers below them leave
+// those out.
+void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, int height, const TDrawLayer& draw) {
+  const bool banded = layers.size() > 1 && width > 0 &&
                       std::all_of(layers.begin(), layers.end(), [](TPsdFileLayer* l) { return l->RowsIndependent(); });
   if (!banded) {
-    for (TPsdFileLayer* layer : layers) draw(*layer, {});
+    for (TPsdFileLayer* layer : layers) draw(*layer, TDrawPass{});
     return;
   }
-  const int bandRows = std::max(16, height / static_cast<int>(threads * 4));
+  const bool covered = layers.size() < std::numeric_limits<uint16_t>::max();
+  const size_t threads = static_cast<size_t>(PsdRenderThreads());
+  const int cachedRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / (int64_t{width} * 4)));
+  const int bandRows = std::max(1, std::min(cachedRows, height / static_cast<int>(threads * 4)));
   const int bands = (height + bandRows - 1) / bandRows;
   std::atomic<int> next{0};
   std::mutex lock;
   std::exception_ptr error;
   RunOnThreads(std::min<size_t>(threads, static_cast<size_t>(bands)), [&] {
+    TPsdCover cover;
     for (int band = next++; band < bands; band = next++) {
       const TRowRange rows{band * bandRows, std::min(height, (band + 1) * bandRows)};
       try {
-        for (TPsdFileLayer* layer : layers) draw(*layer, rows);
+        TDrawPass pass{rows, covered ? &cover : nullptr};
+        if (covered) {
+          cover.Reset(width, rows);
+          pass.Marking = true;
+          for (size_t k = layers.size(); k > 0; --k) {
+            pass.Layer = static_cast<uint16_t>(k);
+            draw(*layers[k - 1], pass);
+          }
+          pass.Marking = false;
+        }
+        for (size_t k = 1; k <= layers.size(); ++k) {
+          pass.Layer = static_cast<uint16_t>(k);
+          draw(*layers[k - 1], pass);
+        }
       } catch (...) {
         const std::lock_guard<std::mutex> guard(lock);
         if (!error) error = std::current_exception();
@@ -350,9 +373,9 @@ void TPSDImage::Render() {
   ResetBitmap(FBitmap, FWidth, FHeight, kPsdBackground);
   std::error_code error;
   if (FFileName.empty() || !fs::exists(FFileName, error)) return;
-  RenderTrees(FTrees, [this](TPsdFileLayer& layer, TRowRange rows) {
+  RenderTrees(FTrees, [this](TPsdFileLayer& layer, const TDrawPass& pass) {
     if (layer.FChannels.Count() == 0) return;
-    layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop, rows);
+    layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop, pass);
   });
   FRendered = true;
 }
@@ -364,7 +387,7 @@ void TPSDImage::RenderTrees(const TPsdFileTrees& trees, const TDrawLayer& draw) 
   // The layers below the first that failed are drawn, then it throws.
   const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
   layers.resize(static_cast<size_t>(failed - errors.begin()));
-  DrawLayers(layers, FHeight, draw);
+  DrawLayers(layers, FWidth, FHeight, draw);
   if (failed != errors.end()) std::rethrow_exception(*failed);
 }
 

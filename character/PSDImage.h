@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 // The pixel of a cleared picture: white, fully transparent.
 inline constexpr uint32_t kPsdBackground = 0x00FFFFFFu;
 
-// Draws a layer's part in the rows given.
-using TDrawLayer = std::function<void(TPsdFileLayer&, TRowRange)>;
+// Draws a layer's part in the pass's rows (or marks what it covers).
+using TDrawLayer = std::function<void(TPsdFileLayer&, const TDrawPass&)>;
 
 class TPSDImage {
  public:

@@ -1,6 +1,7 @@
 #include "character/PsdFileLayer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "character/PSDImage.h"
@@ -47,6 +48,31 @@ int RoleShift(TPsdFileColorType type) {
   }
 }
 
+// PackBits runs are at most 128 bytes and mostly short: copied or filled
+// inline they cost less than a library call or a string instruction. Each
+// writes exactly [out, out + count) with overlapping 8-byte moves.
+inline void Move8(uint8_t* out, const uint8_t* in) { std::memcpy(out, in, 8); }
+
+void CopyShort(uint8_t* out, const uint8_t* in, int count) {
+  if (count >= 8) {
+    for (int i = 0; i + 8 < count; i += 8) Move8(out + i, in + i);
+    Move8(out + count - 8, in + count - 8);
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = in[i];
+  }
+}
+
+void FillShort(uint8_t* out, uint8_t value, int count) {
+  uint8_t pattern[8];
+  std::memset(pattern, value, 8);
+  if (count >= 8) {
+    for (int i = 0; i + 8 < count; i += 8) Move8(out + i, pattern);
+    Move8(out + count - 8, pattern);
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = value;
+  }
+}
+
 // Decodes one PackBits row from [data, end) into `row` of `width` bytes;
 // returns the count of bytes stored.
 int UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width) {
@@ -56,18 +82,159 @@ int UnpackRow(const uint8_t* data, const uint8_t* end, uint8_t* row, int width) 
     if (header < 128) {
       const int count = static_cast<int>(std::min<int64_t>(header + 1, end - data));
       const int stored = std::clamp(width - x, 0, count);
-      std::memcpy(row + x, data, static_cast<size_t>(stored));
+      CopyShort(row + x, data, stored);
       x += stored;
       data += count;
     } else if (header > 128) {
       if (data >= end) break;
       const uint8_t value = *data++;
       const int stored = std::clamp(width - x, 0, 257 - header);
-      std::memset(row + x, value, static_cast<size_t>(stored));
+      FillShort(row + x, value, stored);
       x += stored;
     }
   }
   return x;
+}
+
+// One row of a layer's bytes from its first drawn column on: blue, green,
+// red and alpha, Count bytes each.
+struct TLayerRow {
+  const uint8_t* Bytes[4];
+  size_t Count;
+};
+
+// Work rows of the drawing thread, kept from one layer to the next.
+struct TRowScratch {
+  std::vector<uint32_t> Pixels, Dest;
+  std::vector<uint8_t> Bytes[4];
+};
+
+TRowScratch& Scratch() {
+  thread_local TRowScratch scratch;
+  return scratch;
+}
+
+// A row of `value` bytes as wide as any layer, for roles no plane gives.
+const uint8_t* ConstantRow(uint8_t value) {
+  static const std::vector<uint8_t> zeros(kPsdMaxSide, 0), full(kPsdMaxSide, 0xFF);
+  return value ? full.data() : zeros.data();
+}
+
+// The end of the run of `value` bytes that starts at `begin`, eight bytes at
+// a time.
+size_t RunEnd(const uint8_t* bytes, size_t begin, size_t end, uint8_t value) {
+  const uint64_t pattern = 0x0101010101010101ull * value;
+  size_t j = begin;
+  for (uint64_t word; j + 8 <= end; j += 8) {
+    std::memcpy(&word, bytes + j, 8);
+    if (word == pattern) continue;
+    if constexpr (std::endian::native != std::endian::little) break;
+    return j + static_cast<size_t>(std::countr_zero(word ^ pattern)) / 8;
+  }
+  while (j < end && bytes[j] == value) ++j;
+  return j;
+}
+
+// Transparent or opaque runs shorter than this are drawn with the pixels
+// around them: a run costs more than a pixel.
+constexpr size_t kMinRun = 16;
+
+// Calls run(begin, end, opaque) over the row's pixels [from, to) left to
+// right, leaving out long transparent runs (no blend changes the picture
+// there). A run is either all opaque or mixed.
+template <class Run>
+void ForEachRun(const TLayerRow& row, size_t from, size_t to, Run run) {
+  const uint8_t* alpha = row.Bytes[3];
+  size_t j = from;
+  while (j < to) {
+    const uint8_t a = alpha[j];
+    if (a == 0 || a == 255) {
+      const size_t k = RunEnd(alpha, j, to, a);
+      if (k - j >= kMinRun) {
+        if (a == 255) run(j, k, true);
+        j = k;
+        continue;
+      }
+    }
+    size_t k = j + 1;
+    while (k < to) {
+      const uint8_t b = alpha[k];
+      if (b != 0 && b != 255) {
+        ++k;
+        continue;
+      }
+      const size_t e = RunEnd(alpha, k, to, b);
+      if (e - k >= kMinRun) break;
+      k = e;
+    }
+    run(j, k, false);
+    j = k;
+  }
+}
+
+// Calls shown(begin, end) over the parts of a row of `count` pixels from
+// picture column x whose blocks no layer above `layer` covers.
+template <class Shown>
+void ForEachShown(const uint16_t* cover, uint16_t layer, int x, size_t count, Shown shown) {
+  if (!cover) {
+    shown(size_t{0}, count);
+    return;
+  }
+  constexpr size_t kBlock = TPsdCover::kBlock;
+  const size_t first = static_cast<size_t>(x), end = first + count;
+  size_t from = first;
+  while (from < end) {
+    size_t block = from / kBlock;
+    while (block * kBlock < end && cover[block] > layer) ++block;
+    from = std::max(from, block * kBlock);
+    if (from >= end) return;
+    while (block * kBlock < end && cover[block] <= layer) ++block;
+    const size_t to = std::min(end, block * kBlock);
+    shown(from - first, to - first);
+    from = to;
+  }
+}
+
+// Records `layer` for the blocks of a row of `count` alpha bytes from picture
+// column x that lie inside it, are opaque and no layer above covers.
+void MarkBlocks(uint16_t* cover, uint16_t layer, size_t x, const uint8_t* alpha, size_t count) {
+  constexpr size_t kBlock = TPsdCover::kBlock;
+  static_assert(kBlock % 8 == 0);
+  for (size_t block = (x + kBlock - 1) / kBlock; block < (x + count) / kBlock; ++block) {
+    if (cover[block] != 0) continue;
+    const uint8_t* bytes = alpha + (block * kBlock - x);
+    bool opaque = true;
+    for (size_t k = 0; k < kBlock && opaque; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + k, 8);
+      opaque = word == ~uint64_t{0};
+    }
+    if (opaque) cover[block] = layer;
+  }
+}
+
+// Pixels [begin, end) of the row as 0xAARRGGBB into out[0..].
+void Interleave(const TLayerRow& row, size_t begin, size_t end, uint32_t* __restrict out) {
+  const uint8_t* __restrict b = row.Bytes[0];
+  const uint8_t* __restrict g = row.Bytes[1];
+  const uint8_t* __restrict r = row.Bytes[2];
+  const uint8_t* __restrict a = row.Bytes[3];
+  for (size_t j = begin; j < end; ++j)
+    out[j - begin] = (uint32_t{a[j]} << 24) | (uint32_t{r[j]} << 16) | (uint32_t{g[j]} << 8) | b[j];
+}
+
+// The same as bytes red, green, blue, alpha.
+void InterleaveRgba(const TLayerRow& row, size_t begin, size_t end, uint8_t* __restrict out) {
+  const uint8_t* __restrict b = row.Bytes[0];
+  const uint8_t* __restrict g = row.Bytes[1];
+  const uint8_t* __restrict r = row.Bytes[2];
+  const uint8_t* __restrict a = row.Bytes[3];
+  for (size_t j = begin; j < end; ++j, out += 4) {
+    out[0] = r[j];
+    out[1] = g[j];
+    out[2] = b[j];
+    out[3] = a[j];
+  }
 }
 
 }  // namespace
@@ -93,6 +260,12 @@ TPsdFileColorType ChannelIdToColorType(int mode) {
 // ---- channels ----
 
 // ---- planes ----
+
+void TPsdCover::Reset(int width, TRowRange rows) {
+  FBlocks = (static_cast<size_t>(std::max(0, width)) + kBlock - 1) / kBlock;
+  FRows = rows;
+  FLayers.assign(FBlocks * static_cast<size_t>(std::max(0, rows.End - rows.Begin)), 0);
+}
 
 void TPsdPlane::Reserve(int64_t bytes) {
   FBytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bytes));
@@ -186,7 +359,7 @@ void TPsdFileChannel::DecodePackBits(TFileStreamBuf& reader, int64_t pos, int64_
       const uint8_t* bytes = reader.Span(at, length);
       stored = UnpackRow(bytes, bytes + length, row, static_cast<int>(width));
     }
-    std::memset(row + stored, 0, static_cast<size_t>(width - stored));
+    if (stored < width) std::memset(row + stored, 0, static_cast<size_t>(width - stored));
     at += std::max<int64_t>(length, 0);
   }
 }
@@ -402,10 +575,10 @@ bool TPsdFileLayer::RowsIndependent() const {
   return true;
 }
 
-// Assembles the layer's source pixels row by row for the part of the layer
-// inside picture rows [rows.Begin, rows.End) of a pictureWidth x
-// pictureHeight picture at (left, top), and calls emit(y, x, pixels, count)
-// per row.
+// Hands the layer's bytes row by row for the part of the layer inside
+// picture rows [rows.Begin, rows.End) of a pictureWidth x pictureHeight
+// picture at (left, top): emit(y, x, row) per row, x the picture column of
+// the row's first byte.
 template <class Emit>
 void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int top, TRowRange rows, Emit emit) {
   const int64_t width = FChannels.GetWidth(), height = FChannels.GetHeight();
@@ -414,80 +587,115 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
   const int64_t j0 = std::max<int64_t>(0, -int64_t{left}), j1 = std::min<int64_t>(width, int64_t{pictureWidth} - left);
   if (i0 >= i1 || j0 >= j1) return;
   const int used = UsedChannels();
-  const bool covered = RowsIndependent();
-  const size_t count = static_cast<size_t>(j1 - j0);
-  std::vector<uint32_t> row(count);
-  // When every plane covers the layer, each byte comes from the last plane of
-  // its role (or keeps its unset value): one pass per row.
-  const std::vector<uint8_t> zeros(count, 0), full(count, 0xFF);
-  const TPsdFileChannel* roles[4] = {};  // blue, green, red, alpha
-  if (covered)
+  TLayerRow row{{}, static_cast<size_t>(j1 - j0)};
+  if (RowsIndependent()) {
+    // Each byte comes from the last plane of its role (or keeps its unset
+    // value), read where it lies.
+    const TPsdFileChannel* roles[4] = {};
     for (int c = 0; c < used; ++c) {
       const int shift = RoleShift(FChannels[c]->FColorType);
       if (shift >= 0) roles[shift / 8] = FChannels[c];
     }
+    for (int64_t i = i0; i < i1; ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t* plane = roles[k] ? roles[k]->FImage.Row(i) : nullptr;
+        row.Bytes[k] = plane ? plane + j0 : ConstantRow(roles[k] ? 0 : static_cast<uint8_t>(kUnsetPixel >> (8 * k)));
+      }
+      emit(static_cast<int>(top + i), static_cast<int>(left + j0), row);
+    }
+    return;
+  }
+  // A plane that does not reach a pixel ends its assembly there; bytes not
+  // set keep the previous pixel's value.
+  TRowScratch& scratch = Scratch();
+  for (int k = 0; k < 4; ++k) {
+    scratch.Bytes[k].resize(row.Count);
+    row.Bytes[k] = scratch.Bytes[k].data();
+  }
   uint32_t carry = kUnsetPixel;
   for (int64_t i = i0; i < i1; ++i) {
-    if (covered) {
-      const uint8_t* bytes[4];
-      for (int k = 0; k < 4; ++k) {
-        const TPsdFileChannel* channel = roles[k];
-        if (!channel)
-          bytes[k] = ((kUnsetPixel >> (8 * k)) & 0xFF) ? full.data() : zeros.data();
-        else if (const uint8_t* plane = channel->FImage.Row(i))
-          bytes[k] = plane + j0;
-        else
-          bytes[k] = zeros.data();
+    for (int64_t j = j0; j < j1; ++j) {
+      for (int c = 0; c < used; ++c) {
+        const TPsdFileChannel& channel = *FChannels[c];
+        if (i >= channel.FPlaneHeight || j >= channel.FPlaneWidth) break;
+        const int shift = RoleShift(channel.FColorType);
+        if (shift < 0) continue;
+        const uint32_t value = channel.FImage[static_cast<size_t>(i * channel.FPlaneWidth + j)];
+        carry = (carry & ~(0xFFu << shift)) | (value << shift);
       }
-      for (size_t j = 0; j < count; ++j)
-        row[j] = (uint32_t{bytes[3][j]} << 24) | (uint32_t{bytes[2][j]} << 16) | (uint32_t{bytes[1][j]} << 8) | bytes[0][j];
-    } else {
-      // A plane that does not reach a pixel ends its assembly there; bytes
-      // not set keep the previous pixel's value.
-      for (int64_t j = j0; j < j1; ++j) {
-        for (int c = 0; c < used; ++c) {
-          const TPsdFileChannel& channel = *FChannels[c];
-          if (i >= channel.FPlaneHeight || j >= channel.FPlaneWidth) break;
-          const int shift = RoleShift(channel.FColorType);
-          if (shift < 0) continue;
-          const uint32_t value = channel.FImage[static_cast<size_t>(i * channel.FPlaneWidth + j)];
-          carry = (carry & ~(0xFFu << shift)) | (value << shift);
-        }
-        row[static_cast<size_t>(j - j0)] = carry;
-      }
+      for (int k = 0; k < 4; ++k)
+        scratch.Bytes[k][static_cast<size_t>(j - j0)] = static_cast<uint8_t>(carry >> (8 * k));
     }
-    emit(static_cast<int>(top + i), static_cast<int>(left + j0), row.data(), static_cast<int>(row.size()));
+    emit(static_cast<int>(top + i), static_cast<int>(left + j0), row);
   }
 }
 
-void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top, TRowRange rows) {
-  const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[FBlendMode] : BlendNormal();
-  WalkRows(picture.Width(), picture.Height(), left, top, rows, [&](int y, int x, const uint32_t* pixels, int count) {
-    blend.Row(pixels, PixelRow(picture, y) + x, count);
+template <class Draw>
+void TPsdFileLayer::DrawRuns(int pictureWidth, int pictureHeight, int left, int top, const TDrawPass& pass,
+                             bool opaqueReplaces, Draw draw) {
+  // Only a layer whose opaque pixels replace the picture's covers anything.
+  if (pass.Marking && (!pass.Cover || !opaqueReplaces)) return;
+  WalkRows(pictureWidth, pictureHeight, left, top, pass.Rows, [&](int y, int x, const TLayerRow& row) {
+    uint16_t* cover = pass.Cover ? pass.Cover->Row(y) : nullptr;
+    if (pass.Marking) {
+      MarkBlocks(cover, pass.Layer, static_cast<size_t>(x), row.Bytes[3], row.Count);
+      return;
+    }
+    ForEachShown(cover, pass.Layer, x, row.Count, [&](size_t from, size_t to) {
+      ForEachRun(row, from, to, [&](size_t begin, size_t end, bool opaque) { draw(y, x, row, begin, end, opaque); });
+    });
   });
 }
 
-void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top, TRowRange rows) {
+void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top, const TDrawPass& pass) {
+  const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[FBlendMode] : BlendNormal();
+  std::vector<uint32_t>& pixels = Scratch().Pixels;
+  if (pixels.size() < static_cast<size_t>(picture.Width())) pixels.resize(static_cast<size_t>(picture.Width()));
+  DrawRuns(picture.Width(), picture.Height(), left, top, pass, blend.OpaqueReplaces,
+           [&](int y, int x, const TLayerRow& row, size_t begin, size_t end, bool opaque) {
+             uint32_t* dest = PixelRow(picture, y) + x;
+             if (opaque && blend.OpaqueReplaces) {
+               Interleave(row, begin, end, dest + begin);
+               return;
+             }
+             Interleave(row, begin, end, pixels.data());
+             blend.Row(pixels.data(), dest + begin, static_cast<int>(end - begin));
+           });
+}
+
+void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top,
+                                     const TDrawPass& pass) {
   if (!destBuffer) return;
   const TBlendFunc blend = FOwner ? FOwner->BlendModeFilterFuncs()[FBlendMode] : BlendNormal();
-  std::vector<uint32_t> dest;
-  WalkRows(width, height, left, top, rows, [&](int y, int x, const uint32_t* pixels, int count) {
-    uint8_t* bytes = destBuffer + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    dest.resize(static_cast<size_t>(count));
-    for (int k = 0; k < count; ++k) {
-      const uint8_t* p = bytes + 4 * k;
-      dest[static_cast<size_t>(k)] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    }
-    blend.Row(pixels, dest.data(), count);
-    for (int k = 0; k < count; ++k) {
-      uint8_t* p = bytes + 4 * k;
-      const uint32_t v = dest[static_cast<size_t>(k)];
-      p[0] = static_cast<uint8_t>(v >> 16);
-      p[1] = static_cast<uint8_t>(v >> 8);
-      p[2] = static_cast<uint8_t>(v);
-      p[3] = static_cast<uint8_t>(v >> 24);
-    }
-  });
+  TRowScratch& scratch = Scratch();
+  if (scratch.Pixels.size() < static_cast<size_t>(width)) scratch.Pixels.resize(static_cast<size_t>(width));
+  if (scratch.Dest.size() < static_cast<size_t>(width)) scratch.Dest.resize(static_cast<size_t>(width));
+  uint32_t* pixels = scratch.Pixels.data();
+  uint32_t* dest = scratch.Dest.data();
+  DrawRuns(width, height, left, top, pass, blend.OpaqueReplaces,
+           [&](int y, int x, const TLayerRow& row, size_t begin, size_t end, bool opaque) {
+             const size_t first = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+             uint8_t* out = destBuffer + (first + begin) * 4;
+             if (opaque && blend.OpaqueReplaces) {
+               InterleaveRgba(row, begin, end, out);
+               return;
+             }
+             const size_t count = end - begin;
+             Interleave(row, begin, end, pixels);
+             for (size_t k = 0; k < count; ++k) {
+               const uint8_t* p = out + 4 * k;
+               dest[k] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+             }
+             blend.Row(pixels, dest, static_cast<int>(count));
+             for (size_t k = 0; k < count; ++k) {
+               uint8_t* p = out + 4 * k;
+               const uint32_t v = dest[k];
+               p[0] = static_cast<uint8_t>(v >> 16);
+               p[1] = static_cast<uint8_t>(v >> 8);
+               p[2] = static_cast<uint8_t>(v);
+               p[3] = static_cast<uint8_t>(v >> 24);
+             }
+           });
 }
 
 bool TPsdFileLayer::ImageToBitmap(Bitmap& bitmap) {
@@ -495,7 +703,7 @@ bool TPsdFileLayer::ImageToBitmap(Bitmap& bitmap) {
   LoadImage();
   ResetBitmap(bitmap, FChannels.GetWidth(), FChannels.GetHeight(), kPsdBackground);
   if (FChannels.GetHeight() == 0) return false;
-  DrawBitmap(bitmap, 0, 0, {});
+  DrawBitmap(bitmap, 0, 0, TDrawPass{});
   return true;
 }
 

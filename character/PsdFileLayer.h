@@ -138,6 +138,33 @@ struct TRowRange {
   int End = INT32_MAX;
 };
 
+// For a band of picture rows, cut into blocks of kBlock pixels, the top-most
+// layer whose opaque pixels replace a whole block: the layers below it need
+// not draw there, the picture being the same. Layers are numbered from 1 in
+// drawing order; 0 is no layer.
+class TPsdCover {
+ public:
+  static constexpr int kBlock = 16;
+  // No block covered in `rows` of a picture `width` pixels wide.
+  void Reset(int width, TRowRange rows);
+  uint16_t* Row(int y) { return FLayers.data() + static_cast<size_t>(y - FRows.Begin) * FBlocks; }
+
+ private:
+  std::vector<uint16_t> FLayers;
+  size_t FBlocks = 0;
+  TRowRange FRows;
+};
+
+// One pass of a layer over a band of rows. With a cover, the blocks covered
+// by a layer above are left out; a marking pass, made top-down before the
+// drawing passes, draws nothing and records the blocks the layer covers.
+struct TDrawPass {
+  TRowRange Rows;
+  TPsdCover* Cover = nullptr;
+  uint16_t Layer = 0;
+  bool Marking = false;
+};
+
 class TPsdFileLayer {
  public:
   int32_t FChannelCount = 0;
@@ -180,12 +207,12 @@ class TPsdFileLayer {
   // The memory of the planes LoadFromBitmap will decode (see ReservePlane).
   void ReservePlanes();
 
-  // Draws the layer (the part in `rows`) into the picture with the owner's
-  // bitmap blend table.
-  void DrawBitmap(Bitmap& picture, int left, int top, TRowRange rows);
-  // Draws the layer (the part in `rows`) into an RGBA buffer of width x
-  // height with the owner's buffer blend table.
-  void DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top, TRowRange rows);
+  // Draws the layer (the part in the pass's rows) into the picture with the
+  // owner's bitmap blend table.
+  void DrawBitmap(Bitmap& picture, int left, int top, const TDrawPass& pass);
+  // Draws the layer (the part in the pass's rows) into an RGBA buffer of
+  // width x height with the owner's buffer blend table.
+  void DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top, const TDrawPass& pass);
   // Each row's pixels come from that row's bytes alone: every plane that
   // takes part covers the layer, so no byte carries over from a pixel before.
   // Such a layer can be drawn in bands of rows.
@@ -201,6 +228,11 @@ class TPsdFileLayer {
   int UsedChannels() const;
   template <class Emit>
   void WalkRows(int pictureWidth, int pictureHeight, int left, int top, TRowRange rows, Emit emit);
+  // Runs draw(y, x, row, begin, end, opaque) over the runs of the pass's rows
+  // to draw, or marks the cover in a marking pass.
+  template <class Draw>
+  void DrawRuns(int pictureWidth, int pictureHeight, int left, int top, const TDrawPass& pass, bool opaqueReplaces,
+                Draw draw);
   // FNameShifJis decoded, on first use (most records also carry "luni").
   mutable std::string FNameAnsi;
   mutable bool FNameAnsiDecoded = false;

@@ -115,3 +115,47 @@ TEST(PsdBlend, OverlayBitmapAroundItsMixingBoundary) {
   for (const auto& [dest, expected] : cases)
     EXPECT_EQ(BlendOverlayBitmap().Pixel(0xFF646464, dest), expected) << std::hex << dest;
 }
+
+// Rows are blended several pixels at a time: every alpha of the layer pixel
+// against pixels of the picture of every kind, in rows whose length is no
+// multiple of the step, give what the pixel functions give.
+TEST(PsdBlend, EveryRowMatchesItsPixelsForEveryAlpha) {
+  std::vector<uint32_t> sources, dests;
+  for (uint32_t sA = 0; sA < 256; ++sA)
+    for (uint32_t s : {0u, 1u, 128u, 254u, 255u})
+      for (uint32_t dA : {0u, 1u, 128u, 254u, 255u})
+        for (uint32_t d : {0u, 77u, 255u}) {
+          sources.push_back(sA << 24 | s << 16 | (255 - s) << 8 | (s * 7 & 0xFF));
+          dests.push_back(dA << 24 | (d * 3 & 0xFF) << 16 | d << 8 | (255 - d));
+        }
+  const std::pair<const char*, TBlendFunc> all[] = {
+      {"normal", BlendNormal()},         {"multiply", BlendMultiply()},
+      {"screen", BlendScreen()},         {"dodge", BlendLinearDodge()},
+      {"burn", BlendLinearBurn()},       {"overlay bitmap", BlendOverlayBitmap()},
+      {"overlay buffer", BlendOverlayBuffer()}};
+  for (const auto& [name, f] : all)
+    for (size_t length : {sources.size(), size_t{1}, size_t{3}, size_t{5}, size_t{6}}) {
+      SCOPED_TRACE(::testing::Message() << name << ", " << length << " pixels");
+      for (size_t start = 0; start + length <= sources.size(); start += length > 16 ? length : 997) {
+        std::vector<uint32_t> row(dests.begin() + static_cast<ptrdiff_t>(start),
+                                  dests.begin() + static_cast<ptrdiff_t>(start + length));
+        f.Row(sources.data() + start, row.data(), static_cast<int>(length));
+        for (size_t i = 0; i < length; ++i)
+          ASSERT_EQ(row[i], f.Pixel(sources[start + i], dests[start + i]))
+              << std::hex << sources[start + i] << " over " << dests[start + i];
+      }
+    }
+}
+
+// Drawing writes opaque runs straight into the picture for the functions
+// that say so: their pixels must agree.
+TEST(PsdBlend, OpaquePixelsReplaceThePictureWhereTheFunctionSaysSo) {
+  EXPECT_TRUE(BlendNormal().OpaqueReplaces);
+  for (const TBlendFunc& f : {BlendNormal(), BlendMultiply(), BlendScreen(), BlendLinearDodge(), BlendLinearBurn(),
+                              BlendOverlayBitmap(), BlendOverlayBuffer()}) {
+    if (!f.OpaqueReplaces) continue;
+    for (uint32_t dest : {0x00FFFFFFu, 0x01000000u, 0x80123456u, 0xFF000000u, 0xFFFFFFFFu})
+      for (uint32_t source : {0xFF000000u, 0xFF808080u, 0xFFFFFFFFu, 0xFF01FE7Fu})
+        EXPECT_EQ(f.Pixel(source, dest), source);
+  }
+}

@@ -306,3 +306,133 @@ TEST_F(PsdRender, PictureWithoutLayersIsBlank) {
   image.Render();
   EXPECT_EQ(image.Bitmap().Bits(), memory) << "a rendering of the same size keeps its memory";
 }
+
+// Drawing skips long transparent runs, writes long opaque runs of a normal
+// layer straight into the picture and blends the rest several pixels at a
+// time. Each pixel must still be what the blend's pixel function gives:
+// a layer of every mode, opacity and mask placement, whose rows hold runs
+// just under and over the length that counts as long, single pixels of
+// alpha 1, 128 and 254 and a gradient, over a base of every alpha.
+TEST(PsdDraw, EveryPixelIsThePixelFunctionsResult) {
+  constexpr int kWidth = 72, kLayerWidth = 80, kLeft = -3;
+  const std::vector<std::vector<std::pair<int, uint8_t>>> runs = {
+      {{20, 0}, {20, 255}, {1, 128}, {3, 255}, {2, 0}, {1, 1}, {1, 254}, {17, 255}, {15, 0}},
+      {{15, 0}, {16, 255}, {16, 0}, {15, 255}, {18, 1}},
+      {{80, 255}},
+      {{40, 0}, {1, 128}, {39, 0}},
+      {{16, 255}, {1, 0}, {16, 255}, {1, 255}, {16, 0}, {30, 254}},
+  };
+  const int height = static_cast<int>(runs.size()) + 1;  // a row the layer does not reach
+  std::vector<uint32_t> top;
+  for (size_t y = 0; y < runs.size(); ++y)
+    for (const auto& [length, alpha] : runs[y])
+      for (int k = 0; k < length; ++k) {
+        const uint32_t x = static_cast<uint32_t>(top.size() % kLayerWidth);
+        top.push_back(uint32_t{alpha} << 24 | ((x * 53 + static_cast<uint32_t>(y) * 97) * 0x10307u & 0xFFFFFF));
+      }
+  ASSERT_EQ(top.size(), runs.size() * kLayerWidth);
+  for (int x = 0; x < kLayerWidth; ++x) top[3 * kLayerWidth + static_cast<size_t>(x)] |= (x > 60 ? x * 4 : 0) << 24;
+  std::vector<uint32_t> base;
+  const uint32_t baseAlpha[] = {255, 0, 128, 1, 254, 255, 255};
+  for (int i = 0; i < kWidth * height; ++i)
+    base.push_back(baseAlpha[i % 7] << 24 | (static_cast<uint32_t>(i) * 0x9E3779B1u >> 8));
+
+  TPsdTempDir dir;
+  const char* const keys[] = {"norm", "mul ", "scrn", "lddg", "lbrn", "over", "diss", "pass", "abcd"};
+  for (const char* key : keys)
+    for (uint8_t opacity : {0, 1, 128, 254, 255})
+      for (int mask : {0, 1, 2}) {  // none, listed last, listed first
+        SCOPED_TRACE(::testing::Message() << key << ", opacity " << int{opacity} << ", mask " << mask);
+        TPsdLayerSpec layer = PixelLayer("top", kLeft, 0, kLayerWidth, static_cast<int>(runs.size()), top, opacity % 2);
+        layer.BlendKey = key;
+        layer.Opacity = opacity;
+        if (mask != 0) {
+          layer.MaskLength = 20;
+          layer.MaskLeft = kLeft, layer.MaskRight = kLeft + kLayerWidth;
+          layer.MaskBottom = static_cast<int>(runs.size());
+          const TPsdChannelSpec plane{-2, std::vector<uint8_t>(top.size(), 0x40), 0, std::nullopt};
+          layer.Channels.insert(mask == 1 ? layer.Channels.end() : layer.Channels.begin(), plane);
+        }
+        TPsdBuilder builder;
+        builder.Width = kWidth;
+        builder.Height = height;
+        builder.Layers = {PixelLayer("base", 0, 0, kWidth, height, base), layer};
+        TPSDImageAviUtl2Filter image;
+        image.LoadFromFile(dir.Save(builder));
+        const TPsdFileLayer& drawn = *image.Layers()[1];
+        const TBlendFunc bitmapBlend = image.BlendModeBMPFuncs()[drawn.FBlendMode];
+        const TBlendFunc bufferBlend = image.BlendModeFilterFuncs()[drawn.FBlendMode];
+        const Bitmap& picture = image.Bitmap();
+        std::vector<uint8_t> buffer(static_cast<size_t>(kWidth * height * 4), 0x55);
+        image.RenderAviUtlFilter(buffer.data());
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < kWidth; ++x) {
+            const uint32_t under = base[static_cast<size_t>(y * kWidth + x)];
+            const bool inLayer = y < static_cast<int>(runs.size());
+            const uint32_t source = inLayer ? top[static_cast<size_t>(y * kLayerWidth + x - kLeft)] : 0;
+            ASSERT_EQ(picture.Pixel(x, y), bitmapBlend.Pixel(source, BlendNormal().Pixel(under, kPsdBackground)))
+                << x << "," << y;
+            const uint8_t* p = &buffer[static_cast<size_t>(y * kWidth + x) * 4];
+            const uint32_t got = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+            ASSERT_EQ(got, bufferBlend.Pixel(source, BlendNormal().Pixel(under, 0))) << x << "," << y;
+          }
+      }
+}
+
+// Layers below an opaque normal layer are left out where it covers them.
+// A stack of layers of several modes whose opaque spans start and end
+// anywhere, some fully opaque and some not, gives every pixel the layers'
+// pixel functions applied bottom-up, in the bitmap and in the buffer.
+TEST(PsdDraw, LayersUnderOpaqueLayersGiveThePixelFunctionsResult) {
+  constexpr int kWidth = 100, kHeight = 7;
+  struct Spec {
+    const char* key;
+    int left, width;
+    int opaqueFrom, opaqueTo;  // layer columns of alpha 255; the rest alternates 0 and 90
+  };
+  const Spec specs[] = {{"norm", 0, 100, 0, 100}, {"mul ", 5, 90, 3, 70},  {"norm", -7, 60, 10, 59},
+                        {"over", 20, 70, 0, 70},  {"norm", 33, 50, 1, 47}, {"scrn", 40, 40, 0, 40},
+                        {"norm", 2, 97, 30, 97},  {"lddg", 0, 100, 50, 51}};
+  std::vector<TPsdLayerSpec> layers;
+  std::vector<std::vector<uint32_t>> pixels;
+  for (size_t n = 0; n < std::size(specs); ++n) {
+    const Spec& spec = specs[n];
+    std::vector<uint32_t> layer;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < spec.width; ++x) {
+        const bool opaque = x >= spec.opaqueFrom + y && x < spec.opaqueTo;
+        const uint32_t alpha = opaque ? 255 : (x % 3 == 0 ? 0 : 90);
+        const uint32_t colour = (static_cast<uint32_t>(x * 31 + y * 7) + static_cast<uint32_t>(n) * 0x51) * 0x20409u;
+        layer.push_back(alpha << 24 | (colour & 0xFFFFFF));
+      }
+    TPsdLayerSpec spec2 = PixelLayer("l" + std::to_string(n), spec.left, 0, spec.width, kHeight, layer);
+    spec2.BlendKey = spec.key;
+    layers.push_back(spec2);
+    pixels.push_back(std::move(layer));
+  }
+  TPsdBuilder builder;
+  builder.Width = kWidth;
+  builder.Height = kHeight;
+  builder.Layers = layers;
+  TPsdTempDir dir;
+  TPSDImageAviUtl2Filter image;
+  image.LoadFromFile(dir.Save(builder));
+  const Bitmap& picture = image.Bitmap();
+  std::vector<uint8_t> buffer(kWidth * kHeight * 4, 0x55);
+  image.RenderAviUtlFilter(buffer.data());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      uint32_t bitmapPixel = kPsdBackground, bufferPixel = 0;
+      for (size_t n = 0; n < std::size(specs); ++n) {
+        const int column = x - specs[n].left;
+        if (column < 0 || column >= specs[n].width) continue;
+        const uint32_t source = pixels[n][static_cast<size_t>(y * specs[n].width + column)];
+        const TPsdFileBlandType mode = image.Layers()[static_cast<int>(n)]->FBlendMode;
+        bitmapPixel = image.BlendModeBMPFuncs()[mode].Pixel(source, bitmapPixel);
+        bufferPixel = image.BlendModeFilterFuncs()[mode].Pixel(source, bufferPixel);
+      }
+      ASSERT_EQ(picture.Pixel(x, y), bitmapPixel) << x << "," << y;
+      const uint8_t* p = &buffer[static_cast<size_t>(y * kWidth + x) * 4];
+      ASSERT_EQ(uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2], bufferPixel) << x << "," << y;
+    }
+}
