@@ -83,7 +83,9 @@ void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, int height
     return;
   }
   const bool covered = layers.size() < std::numeric_limits<uint16_t>::max();
-  const size_t threads = static_cast<size_t>(PsdRenderThreads());
+  // A thread more only for each 16 rows: starting one costs more than
+  // drawing a few rows.
+  const size_t threads = static_cast<size_t>(std::clamp(height / 16, 1, PsdRenderThreads()));
   const int cachedRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / (int64_t{width} * 4)));
   const int bandRows = std::max(1, std::min(cachedRows, height / static_cast<int>(threads * 4)));
   const int bands = (height + bandRows - 1) / bandRows;
