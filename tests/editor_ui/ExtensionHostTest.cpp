@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
+#include "common/TempDir.h"
 #include "common/TestDocuments.h"
 #include "foundation/FileUtils.h"
 #include "host/Host.h"
@@ -34,6 +37,27 @@ int WindowsOfClass(const char* className) {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (std::string(widget->metaObject()->className()) == className && widget->isVisible()) ++count;
   return count;
+}
+
+QWidget* WindowOfClass(const char* className) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (std::string(widget->metaObject()->className()) == className && widget->isVisible()) return widget;
+  return nullptr;
+}
+
+QPushButton* ButtonTitled(QWidget* window, const QString& text) {
+  for (QPushButton* button : window->findChildren<QPushButton*>())
+    if (button->text() == text && button->isVisible()) return button;
+  return nullptr;
+}
+
+// Makes every project of the dialogue tool watch `folder`.
+void WatchInEveryProject(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(p2test::TestDocumentsFolder() / "Pelmora2" / "Serif", error))
+    if (entry.is_directory())
+      std::ofstream(entry.path() / "Watchers.ini", std::ios::binary)
+          << "[0]\r\nName=test\r\nFolder=" << folder.string() << "\r\nDelaySec=0.1\r\n";
 }
 
 QPushButton* Button(QWidget* window, int id) { return window->findChild<QPushButton*>(QString::number(id)); }
@@ -149,6 +173,35 @@ TEST_F(TExtensionFixture, UnloadingClosesEveryFormOfTheLibrary) {
   EXPECT_EQ(WindowsOfClass("p2::TFormToolBar"), 0);
   EXPECT_EQ(WindowsOfClass("p2::TFormSerif"), 0);
   EXPECT_EQ(window->findChild<QDockWidget*>("翠雲堂2"), nullptr);
+}
+
+// The dialogue tool's folder watch runs code of the library on threads and
+// timers of its own: unloading while it watches must stop it first.
+TEST_F(TExtensionFixture, UnloadingWhileTheDialogueToolWatchesStopsTheWatch) {
+  QTest::mouseClick(Button(PluginWindow(), 1002), Qt::LeftButton);
+  QWidget* serif = WindowOfClass("p2::TFormSerif");
+  ASSERT_NE(serif, nullptr);
+  p2test::TempDir watched;
+  WatchInEveryProject(watched.path());
+
+  auto* projects = serif->findChild<QListWidget*>();
+  ASSERT_NE(projects, nullptr);
+  ASSERT_GT(projects->count(), 0);
+  const QRect row = projects->visualItemRect(projects->item(0));
+  QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, row.center());
+  QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, row.center());
+  QPushButton* start = ButtonTitled(serif, QStringLiteral("開始"));
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(start->isEnabled());
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_NE(start->text(), QStringLiteral("開始")) << "watching";
+
+  std::ofstream(watched.path() / "a.txt") << "甲＞こんにちは";
+  QTest::qWait(50);  // the change is on its way to the watch's timer
+  host.UnloadGenericPlugins();
+  QTest::qWait(300);  // past the watch's quiet period: nothing of the library may run now
+  EXPECT_EQ(WindowsOfClass("p2::TFormSerif"), 0);
+  EXPECT_TRUE(fs::exists(watched.path() / "a.txt"));
 }
 
 }  // namespace
