@@ -81,8 +81,7 @@ std::string ReadFileBytes(const fs::path& file) {
   if (fd.Fd < 0) throw std::runtime_error("Cannot open file " + PathToUtf8(file));
   std::string bytes;
   const size_t room = FirstRoomFor(fd.Fd);
-  bytes.reserve(room);
-  CommitPagesForWriting(bytes.data(), room);
+  ReserveCommitted(bytes, room);
   bytes.resize(room);
   size_t used = 0;
   for (;;) {

@@ -12,4 +12,12 @@ namespace p2 {
 // (an old kernel) is harmless: the pages then come one fault at a time.
 void CommitPagesForWriting(void* data, size_t bytes);
 
+// Reserves room for `count` elements in a vector or string and commits the
+// pages of the room it does not use yet.
+template <class Items>
+void ReserveCommitted(Items& items, size_t count) {
+  items.reserve(count);
+  CommitPagesForWriting(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(*items.data()));
+}
+
 }  // namespace p2

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "foundation/FileUtils.h"
-#include "foundation/PageCommit.h"
 #include "foundation/SectionFileManager.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TextEncodingUtils.h"
@@ -135,8 +134,7 @@ bool TSongNoteList::HasStart(const TSongNoteItem& note, int32_t trackIndex, doub
   return note.TrackIndex == trackIndex && note.StartSec == startSec;
 }
 
-size_t TSongNoteList::FindStartSlot(int32_t trackIndex, double startSec, bool& stale) const {
-  const uint64_t hash = StartHashOf(trackIndex, startSec);
+size_t TSongNoteList::FindStartSlot(uint64_t hash, int32_t trackIndex, double startSec, bool& stale) const {
   const uint32_t tag = uint32_t(hash >> 32);
   const size_t mask = FStartSlots.size() - 1;
   for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
@@ -152,10 +150,11 @@ size_t TSongNoteList::FindStartSlot(int32_t trackIndex, double startSec, bool& s
 void TSongNoteList::FileStart(int index) {
   const TSongNoteItem& n = *FItems[size_t(index)];
   if (std::isnan(n.StartSec)) return;
+  const uint64_t hash = StartHashOf(n.TrackIndex, n.StartSec);
   bool stale = false;
-  TStartSlot& slot = FStartSlots[FindStartSlot(n.TrackIndex, n.StartSec, stale)];
+  TStartSlot& slot = FStartSlots[FindStartSlot(hash, n.TrackIndex, n.StartSec, stale)];
   if (slot.Index < 0) ++FStartUsed;
-  slot = {index, uint32_t(StartHashOf(n.TrackIndex, n.StartSec) >> 32)};
+  slot = {index, uint32_t(hash >> 32)};
 }
 
 // Room for `room` starts, at most three quarters full so probes stay short
@@ -164,8 +163,7 @@ void TSongNoteList::ResizeStartTable(size_t room) {
   size_t size = 16;
   while (size * 3 < room * 4) size *= 2;
   std::vector<TStartSlot> slots;
-  slots.reserve(size);
-  CommitPagesForWriting(slots.data(), size * sizeof(TStartSlot));
+  ReserveCommitted(slots, size);
   slots.resize(size);
   FStartSlots = std::move(slots);
   FStartUsed = 0;
@@ -191,11 +189,12 @@ int TSongNoteList::IndexOfStartSec(int32_t trackIndex, double startSec) {
   if (std::isnan(startSec)) return -1;
   EnsureIndex();
   if (FStartSlots.empty()) return -1;
+  const uint64_t hash = StartHashOf(trackIndex, startSec);
   bool stale = false;
-  int found = FStartSlots[FindStartSlot(trackIndex, startSec, stale)].Index;
+  int found = FStartSlots[FindStartSlot(hash, trackIndex, startSec, stale)].Index;
   if (found < 0 && stale) {
     RebuildIndex();  // an item was changed behind the list's back
-    found = FStartSlots[FindStartSlot(trackIndex, startSec, stale)].Index;
+    found = FStartSlots[FindStartSlot(hash, trackIndex, startSec, stale)].Index;
   }
   return found;
 }
@@ -215,8 +214,7 @@ int TSongNoteList::IndexOfTrackKey(int32_t trackIndex, int32_t key) {
 
 void TSongNoteList::Reserve(int count) {
   if (count <= Count()) return;
-  FItems.reserve(size_t(count));
-  CommitPagesForWriting(FItems.data() + Count(), (FItems.capacity() - FItems.size()) * sizeof(FItems[0]));
+  ReserveCommitted(FItems, size_t(count));
   if (size_t(count) > FStartRoom) {
     FStartRoom = size_t(count);
     FIndexedCount = -1;  // refiled in a table of that room on the next lookup
@@ -286,11 +284,6 @@ TSongNoteItem& TSongNoteList::GetNotes(int index) const {
 TSongNoteItem& TSongNoteListEx::GetTracks(int index) const {
   if (index < 0 || index >= Count()) ThrowIndex("TSongNoteListEx", index, Count());
   return *FItems[size_t(index)];
-}
-
-void TSongNoteListEx::Reserve(size_t count) {
-  FItems.reserve(count);
-  CommitPagesForWriting(FItems.data() + FItems.size(), (FItems.capacity() - FItems.size()) * sizeof(FItems[0]));
 }
 
 int TSongNoteListEx::IndexOfSec(double sec) const { return IndexOfItemAt(FItems, sec); }

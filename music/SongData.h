@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/PageCommit.h"
 #include "foundation/RTTIPersistent.h"
 
 namespace p2 {
@@ -94,9 +95,10 @@ class TSongNoteList : public TRTTIPersistentIniList<TSongNoteItem> {
   };
   static uint64_t StartHashOf(int32_t trackIndex, double startSec);
   bool HasStart(const TSongNoteItem& note, int32_t trackIndex, double startSec) const;
-  // The slot holding the last note with this start, or the empty slot where
-  // it would go; a slot whose note no longer matches sets `stale`.
-  size_t FindStartSlot(int32_t trackIndex, double startSec, bool& stale) const;
+  // The slot holding the last note with this start (`hash` its StartHashOf),
+  // or the empty slot where it would go; a slot whose note no longer matches
+  // sets `stale`.
+  size_t FindStartSlot(uint64_t hash, int32_t trackIndex, double startSec, bool& stale) const;
   void FileStart(int index);
   void ResizeStartTable(size_t room);
   static uint64_t TrackKeyOf(int32_t trackIndex, int32_t key) { return uint64_t(uint32_t(trackIndex)) << 32 | uint32_t(key); }
@@ -124,7 +126,7 @@ class TSongNoteListEx {
   TSongNoteItem& GetTracks(int index) const;
   int IndexOfSec(double sec) const;
   void Add(TSongNoteItem* note) { FItems.push_back(note); }
-  void Reserve(size_t count);
+  void Reserve(size_t count) { ReserveCommitted(FItems, count); }
   void Clear() { FItems.clear(); }
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
