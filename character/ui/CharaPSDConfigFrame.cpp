@@ -16,10 +16,6 @@ namespace p2 {
 
 namespace {
 
-// Row colours ($BBGGRR).
-constexpr TColor kBlue = 0xF0CAA6;
-constexpr TColor kGreen = 0xC0DCC0;
-constexpr TColor kPink = 0xCBC0FF;
 
 struct TRowSpec {
   const char* name;
@@ -46,13 +42,13 @@ void Hide(TConfigPanel* panel, const std::vector<const char*>& names) {
 
 // The mouth grids share their visible rows.
 void DeclareMouthRows(TConfigPanel* panel) {
-  Declare(panel, {"Layer", "参照レイヤー", "口パクを参照するセリフレイヤーを指定", kBlue, CellEditorId::ComboObject});
+  Declare(panel, {"Layer", "参照レイヤー", "口パクを参照するセリフレイヤーを指定", clSkyBlue, CellEditorId::ComboObject});
   TRowStrings& layers = panel->ListView()->GetRTTINames("Layer")->Strings();
   layers.Clear();
   for (int layer = 0; layer < 100; ++layer) layers.Add("レイヤー " + std::to_string(layer + 1), layer);
-  Declare(panel, {"MouthInterval", "間隔(秒)", "口パクの間隔を設定", kPink, CellEditorId::Text});
-  Declare(panel, {"MouthSpeed", "早さ", "口パクの早さを設定", kPink, CellEditorId::Text});
-  Declare(panel, {"MouthOffset", "位置", "口パクのオフセット位置を設定", kPink, CellEditorId::Text});
+  Declare(panel, {"MouthInterval", "間隔(秒)", "口パクの間隔を設定", clPink, CellEditorId::Text});
+  Declare(panel, {"MouthSpeed", "早さ", "口パクの早さを設定", clPink, CellEditorId::Text});
+  Declare(panel, {"MouthOffset", "位置", "口パクのオフセット位置を設定", clPink, CellEditorId::Text});
 }
 
 }  // namespace
@@ -86,29 +82,29 @@ void TFrameCharaPSDConfig::DeclareRows() {
   Hide(FPanelBase, {"Volume", "Group"});
   Declare(FPanelBase, {"PSDFile", "ファイル名", "PSDファイル名を設定", clBtnFace, CellEditorId::File});
   for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{{"X", "X"}, {"Y", "Y"}, {"Z", "Z"}})
-    Declare(FPanelBase, {name, caption, "", kBlue, CellEditorId::Text});
+    Declare(FPanelBase, {name, caption, "", clSkyBlue, CellEditorId::Text});
   for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
            {"CenterX", "中心X"}, {"CenterY", "中心Y"}, {"CenterZ", "中心Z"}})
-    Declare(FPanelBase, {name, caption, "", kGreen, CellEditorId::Text});
+    Declare(FPanelBase, {name, caption, "", clMoneyGreen, CellEditorId::Text});
   for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
            {"RotateX", "X軸回転"}, {"RotateY", "Y軸回転"}, {"RotateZ", "Z軸回転"}})
-    Declare(FPanelBase, {name, caption, "", kPink, CellEditorId::Text});
+    Declare(FPanelBase, {name, caption, "", clPink, CellEditorId::Text});
   for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
            {"Scale", "拡大率"}, {"AspectRatio", "縦横比"}, {"Transparent", "透明度"}})
-    Declare(FPanelBase, {name, caption, "", kBlue, CellEditorId::Text});
+    Declare(FPanelBase, {name, caption, "", clSkyBlue, CellEditorId::Text});
   Declare(FPanelBase, {"BlendMode", "合成モード", "", clBtnFace, CellEditorId::Text});
   Declare(FPanelBase, {"Inversion", "反転", "立ち絵の上下左右反転表示", clBtnFace, CellEditorId::ComboObject});
   Choices(FPanelBase, "Inversion", {"通常", "左右反転", "上下反転", "上下左右反転"});
-  Declare(FPanelBase, {"EyeStyle", "目パチ", "目パチの有無を選択", kBlue, CellEditorId::ComboObject});
-  Declare(FPanelBase, {"LipStyle", "トーク", "口パク（トーク）の有無を選択", kPink, CellEditorId::ComboObject});
-  Declare(FPanelBase, {"SongStyle", "ソング", "口パク（ソング）の有無を選択", kPink, CellEditorId::ComboObject});
-  Declare(FPanelBase, {"FaceStyle", "表情", "表情設定の有無を選択", kGreen, CellEditorId::ComboObject});
+  Declare(FPanelBase, {"EyeStyle", "目パチ", "目パチの有無を選択", clSkyBlue, CellEditorId::ComboObject});
+  Declare(FPanelBase, {"LipStyle", "トーク", "口パク（トーク）の有無を選択", clPink, CellEditorId::ComboObject});
+  Declare(FPanelBase, {"SongStyle", "ソング", "口パク（ソング）の有無を選択", clPink, CellEditorId::ComboObject});
+  Declare(FPanelBase, {"FaceStyle", "表情", "表情設定の有無を選択", clMoneyGreen, CellEditorId::ComboObject});
   for (const char* name : {"EyeStyle", "LipStyle", "SongStyle", "FaceStyle"}) Choices(FPanelBase, name, {"なし", "あり"});
 
   Hide(FPanelEyeBlink, {"EyeMode", "EyeParts", "Eye0", "Eye1", "Eye2", "Eye3", "Eye4", "Eye5"});
-  Declare(FPanelEyeBlink, {"EyeInterval", "間隔(秒)", "瞬きの間隔を設定", kBlue, CellEditorId::Text});
-  Declare(FPanelEyeBlink, {"EyeSpeed", "早さ", "瞬きの早さを設定", kBlue, CellEditorId::Text});
-  Declare(FPanelEyeBlink, {"EyeOffset", "位置", "瞬きのオフセット位置を設定", kBlue, CellEditorId::Text});
+  Declare(FPanelEyeBlink, {"EyeInterval", "間隔(秒)", "瞬きの間隔を設定", clSkyBlue, CellEditorId::Text});
+  Declare(FPanelEyeBlink, {"EyeSpeed", "早さ", "瞬きの早さを設定", clSkyBlue, CellEditorId::Text});
+  Declare(FPanelEyeBlink, {"EyeOffset", "位置", "瞬きのオフセット位置を設定", clSkyBlue, CellEditorId::Text});
 
   Hide(FPanelLipTalk, {"Mouth0", "Mouth1", "Mouth2", "Mouth3", "Mouth4", "Mouth5"});
   DeclareMouthRows(FPanelLipTalk);

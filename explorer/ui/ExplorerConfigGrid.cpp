@@ -8,10 +8,6 @@
 namespace p2 {
 namespace {
 
-// Colours with blue in the high byte.
-constexpr TColor kSkyBlue = 0xF0CAA6;
-constexpr TColor kMoneyGreen = 0xC0DCC0;
-constexpr TColor kPink = 0xCBC0FF;
 constexpr int kFixedWidth = 100;
 
 struct TConfigRow {
@@ -26,18 +22,18 @@ struct TConfigRow {
 const std::vector<TConfigRow>& PictureRows() {
   static const std::vector<TConfigRow> rows = {
       {"Group", "", "", clBtnFace, CellEditorId::Hidden, {}},
-      {"X", "X", "", kSkyBlue, CellEditorId::Text, {}},
-      {"Y", "Y", "", kSkyBlue, CellEditorId::Text, {}},
-      {"Z", "Z", "", kSkyBlue, CellEditorId::Text, {}},
-      {"CenterX", "中心X", "", kMoneyGreen, CellEditorId::Text, {}},
-      {"CenterY", "中心Y", "", kMoneyGreen, CellEditorId::Text, {}},
-      {"CenterZ", "中心Z", "", kMoneyGreen, CellEditorId::Text, {}},
-      {"RotateX", "X軸回転", "", kPink, CellEditorId::Text, {}},
-      {"RotateY", "Y軸回転", "", kPink, CellEditorId::Text, {}},
-      {"RotateZ", "Z軸回転", "", kPink, CellEditorId::Text, {}},
-      {"Scale", "拡大率", "", kSkyBlue, CellEditorId::Text, {}},
-      {"AspectRatio", "縦横比", "", kSkyBlue, CellEditorId::Text, {}},
-      {"Transparent", "透明度", "", kSkyBlue, CellEditorId::Text, {}},
+      {"X", "X", "", clSkyBlue, CellEditorId::Text, {}},
+      {"Y", "Y", "", clSkyBlue, CellEditorId::Text, {}},
+      {"Z", "Z", "", clSkyBlue, CellEditorId::Text, {}},
+      {"CenterX", "中心X", "", clMoneyGreen, CellEditorId::Text, {}},
+      {"CenterY", "中心Y", "", clMoneyGreen, CellEditorId::Text, {}},
+      {"CenterZ", "中心Z", "", clMoneyGreen, CellEditorId::Text, {}},
+      {"RotateX", "X軸回転", "", clPink, CellEditorId::Text, {}},
+      {"RotateY", "Y軸回転", "", clPink, CellEditorId::Text, {}},
+      {"RotateZ", "Z軸回転", "", clPink, CellEditorId::Text, {}},
+      {"Scale", "拡大率", "", clSkyBlue, CellEditorId::Text, {}},
+      {"AspectRatio", "縦横比", "", clSkyBlue, CellEditorId::Text, {}},
+      {"Transparent", "透明度", "", clSkyBlue, CellEditorId::Text, {}},
       {"BlendMode", "合成モード", "", clBtnFace, CellEditorId::Text, {}},
   };
   return rows;
@@ -45,15 +41,15 @@ const std::vector<TConfigRow>& PictureRows() {
 
 const std::vector<TConfigRow>& SoundRows() {
   static const std::vector<TConfigRow> rows = {
-      {"Volume", "音量", "音声ファイルの音量を設定", kSkyBlue, CellEditorId::Text, {}},
-      {"Pan", "位置", "再生位置（左右バランス）を設定", kMoneyGreen, CellEditorId::Text, {}},
+      {"Volume", "音量", "音声ファイルの音量を設定", clSkyBlue, CellEditorId::Text, {}},
+      {"Pan", "位置", "再生位置（左右バランス）を設定", clMoneyGreen, CellEditorId::Text, {}},
       {"PlaySpeed", "早さ", "音声の再生速度", clBtnFace, CellEditorId::Text, {}},
       {"PlayLoop", "ループ", "音声のループ設定", clBtnFace, CellEditorId::Bool, {"しない", "する"}},
       {"Track", "トラック", "", clBtnFace, CellEditorId::Text, {}},
-      {"FadeMode", "フェード種類", "フェードインフェードアウトを設定", kPink, CellEditorId::ComboIndex,
+      {"FadeMode", "フェード種類", "フェードインフェードアウトを設定", clPink, CellEditorId::ComboIndex,
        {"しない", "フェードイン", "フェードアウト", "フェードインアウト"}},
-      {"FadeIn", "フェードイン(秒)", "フェードイン時間を設定", kPink, CellEditorId::Text, {}},
-      {"FadeOut", "フェードアウト(秒)", "フェードアウト時間を設定", kPink, CellEditorId::Text, {}},
+      {"FadeIn", "フェードイン(秒)", "フェードイン時間を設定", clPink, CellEditorId::Text, {}},
+      {"FadeOut", "フェードアウト(秒)", "フェードアウト時間を設定", clPink, CellEditorId::Text, {}},
   };
   return rows;
 }
@@ -61,7 +57,7 @@ const std::vector<TConfigRow>& SoundRows() {
 const std::vector<TConfigRow>& AliasRows() {
   // The alias entry has no Text setting: the row shows nothing and keeps no edit.
   static const std::vector<TConfigRow> rows = {
-      {"Text", "テキスト", "オブジェクトのテキスト設定", kSkyBlue, CellEditorId::Text, {}},
+      {"Text", "テキスト", "オブジェクトのテキスト設定", clSkyBlue, CellEditorId::Text, {}},
   };
   return rows;
 }
