@@ -7,9 +7,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Pelmora2_Desktop");
+  QApplication::setApplicationName(p2::kDesktopApplicationName);
   QApplication::setApplicationVersion(P2_VERSION);
-  QApplication::setDesktopFileName("pelmora2-desktop");
+  QApplication::setDesktopFileName(p2::kDesktopEntryName);
   p2::PrepareToolApplication(app);
   p2::RegisterTools(p2::BootManager());
   p2::StartDesktop(app, p2::BootManager(), argc > 1 ? argv[1] : "");
