@@ -19,9 +19,7 @@ namespace p2 {
 
 namespace {
 
-[[noreturn]] void WriteFailed(const fs::path& file, int error) {
-  throw std::runtime_error("Cannot write file " + PathToUtf8(file) + ": " + std::strerror(error));
-}
+[[noreturn]] void WriteFailed(const fs::path& file, int error) { ThrowFileError("ファイルを書き込めません", file, error); }
 
 // A file that is closed on every way out of scope.
 struct TFd {
@@ -76,9 +74,19 @@ bool SyncFolder(int folderFd) {
 
 }  // namespace
 
+std::string FileErrorText(std::string_view whatFailed, const fs::path& file, std::string_view detail) {
+  std::string text = std::string(whatFailed) + ": " + PathToUtf8(file);
+  if (!detail.empty()) text += " (" + std::string(detail) + ")";
+  return text;
+}
+
+void ThrowFileError(std::string_view whatFailed, const fs::path& file, int error) {
+  throw std::runtime_error(FileErrorText(whatFailed, file, std::strerror(error)));
+}
+
 std::string ReadFileBytes(const fs::path& file) {
   TFd fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (fd.Fd < 0) throw std::runtime_error("Cannot open file " + PathToUtf8(file));
+  if (fd.Fd < 0) ThrowFileError("ファイルを開けません", file, errno);
   std::string bytes;
   const size_t room = FirstRoomFor(fd.Fd);
   ReserveCommitted(bytes, room);
@@ -89,7 +97,7 @@ std::string ReadFileBytes(const fs::path& file) {
     const ssize_t got = ::read(fd.Fd, bytes.data() + used, bytes.size() - used);
     if (got == 0) break;
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw std::runtime_error("Cannot read file " + PathToUtf8(file));
+    if (got < 0) ThrowFileError("ファイルを読み込めません", file, errno);
     used += size_t(got);
   }
   bytes.resize(used);

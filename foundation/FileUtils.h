@@ -15,6 +15,12 @@ namespace fs = std::filesystem;
 
 inline const std::string kUtf8Bom = "\xEF\xBB\xBF";
 
+// What failed, in Japanese, then the file, then a detail in brackets when
+// there is one: "ファイルを書き込めません: /a/b.ini (Permission denied)".
+std::string FileErrorText(std::string_view whatFailed, const fs::path& file, std::string_view detail = {});
+// Throws std::runtime_error with that text; the detail is the system's reason for errno `error`.
+[[noreturn]] void ThrowFileError(std::string_view whatFailed, const fs::path& file, int error);
+
 // Throws std::runtime_error naming the file when it cannot be read.
 std::string ReadFileBytes(const fs::path& file);
 // Throws std::runtime_error naming the file when it cannot be written. A new

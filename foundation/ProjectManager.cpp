@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "foundation/FileUtils.h"
@@ -45,7 +44,7 @@ std::string CreateProjectFolder(const std::string& projectFolder) {
     lastError = errno;
     if (lastError != EEXIST) break;
   }
-  throw std::runtime_error("Cannot create a project folder in " + projectFolder + ": " + std::strerror(lastError));
+  ThrowFileError("プロジェクトフォルダを作成できません", PathFromUtf8(projectFolder), lastError);
 }
 
 bool ProjectFolderExists(const std::string& projectFolder, const std::string& folderName) {
@@ -54,11 +53,14 @@ bool ProjectFolderExists(const std::string& projectFolder, const std::string& fo
 
 void DeleteProjectFolder(const std::string& projectFolder, const std::string& folderName) {
   if (!ProjectFolderExists(projectFolder, folderName)) return;
-  fs::remove_all(PathFromUtf8(projectFolder) / PathFromUtf8(folderName));
+  const fs::path folder = PathFromUtf8(projectFolder) / PathFromUtf8(folderName);
+  std::error_code error;
+  fs::remove_all(folder, error);
+  if (error) ThrowFileError("プロジェクトフォルダを削除できません", folder, error.value());
 }
 
 void CheckProjectFolderName(const std::string& folderName) {
-  if (!IsPlainFileName(folderName)) throw std::runtime_error("project folder name is not a plain name: " + folderName);
+  if (!IsPlainFileName(folderName)) throw std::runtime_error("プロジェクトフォルダ名が正しくありません: " + folderName);
 }
 
 bool PrepareProjectFolder(const std::string& projectFolder, const std::string& folderName) {

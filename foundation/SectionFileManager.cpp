@@ -46,7 +46,7 @@ void TSectionFileManager::LoadFromFile(const fs::path& file) {
   std::error_code error;
   if (!fs::exists(file, error)) return;
   const auto text = DecodeUtf8Strict(ReadFileBytes(file));
-  if (!text) throw std::runtime_error("Invalid UTF-8 in " + PathToUtf8(file));
+  if (!text) throw std::runtime_error(FileErrorText("ファイルを読み込めません", file, "UTF-8 ではありません"));
   LoadFromStrings(SplitLines(*text));
 }
 

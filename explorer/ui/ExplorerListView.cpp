@@ -8,13 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <stdexcept>
 
 #include "editor/AliasManagerObjectList.h"
 #include "explorer/ExplorerZoom.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/FileUtils.h"
 #include "foundation/PngCodec.h"
 #include "foundation/TimeStamp.h"
 #include "foundation/ui/ClipboardWatcher.h"
@@ -39,7 +38,7 @@ void SetReportRows(TListViewThumbnail& view) {
 // write leaves no file behind.
 void WriteNewFile(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("Cannot write file " + path + ": " + std::strerror(errno));
+  if (fd < 0) ThrowFileError("ファイルを書き込めません", PathFromUtf8(path), errno);
   size_t done = 0;
   int error = 0;
   while (done < bytes.size() && error == 0) {
@@ -53,7 +52,7 @@ void WriteNewFile(const std::string& path, const std::string& bytes) {
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     ::unlink(path.c_str());
-    throw std::runtime_error("Cannot write file " + path + ": " + std::strerror(error));
+    ThrowFileError("ファイルを書き込めません", PathFromUtf8(path), error);
   }
 }
 

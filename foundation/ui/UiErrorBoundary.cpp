@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <mutex>
+#include <new>
 
 #include "foundation/Diagnostics.h"
 
@@ -14,13 +15,23 @@ std::mutex gReporterLock;
 TUiErrorReporter gReporter;
 bool gMessageBoxOpen = false;
 
+// Messages meant for the user lead with Japanese and are shown as they are;
+// any other text is a detail behind a Japanese lead.
+std::string UserText(const std::string& text) {
+  if (text.empty()) return "エラーが発生しました。";
+  if (static_cast<unsigned char>(text.front()) >= 0x80) return text;
+  return "エラーが発生しました (" + text + ")";
+}
+
 std::string CurrentExceptionText() {
   try {
     throw;
+  } catch (const std::bad_alloc&) {
+    return "メモリが足りません。";
   } catch (const std::exception& e) {
-    return e.what();
+    return UserText(e.what());
   } catch (...) {
-    return "不明な例外";
+    return "不明なエラーが発生しました。";
   }
 }
 
@@ -60,7 +71,7 @@ void SetUiErrorReporter(TUiErrorReporter reporter) {
 
 void ReportCurrentUiException() noexcept {
   try {
-    const std::string message = "エラーが発生しました: " + CurrentExceptionText();
+    const std::string message = CurrentExceptionText();
     OutputDebug(message);
     ShowToUser(message);
   } catch (...) {

@@ -5,33 +5,51 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
+#include "common/TempDir.h"
+#include "foundation/FileUtils.h"
 #include "foundation/ui/ListViewEx.h"
 
 using namespace p2;
 
-TEST(UiErrorBoundary, AThrowingHandlerIsReportedAndTheProgramGoesOn) {
+TEST(UiErrorBoundary, AFailedSaveInAHandlerIsReportedInJapaneseNamingTheFile) {
+  p2test::TempDir dir;
+  const std::filesystem::path file = dir / "無い" / "一覧.ini";
   std::vector<std::string> reported;
   SetUiErrorReporter([&](const std::string& message) { reported.push_back(message); });
   TListViewEx view;
   view.AddColumn("a", 100);
   view.AddItem("row");
   view.show();
-  view.OnCaptionEdited = [](TListViewEx*, int, const std::string&, bool&) { throw std::runtime_error("boom"); };
+  view.OnCaptionEdited = [&](TListViewEx*, int, const std::string& text, bool&) { WriteFileAtomic(file, text); };
   view.BeginEdit(0);
   ASSERT_TRUE(view.CaptionEditing());
   QTest::keyClick(view.CaptionEditor(), Qt::Key_Return);
   SetUiErrorReporter(nullptr);
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0], "エラーが発生しました: boom");
+  EXPECT_EQ(reported[0], "ファイルを書き込めません: " + PathToUtf8(file) + " (No such file or directory)");
 }
 
-TEST(UiErrorBoundary, RunGuardedReportsUnknownExceptions) {
+TEST(UiErrorBoundary, AnythingButAJapaneseMessageGetsAJapaneseLead) {
+  struct Case {
+    std::function<void()> fn;
+    std::string expected;
+  } cases[] = {
+      {[] { throw std::runtime_error("フォルダを作成できません: /a (Permission denied)"); },
+       "フォルダを作成できません: /a (Permission denied)"},
+      {[] { throw std::out_of_range("List index out of bounds (7)"); },
+       "エラーが発生しました (List index out of bounds (7))"},
+      {[] { throw std::runtime_error(""); }, "エラーが発生しました。"},
+      {[] { throw std::bad_alloc(); }, "メモリが足りません。"},
+      {[] { throw 42; }, "不明なエラーが発生しました。"},
+  };
   std::vector<std::string> reported;
   SetUiErrorReporter([&](const std::string& message) { reported.push_back(message); });
   EXPECT_TRUE(RunGuarded([] {}));
-  EXPECT_FALSE(RunGuarded([] { throw 42; }));
+  for (const Case& c : cases) EXPECT_FALSE(RunGuarded(c.fn));
   SetUiErrorReporter(nullptr);
-  EXPECT_EQ(reported, std::vector<std::string>{"エラーが発生しました: 不明な例外"});
+  ASSERT_EQ(reported.size(), std::size(cases));
+  for (size_t i = 0; i < reported.size(); ++i) EXPECT_EQ(reported[i], cases[i].expected);
 }
