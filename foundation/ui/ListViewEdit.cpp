@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTreeView>
 
+#include <algorithm>
+
 #include "foundation/ui/ListViewEditPluginLib.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
@@ -192,8 +194,10 @@ void TListViewEdit::DrawCaptionCell(QPainter& canvas, const QRect& cell, const T
   canvas.save();
   canvas.setPen(ToQColor(row.ColorFont));
   canvas.setClipRect(cell);
-  canvas.drawText(QRect(cell.left() + 5, cell.top() + 2, cell.width(), cell.height()),
-                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(caption));
+  // A caption wider than the fixed column ends in an ellipsis, never mid-glyph.
+  const QRect text(cell.left() + 5, cell.top() + 2, std::max(cell.width() - 5, 0), cell.height());
+  canvas.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                  canvas.fontMetrics().elidedText(QString::fromStdString(caption), Qt::ElideRight, text.width()));
   canvas.restore();
 }
 
