@@ -19,8 +19,9 @@ namespace {
 
 constexpr int kKindIconSide = 24;
 
-std::string AskFolder(QWidget* parent) {
-  const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("フォルダの選択"));
+std::string AskFolder(QWidget* parent, const std::string& startFolder) {
+  const QString folder =
+      QFileDialog::getExistingDirectory(parent, QStringLiteral("フォルダの選択"), QString::fromStdString(startFolder));
   return folder.toStdString();
 }
 
@@ -167,7 +168,9 @@ void TFrameExplorerHist::StyleClicked(int style) {
 
 void TFrameExplorerHist::FolderOpen() {
   if (!DlgOpen) return;
-  const std::string folder = DlgOpen(this);
+  // The dialog starts in the folder the page shows.
+  const TExplorerHistItem* shown = Selected();
+  const std::string folder = DlgOpen(this, shown ? shown->FolderName : std::string());
   if (!folder.empty() && OnFolderOpen) OnFolderOpen(this, folder);
 }
 

@@ -25,8 +25,8 @@ class TFrameExplorerHist : public QWidget {
  public:
   using TFolderEvent = std::function<void(QObject* sender, const std::string& folderName)>;
   using TStyleEvent = std::function<void(QObject* sender, const std::string& folderName, int style)>;
-  // Asks the user for a folder; "" when cancelled.
-  using TFolderDialog = std::function<std::string(QWidget* parent)>;
+  // Asks the user for a folder, starting in `startFolder`; "" when cancelled.
+  using TFolderDialog = std::function<std::string(QWidget* parent, const std::string& startFolder)>;
 
   explicit TFrameExplorerHist(QWidget* parent = nullptr);
   ~TFrameExplorerHist() override;

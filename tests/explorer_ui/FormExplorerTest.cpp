@@ -155,7 +155,7 @@ TEST_F(FormExplorerTest, DeletingAHistoryEntryForgetsItsListAndShowsTheNext) {
 TEST_F(FormExplorerTest, HistoryRowsMoveRenameAndOpenWithTheFolderDialog) {
   MakePictures();
   Open();
-  Hist().DlgOpen = [&](QWidget*) { return pictures.string(); };
+  Hist().DlgOpen = [&](QWidget*, const std::string&) { return pictures.string(); };
   Hist().OpenButton()->click();
   EXPECT_EQ(HistFolders()[0], pictures.string());
   EXPECT_EQ(Page().Folder(), pictures.string() + "/");
@@ -179,7 +179,7 @@ TEST_F(FormExplorerTest, HistoryRowsMoveRenameAndOpenWithTheFolderDialog) {
   saved.LoadFromFile();
   EXPECT_EQ(saved.GetHists(1)->Name, "写真");
   // A cancelled dialog does nothing.
-  Hist().DlgOpen = [](QWidget*) { return std::string(); };
+  Hist().DlgOpen = [](QWidget*, const std::string&) { return std::string(); };
   Hist().OpenButton()->click();
   EXPECT_EQ(form->Hists().Count(), 2);
 }
