@@ -3,10 +3,12 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <filesystem>
 #include <mutex>
 #include <new>
 
 #include "foundation/Diagnostics.h"
+#include "foundation/FileUtils.h"
 
 namespace p2 {
 namespace {
@@ -28,6 +30,8 @@ std::string CurrentExceptionText() {
     throw;
   } catch (const std::bad_alloc&) {
     return "メモリが足りません。";
+  } catch (const std::filesystem::filesystem_error& e) {
+    return FileErrorText("ファイルを操作できません", e.path1(), e.code().message());
   } catch (const std::exception& e) {
     return UserText(e.what());
   } catch (...) {

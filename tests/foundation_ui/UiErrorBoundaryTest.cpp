@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -43,6 +45,8 @@ TEST(UiErrorBoundary, AnythingButAJapaneseMessageGetsAJapaneseLead) {
        "エラーが発生しました (List index out of bounds (7))"},
       {[] { throw std::runtime_error(""); }, "エラーが発生しました。"},
       {[] { throw std::bad_alloc(); }, "メモリが足りません。"},
+      {[] { std::filesystem::copy_file("/存在しない/a.ini", "/tmp/a.ini"); },
+       "ファイルを操作できません: /存在しない/a.ini (No such file or directory)"},
       {[] { throw 42; }, "不明なエラーが発生しました。"},
   };
   std::vector<std::string> reported;
