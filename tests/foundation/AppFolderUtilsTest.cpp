@@ -56,6 +56,7 @@ TEST_F(DataFolder, LivesInTheDocumentsFolderThatUserDirsNames) {
   } cases[] = {
       {"XDG_DOCUMENTS_DIR=\"$HOME/ドキュメント\"", "ドキュメント/Pelmora2"},
       {"  XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"  ", "My \"Docs\"/Pelmora2"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/\"", "Pelmora2"},  // Documents switched off: the home folder
       {"# XDG_DOCUMENTS_DIR=\"$HOME/commented\"", "Documents/Pelmora2"},
       {"XDG_DOCUMENTS_DIR=$HOME/unquoted", "Documents/Pelmora2"},
       {"XDG_DOCUMENTS_DIR=\"relative\"", "Documents/Pelmora2"},
