@@ -256,8 +256,9 @@ TEST_F(Form, AVoiceStillBeingWrittenArrivesWhole) {
   EXPECT_EQ(fs::file_size(Window->ProjectFolder() + SceneMsgs().GetMsgs(0)->FileNameWave), bytes.size());
 }
 
-// The cast cannot be saved after the scenes were: the batch is not taken in,
-// and once the blocker is gone every line arrives exactly once.
+// A project file cannot be saved (the cast after the scenes were, or the
+// scenes themselves): the batch is not taken in, and once the blocker is gone
+// every line arrives exactly once.
 TEST_F(Form, AFailedSaveOfAReceivedPairTakesNothingIn) {
   Window->OpenProject(0);
   const std::string folder = Window->ProjectFolder();
@@ -265,28 +266,53 @@ TEST_F(Form, AFailedSaveOfAReceivedPairTakesNothingIn) {
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
   QTest::qWait(300);
 
-  fs::remove(folder + "Charas.ini");
-  fs::create_directory(folder + "Charas.ini");
-  WritePair("line-1", "つむぎ＞こんにちは", 0.3);
-  ASSERT_TRUE(p2test::WaitFor([&] { return !Monitor().LabelWatch->text().isEmpty() && !Reported.empty(); }, 20000));
+  std::vector<std::string> expected;
+  int round = 0;
+  for (const char* blocked : {"Charas.ini", "Scene.ini"}) {
+    const std::string first = "line-" + std::to_string(++round), second = "line-" + std::to_string(++round);
+    const int before = SceneMsgs().Count();
+    const size_t errors = Reported.size();
+    fs::remove(folder + blocked);
+    fs::create_directory(folder + blocked);
+    WritePair(first, "つむぎ＞" + first, 0.3);
+    ASSERT_TRUE(p2test::WaitFor([&] { return Reported.size() > errors; }, 20000)) << blocked;
+    EXPECT_FALSE(Monitor().LabelWatch->text().isEmpty());
+    EXPECT_EQ(SceneMsgs().Count(), before) << blocked;
+    EXPECT_EQ(Window->Charas().Count(), before == 0 ? 0 : 1) << blocked;
+    EXPECT_TRUE(fs::exists(Output / (first + ".wav")));
+
+    fs::remove(folder + blocked);
+    WritePair(second, "つむぎ＞" + second, 0.3);
+    ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() >= before + 2; }, 20000)) << blocked;
+    expected.push_back(first);
+    expected.push_back(second);
+    TSerifSceneList saved;
+    saved.Filename = folder + "Scene.ini";
+    saved.LoadFromFile();
+    ASSERT_EQ(saved.Count(), 1);
+    std::vector<std::string> lines;
+    for (const auto& msg : saved.GetScenes(0)->Msgs()) {
+      lines.push_back(msg->Voice);
+      EXPECT_TRUE(fs::exists(folder + msg->FileNameWave)) << msg->FileNameWave;
+    }
+    EXPECT_EQ(lines, expected) << blocked;
+    EXPECT_EQ(Window->Charas().Count(), 1);
+  }
+}
+
+// A text in an encoding the tool does not read stays in the watched folder,
+// and the window names it.
+TEST_F(Form, AnUnreadableTextStaysAndIsNamed) {
+  Window->OpenProject(0);
+  WatchFolder(Output.path());
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  QTest::qWait(300);
+  WritePair("euc", "\xA4\xC4\xA4\xE0\xA4\xAE\xA1\xE4\xA4\xB3\xA4\xF3", 0.2);  // つむぎ＞こん in EUC-JP
+  ASSERT_TRUE(p2test::WaitFor([&] { return Monitor().LabelWatch->text().contains(QStringLiteral("euc.txt")); }, 20000));
   EXPECT_EQ(SceneMsgs().Count(), 0);
   EXPECT_EQ(Window->Charas().Count(), 0);
-  EXPECT_TRUE(fs::exists(Output / "line-1.wav"));
-
-  fs::remove(folder + "Charas.ini");
-  WritePair("line-2", "つむぎ＞さようなら", 0.3);
-  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() >= 2; }, 20000));
-  TSerifSceneList saved;
-  saved.Filename = folder + "Scene.ini";
-  saved.LoadFromFile();
-  ASSERT_EQ(saved.Count(), 1);
-  std::vector<std::string> lines;
-  for (const auto& msg : saved.GetScenes(0)->Msgs()) {
-    lines.push_back(msg->Voice);
-    EXPECT_TRUE(fs::exists(folder + msg->FileNameWave)) << msg->FileNameWave;
-  }
-  EXPECT_EQ(lines, (std::vector<std::string>{"こんにちは", "さようなら"}));
-  EXPECT_EQ(Window->Charas().Count(), 1);
+  EXPECT_TRUE(fs::exists(Output / "euc.txt"));
+  EXPECT_TRUE(fs::exists(Output / "euc.wav"));
 }
 
 // Deleting the open project closes it: nothing is written for it again.
