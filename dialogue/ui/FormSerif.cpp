@@ -150,7 +150,7 @@ void TFormSerif::ConnectWatchers() {
   FWatchers.OnFolderGone = [this](const std::string& folder) {
     StopWatching();
     FFrameMonitor->ShowStatus(&FWatchers);
-    FFrameMonitor->ShowWatch("監視フォルダがないため監視を停止しました: " + folder);
+    FFrameMonitor->ShowWatch("監視フォルダが見つからないか監視できないため、監視を停止しました: " + folder);
   };
   FWatchers.MakeTimer = [this](TSerifWatcherItem& watcher) {
     QTimer*& timer = FQuietTimers[&watcher];
@@ -331,6 +331,8 @@ void TFormSerif::DetectedFiles(const std::vector<std::string>& files, int& errLi
   FFrameMonitor->ShowWatch("");
   if (FProjectFolder.empty()) return;
   FAnalyzer.Execute(FAnalysed, FCharas, FProjectFolder, files, FConfig, errLine, [this] { return StoreAnalysis(); });
+  // After the analyser: a batch that was not stored has taken its new cast members back.
+  FFrameChara->ShowList(&FCharas);
   if (!FAnalyzer.LastError.empty()) FFrameMonitor->ShowWatch(FAnalyzer.LastError);
 }
 
@@ -344,8 +346,13 @@ bool TFormSerif::StoreAnalysis() {
            });
   };
   const bool stored = FFrameScene->AddsMsg(FAnalysed, save);
-  if (!stored) RunGuarded([this] { SaveScenes(); });
-  FFrameChara->ShowList(&FCharas);
+  if (!stored) {
+    try {
+      SaveScenes();
+    } catch (const std::exception& e) {
+      OutputDebug(std::string("Scene.ini 保存失敗: ") + e.what());  // the user was told by the first attempt
+    }
+  }
   return stored;
 }
 
