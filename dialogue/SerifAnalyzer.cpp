@@ -1,6 +1,7 @@
 #include "dialogue/SerifAnalyzer.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "dialogue/SerifWatcherList.h"
 #include "foundation/FileUtils.h"
@@ -19,7 +20,9 @@ std::string WithoutExtension(const std::string& path) {
 
 std::string Extension(const std::string& path) { return LowerAscii(PathToUtf8(PathFromUtf8(path).extension())); }
 
-std::string BaseName(const std::string& path) { return PathToUtf8(PathFromUtf8(path).stem()); }
+// The name as text, also when the file system holds it in another encoding.
+std::string BaseName(const std::string& path) { return DecodeFileNameBytes(PathToUtf8(PathFromUtf8(path).stem())); }
+std::string ShownName(const std::string& path) { return DecodeFileNameBytes(path); }
 
 // The non-negative whole number after the last "-", or -1.
 int64_t NumberAfterLastDash(const std::string& fileName) {
@@ -194,7 +197,7 @@ bool TSerifAnalyzer::CopyPairs() {
              NameTaken(PathFromUtf8(SendFolder + base + ".wav")));
     if (!CopyChecked(PathFromUtf8(entry.Txt), PathFromUtf8(SendFolder + base + ".txt"), FCopies) ||
         !CopyChecked(PathFromUtf8(entry.Wav), PathFromUtf8(SendFolder + base + ".wav"), FCopies)) {
-      LastError = "ファイルをコピーできません: " + entry.Txt;
+      LastError = "ファイルをコピーできません: " + ShownName(entry.Txt);
       RemoveCopies();
       return false;
     }
@@ -224,6 +227,29 @@ void TSerifAnalyzer::ReadMessageText(const TSerifAnalyzerFileItem& entry, TSerif
   if (!ReadSpeakerText(text, msg)) ReadFileNameSpeaker(entry.TextOrg, text, msg);
 }
 
+// A text that does not decode, or yields no speaker, would make a blank card
+// and a nameless cast member: its pair stays in the watched folder instead.
+bool TSerifAnalyzer::DropUnreadableTexts() {
+  std::string unreadable;
+  std::erase_if(FileNames.Items(), [&](const TSerifAnalyzerFileItem& entry) {
+    std::optional<std::string> text;
+    try {
+      text = DecodeTextStrict(ReadFileBytes(PathFromUtf8(entry.Txt)));
+    } catch (const std::exception&) {
+    }
+    TSerifSceneMsgItem probe;
+    if (text) {
+      const std::string line = WithoutTrailingCrLf(*text);
+      if (ReadSpeakerText(line, probe) || ReadFileNameSpeaker(entry.Txt, line, probe)) return false;
+    }
+    unreadable += (unreadable.empty() ? "" : "、") + ShownName(PathToUtf8(PathFromUtf8(entry.Txt).filename()));
+    return true;
+  });
+  if (!unreadable.empty())
+    LastError = "テキストを読み取れないため、監視フォルダに残しました（文字コードまたは話者が不明）: " + unreadable;
+  return FileNames.Count() > 0;
+}
+
 void TSerifAnalyzer::AddNewSpeakers(const TSerifSceneMsgList& msgs, TSerifCharaList& charas) const {
   for (const auto& msg : msgs) {
     if (charas.indexOfKeyword(msg->Chara) >= 0) continue;
@@ -239,13 +265,13 @@ bool TSerifAnalyzer::DeleteSources() {
     for (const auto& [source, copy] : {std::pair{entry.TextOrg, entry.Txt}, std::pair{entry.WavOrg, entry.Wav}}) {
       // A source rewritten since it was copied holds a newer take: keep it.
       if (!SameContents(PathFromUtf8(source), PathFromUtf8(SendFolder + copy))) {
-        LastError = "コピー後に変更されたため削除しません: " + source;
+        LastError = "コピー後に変更されたため削除しません: " + ShownName(source);
         ok = false;
         continue;
       }
       std::error_code error;
       if (!fs::remove(PathFromUtf8(source), error) || error) {
-        LastError = "ファイルを削除できません: " + source;
+        LastError = "ファイルを削除できません: " + ShownName(source);
         ok = false;
       }
     }
@@ -280,6 +306,7 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, 
   if (std::all_of(entries.begin(), entries.end(), [](auto& e) { return NumberAfterLastDash(e.FileName) >= 0; }))
     ExchangeSort(entries, [](const TSerifAnalyzerFileItem& e) { return NumberAfterLastDash(e.FileName); });
 
+  if (!DropUnreadableTexts()) return false;
   if (!CopyPairs()) {
     errLine = kSerifBatchFailed;
     return false;
@@ -296,16 +323,21 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, 
   if (msgs.Count() > 1 && anyIndex) msgs.SortByIndex();
   for (const auto& msg : msgs) msg->WaveLength = GetWaveFileLength(PathFromUtf8(SendFolder + msg->FileNameWave));
   msgs.SetLinePosition(config.EnterPos);
+  const int castBefore = charas.Count();
   AddNewSpeakers(msgs, charas);
 
   if (commit && !commit()) {
     LastError = "プロジェクトを保存できないため、受信ファイルを残しました。";
+    while (charas.Count() > castBefore) charas.Delete(charas.Count() - 1);
     RemoveCopies();
     msgs.Clear();
     errLine = kSerifBatchFailed;
     return false;
   }
-  return DeleteSources();
+  const std::string unreadable = LastError;
+  const bool deleted = DeleteSources();
+  if (deleted) LastError = unreadable;
+  return deleted;
 }
 
 }  // namespace p2

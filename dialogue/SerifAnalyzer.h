@@ -58,7 +58,9 @@ class TSerifAnalyzer {
   // commit fails it becomes kSerifBatchFailed: the copies of this run are
   // removed, Msgs is emptied and every source file stays, to be handed over
   // again. Otherwise (analysed) it is left as it came; false then means a
-  // source file could not be deleted. LastError says why in every failure.
+  // source file could not be deleted. LastError says why in every failure;
+  // it also names the texts that could not be read, whose pairs were left in
+  // the watched folder (false when no pair was left to take).
   bool Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, const std::string& sendFolder,
                const std::vector<std::string>& fileNames, const TSerifConfigItem& config, int& errLine,
                const TCommit& commit = nullptr);
@@ -70,6 +72,7 @@ class TSerifAnalyzer {
 
  private:
   int PairFiles(const std::vector<std::string>& fileNames);
+  bool DropUnreadableTexts();
   bool CopyPairs();
   void RemoveCopies();
   void ReadMessageText(const TSerifAnalyzerFileItem& entry, TSerifSceneMsgItem& msg) const;

@@ -19,6 +19,16 @@ bool IsInside(const fs::path& folder, const fs::path& parent) {
   return inner == outer || inner.rfind(outer + "/", 0) == 0;
 }
 
+TSerifFileStamp StampOfFile(const std::string& name) {
+  std::error_code error;
+  const fs::path path = PathFromUtf8(name);
+  const auto size = fs::file_size(path, error);
+  if (error) return {};
+  const auto time = fs::last_write_time(path, error);
+  if (error) return {};
+  return {static_cast<int64_t>(size), static_cast<int64_t>(time.time_since_epoch().count())};
+}
+
 }  // namespace
 
 // --- TSerifWatchQueue ---
@@ -33,6 +43,19 @@ bool TSerifWatchQueue::Report(const TStringList& added, const TStringList& delet
     }
   }
   return queued;
+}
+
+bool TSerifWatchQueue::Restamp(const TSerifStampOf& stampOf) {
+  bool changed = false;
+  std::map<std::string, TSerifFileStamp> stamps;
+  for (const auto& name : FQueue) {
+    const TSerifFileStamp stamp = stampOf(name);
+    const auto old = FStamps.find(name);
+    changed = changed || old == FStamps.end() || !(old->second == stamp);
+    stamps.emplace(name, stamp);
+  }
+  FStamps = std::move(stamps);
+  return changed;
 }
 
 bool TSerifWatchQueue::Settle(const std::function<bool(const std::string&)>& exists,
@@ -89,9 +112,13 @@ bool TSerifWatcherItem::Start(const std::string& dataFolder, std::string* error)
   }
   FWatch.OnFileChange = [this](TFolderWatch&, const TStringList& added, const TStringList& deleted,
                                const TStringList& updated) { FolderChanged(added, deleted, updated); };
+  FWatch.OnFolderGone = [this](TFolderWatch&) {
+    FWatching = false;
+    if (OnFolderGone) OnFolderGone();
+  };
   FQueue.ResetRetry();
   FWatch.SetFolderPath(Folder);
-  FWatch.SetFirstScanDone(true);
+  FWatch.SetFirstScanDone(false);
   FWatch.Start();
   FWatching = true;
   return true;
@@ -106,11 +133,19 @@ void TSerifWatcherItem::Stop() {
 void TSerifWatcherItem::FolderChanged(const TStringList& added, const TStringList& deleted,
                                       const TStringList& updated) {
   if (Timer.Restart) Timer.Restart(IntervalMilliseconds());
-  if (FQueue.Report(added, deleted, updated) && OnWaitFiles) OnWaitFiles();
+  const bool queued = FQueue.Report(added, deleted, updated);
+  FQueue.Restamp(StampOfFile);
+  if (queued && OnWaitFiles) OnWaitFiles();
 }
 
 void TSerifWatcherItem::TimerFired() {
   if (Timer.Stop) Timer.Stop();
+  // The folder watch reports a file rewritten soon after its previous write
+  // only later: a file still growing waits one more quiet period.
+  if (FQueue.Restamp(StampOfFile)) {
+    if (Timer.Restart) Timer.Restart(IntervalMilliseconds());
+    return;
+  }
   const bool retry = FQueue.Settle(
       [](const std::string& name) {
         std::error_code error;
@@ -135,6 +170,9 @@ std::vector<std::string> TSerifWatcherList::Start(const std::string& dataFolder)
     };
     watcher->OnWaitFiles = [this] {
       if (OnWaitFiles) OnWaitFiles();
+    };
+    watcher->OnFolderGone = [this, item = watcher.get()] {
+      if (OnFolderGone && !item->Folder.empty()) OnFolderGone(item->Folder);
     };
     if (MakeTimer) watcher->Timer = MakeTimer(*watcher);
     if (AttachDelivery) AttachDelivery(watcher->Watch());

@@ -7,7 +7,9 @@
 // it through TQuietTimer and is told when it fires (TimerFired), so the logic
 // runs and is tested without waiting.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,15 @@ namespace p2 {
 using TSerifVoiceWatcherEvent = std::function<void(const std::vector<std::string>& files, int& errLine)>;
 inline constexpr int kSerifBatchFailed = -3;
 
+// Size and modification time of a queued file (size -1: no such file). A
+// file whose stamp changed during the quiet period is still being written.
+struct TSerifFileStamp {
+  int64_t Size = -1;
+  int64_t Time = 0;
+  bool operator==(const TSerifFileStamp&) const = default;
+};
+using TSerifStampOf = std::function<TSerifFileStamp(const std::string&)>;
+
 struct TQuietTimer {
   std::function<void(int milliseconds)> Restart;  // (re)starts a single-shot period
   std::function<void()> Stop;
@@ -45,6 +56,10 @@ class TSerifWatchQueue {
   // period should run once more, to retry a batch that had an unpaired file.
   bool Settle(const std::function<bool(const std::string&)>& exists, const TSerifVoiceWatcherEvent& handOver);
 
+  // Notes the stamp of every queued name; true when one differs from the
+  // stamp noted before (or had none), so the quiet period must begin again.
+  bool Restamp(const TSerifStampOf& stampOf);
+
   // Watching starts again: no retry is waiting.
   void ResetRetry() { FRetryLine = -2; }
 
@@ -52,6 +67,7 @@ class TSerifWatchQueue {
 
  private:
   std::vector<std::string> FQueue;
+  std::map<std::string, TSerifFileStamp> FStamps;
   int FRetryLine = -2;  // the index an unpaired batch reported, while a retry waits
 };
 
@@ -66,10 +82,13 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
 
   TSerifVoiceWatcherEvent OnDetectedFiles;
   std::function<void()> OnWaitFiles;
+  // Watching ended by itself: the folder went away or cannot be watched.
+  std::function<void()> OnFolderGone;
   TQuietTimer Timer;
 
   // Refuses (false, with the reason) a folder inside `dataFolder`: the
-  // analyser would be fed its own copies.
+  // analyser would be fed its own copies. Files already in the folder are
+  // reported as new, so that what arrived while nobody watched is taken too.
   bool Start(const std::string& dataFolder, std::string* error = nullptr);
   void Stop();
   bool Watching() const { return FWatching; }
@@ -98,6 +117,8 @@ class TSerifWatcherList : public TRTTIPersistentIniList<TSerifWatcherItem> {
 
   TSerifVoiceWatcherEvent OnDetectedFiles;
   std::function<void()> OnWaitFiles;
+  // A watcher's folder went away (or cannot be watched); its name is given.
+  std::function<void(const std::string& folder)> OnFolderGone;
   // Makes the quiet-period timer of a watcher (the UI's).
   std::function<TQuietTimer(TSerifWatcherItem&)> MakeTimer;
   // Asks the UI to deliver a watcher's folder-watch reports on its thread.

@@ -76,6 +76,12 @@ void TFolderWatchThread::Start() {
   if (FThread.joinable()) return;
   FThread = std::thread([this] {
     Execute();
+    if (!StopRequested()) {
+      TFolderWatchBatch gone;
+      gone.Generation = FGeneration;
+      gone.FolderGone = true;
+      FPost(std::move(gone));
+    }
     FFinished = true;
   });
 }
@@ -87,6 +93,12 @@ void TFolderWatchThread::TerminateAndWait() {
     [[maybe_unused]] const ssize_t n = ::write(FStopFd, &one, sizeof one);
   }
   FThread.join();
+}
+
+bool TFolderWatchThread::StopRequested() const {
+  if (FStopFd < 0) return false;
+  pollfd stop{FStopFd, POLLIN, 0};
+  return ::poll(&stop, 1, 0) > 0 && (stop.revents & POLLIN);
 }
 
 bool TFolderWatchThread::Pause(int milliseconds) {
@@ -260,6 +272,10 @@ void TFolderWatch::DeliverPending() {
       if (FQueue.empty()) return;
       batch = std::move(FQueue.front());
       FQueue.pop_front();
+    }
+    if (batch.FolderGone) {
+      if (OnFolderGone) OnFolderGone(*this);
+      continue;
     }
     if (OnFileChange) OnFileChange(*this, batch.Added, batch.Deleted, batch.Updated);
     if (OnFileAdd && !batch.Added.empty()) OnFileAdd(*this, batch.Added);

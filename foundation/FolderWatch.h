@@ -41,6 +41,7 @@ enum : uint32_t {
 struct TFolderWatchBatch {
   uint64_t Generation = 0;
   TStringList Added, Deleted, Updated;
+  bool FolderGone = false;  // the worker ended by itself: the folder went away or cannot be watched
 };
 
 // The worker. It owns its snapshots; what it finds goes out through `post`.
@@ -77,6 +78,7 @@ class TFolderWatchThread {
 
  private:
   void Execute();
+  bool StopRequested() const;
   // False when termination was asked for during the pause.
   bool Pause(int milliseconds);
   // Compares a new snapshot with the last one; `quietWhenEmpty` posts nothing
@@ -118,6 +120,8 @@ class TFolderWatch {
   TFolderWatchEvent OnFileAdd;
   TFolderWatchEvent OnFileDelete;
   TFolderWatchEvent OnFileUpdate;
+  // The worker ended by itself: the folder went away or cannot be watched.
+  std::function<void(TFolderWatch& sender)> OnFolderGone;
 
   // Nothing when a worker exists (also one that ended by itself).
   void Start();
@@ -135,8 +139,8 @@ class TFolderWatch {
   void SetDeliveryRequest(std::function<void()> request);
   // Fires the events for every queued batch of the current worker, each
   // once, in order: OnFileChange always, then OnFileAdd, OnFileDelete and
-  // OnFileUpdate for the lists that are not empty. Handlers may stop or
-  // restart the watch.
+  // OnFileUpdate for the lists that are not empty; the worker's end by
+  // itself fires OnFolderGone alone. Handlers may stop or restart the watch.
   void DeliverPending();
   bool HasPending() const;
 

@@ -16,6 +16,13 @@ struct TWaveFormat {
   uint32_t formatTag = 0, channels = 0, sampleRate = 0, bitsPerSample = 0;
 };
 
+constexpr uint32_t kFormatPcm = 1;
+constexpr uint32_t kFormatFloat = 3;
+constexpr uint32_t kFormatExtensible = 0xFFFE;
+// The sub-format GUID of an extensible header after its first two bytes.
+constexpr unsigned char kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                              0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 bool ReadExact(std::ifstream& in, unsigned char* buffer, std::streamsize count) {
   in.read(reinterpret_cast<char*>(buffer), count);
   return in.gcount() == count;
@@ -45,9 +52,15 @@ double GetWaveFileLength(const std::filesystem::path& file) {
     const uint64_t size = Le32(header + 4);
     const uint64_t body = position + 8;
     if (std::memcmp(header, "fmt ", 4) == 0) {
-      unsigned char fmt[16];
+      unsigned char fmt[40];
       if (size < 16 || !ReadExact(in, fmt, 16)) return 0;
       format = {Le16(fmt), Le16(fmt + 2), Le32(fmt + 4), Le16(fmt + 14)};
+      if (format.formatTag == kFormatExtensible) {
+        // The sample format proper is the sub-format's first two bytes.
+        if (size < 40 || !ReadExact(in, fmt + 16, 24)) return 0;
+        const bool known = std::memcmp(fmt + 26, kSubFormatTail, sizeof kSubFormatTail) == 0;
+        format.formatTag = known ? Le16(fmt + 24) : 0;
+      }
       haveFormat = true;
     } else if (std::memcmp(header, "data", 4) == 0) {
       dataBytes = std::min(size, fileSize - body);
@@ -55,7 +68,7 @@ double GetWaveFileLength(const std::filesystem::path& file) {
     }
     position = body + size + (size & 1);
   }
-  if (!haveFormat || !haveData || format.formatTag != 1) return 0;
+  if (!haveFormat || !haveData || (format.formatTag != kFormatPcm && format.formatTag != kFormatFloat)) return 0;
   if (format.channels == 0 || format.bitsPerSample == 0 || format.sampleRate == 0) return 0;
   const uint32_t frameBytes = format.channels * format.bitsPerSample / 8;
   if (frameBytes == 0) return 0;

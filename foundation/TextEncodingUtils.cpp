@@ -39,6 +39,28 @@ std::string DecodeTextAutoEncoding(std::string_view bytes) {
   return Cp932ToUtf8(bytes);
 }
 
+std::optional<std::string> DecodeTextStrict(std::string_view bytes) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::string text = DecodeTextAutoEncoding(bytes);
+    if (text.find(kReplacement) != std::string::npos || text.find('\0') != std::string::npos) return std::nullopt;
+    return text;
+  }
+  if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
+  if (auto utf8 = DecodeUtf8Strict(bytes)) return utf8;
+  std::string text = Cp932ToUtf8(bytes);
+  // The input is not UTF-8, so a replacement character marks a byte CP932 lacks.
+  if (text.find(kReplacement) != std::string::npos) return std::nullopt;
+  return text;
+}
+
+std::string DecodeFileNameBytes(std::string_view bytes) {
+  bool hasMultiByte = false;
+  if (IsValidUtf8Bytes(bytes, hasMultiByte)) return std::string(bytes);
+  return Cp932ToUtf8(bytes);
+}
+
 std::string LoadTextAutoEncoding(const fs::path& file) { return DecodeTextAutoEncoding(ReadFileBytes(file)); }
 
 std::optional<std::string> DecodeUtf8Strict(std::string_view bytes) {

@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "dialogue/ui/FrameSerifAlias.h"
 #include "dialogue/ui/FrameSerifCharaList.h"
 #include "dialogue/ui/FrameSerifConfig.h"
@@ -77,6 +79,13 @@ TFormSerif::TFormSerif(QWidget* parent) : QWidget(parent, Qt::Window) {
     raise();
     activateWindow();
   });
+  // The program quitting asks every window to close: then watching does not keep this one.
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+bool TFormSerif::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) FFinalClose = true;
+  return QWidget::eventFilter(watched, event);
 }
 
 TFormSerif::~TFormSerif() {
@@ -138,6 +147,11 @@ void TFormSerif::ConnectWatchers() {
     RunGuarded([&] { DetectedFiles(files, errLine); });
   };
   FWatchers.OnWaitFiles = [this] { FFrameMonitor->ShowWatch("解析中"); };
+  FWatchers.OnFolderGone = [this](const std::string& folder) {
+    StopWatching();
+    FFrameMonitor->ShowStatus(&FWatchers);
+    FFrameMonitor->ShowWatch("監視フォルダが見つからないか監視できないため、監視を停止しました: " + folder);
+  };
   FWatchers.MakeTimer = [this](TSerifWatcherItem& watcher) {
     QTimer*& timer = FQuietTimers[&watcher];
     if (!timer) {
@@ -155,11 +169,15 @@ void TFormSerif::ConnectFrames() {
     if (index == spEdit) RunGuarded([this] { FFrameEdit->ViewList(); });
   };
   FFrameProject->OnProjectOpen = [this](TFrameSerifProject*, int index) { OpenProject(index); };
+  FFrameProject->OnProjectsRemoved = [this](TFrameSerifProject*) {
+    if (!FProjectFolder.empty() && !ProjectStillExists()) CloseProject();
+  };
   FFrameScene->OnChange = [this](TFrameSerifScene*) { SaveScenes(); };
   FFrameScene->OnCharaChange = [this](TFrameSerifScene*) {
     FFrameChara->ShowList(&FCharas);
     SaveCharas();
   };
+  FFrameScene->OnSendError = [this](const std::string& message) { FFrameMonitor->ShowWatch(message); };
   FFrameEdit->OnChange = [this](TFrameSerifEdit*) { SaveScenes(); };
   FFrameEdit->OnConflict = [this](TFrameSerifEdit*, const std::string& message) { FFrameMonitor->ShowWatch(message); };
   FFrameChara->OnChange = [this](TFrameSerifCharaList*) {
@@ -169,6 +187,7 @@ void TFormSerif::ConnectFrames() {
   FFrameWatchers->OnChange = [this](TFrameSerifWatcherList*) {
     StopWatching();
     FFrameMonitor->ShowStatus(&FWatchers);
+    FFrameMonitor->ShowWatch(FFrameWatchers->LastCorrection());
   };
   FFrameConfig->OnChange = [this](TFrameSerifConfig*) {
     if (ProjectStillExists()) FConfig.SaveToFile();
@@ -205,13 +224,42 @@ void TFormSerif::showEvent(QShowEvent* event) {
 
 void TFormSerif::ShowPage(TSerifPage page) { FPanels->Activate(page); }
 
+// Reads the project's files into throwaway lists first: a file that cannot be
+// read leaves the open project as it was and is never saved over.
+bool TFormSerif::ProjectFilesReadable(const std::string& folder) {
+  return RunGuarded([&] {
+    std::string file;
+    try {
+      TSerifSceneList scenes;
+      scenes.Filename = file = folder + kSerifSceneFile;
+      scenes.LoadFromFile();
+      TSerifCharaList charas;
+      charas.Filename = file = folder + kSerifCharasFile;
+      charas.LoadFromFile();
+      TSerifWatcherList watchers;
+      watchers.Filename = file = folder + kSerifWatchersFile;
+      watchers.LoadFromFile();
+      TSerifConfigItem config;
+      config.Filename = file = folder + kSerifConfigFile;
+      config.LoadFromFile();
+    } catch (const std::exception& e) {
+      throw std::runtime_error("プロジェクトを開けません: " + file + "\n" + e.what());
+    }
+  });
+}
+
+void TFormSerif::DropQuietTimers() {
+  for (auto& [watcher, timer] : FQuietTimers) delete timer;
+  FQuietTimers.clear();
+}
+
 void TFormSerif::OpenProject(int index) {
   if (index < 0 || index >= FProjects->Count()) return;
   const std::string folder = FProjects->GetAbsoluteFolderByIndex(index) + "/";
   if (folder != FProjectFolder) {
+    if (!ProjectFilesReadable(folder)) return;
     StopWatching();
-    for (auto& [watcher, timer] : FQuietTimers) delete timer;
-    FQuietTimers.clear();
+    DropQuietTimers();
     FScenes.Filename = folder + kSerifSceneFile;
     FScenes.LoadFromFile();
     FCharas.Filename = folder + kSerifCharasFile;
@@ -238,6 +286,28 @@ void TFormSerif::OpenProject(int index) {
   FPanels->Activate(spScene);
 }
 
+// As if no project had been opened: only "台本" is left.
+void TFormSerif::CloseProject() {
+  StopWatching();
+  DropQuietTimers();
+  FProjectFolder.clear();
+  FFrameScene->ShowList("", nullptr, nullptr, nullptr, nullptr);
+  FFrameEdit->ShowList(nullptr, nullptr);
+  FFrameWatchers->ShowList(nullptr);
+  FFrameChara->ShowList(nullptr);
+  FFrameConfig->ShowItem(nullptr);
+  FScenes.Clear();
+  FScenes.Filename.clear();
+  FCharas.Clear();
+  FCharas.Filename.clear();
+  FWatchers.Clear();
+  FWatchers.Filename.clear();
+  FConfig = TSerifConfigItem();
+  FFrameMonitor->ShowStatus(&FWatchers);
+  for (int page = spScenario; page < spPageCount; ++page) FPageButtons[page]->setVisible(false);
+  FPanels->Activate(spProject);
+}
+
 void TFormSerif::StopWatching() {
   FWatchers.Stop();
   FFrameMonitor->SetWatchState(TSerifWatchState::swsStandby);
@@ -260,18 +330,30 @@ void TFormSerif::WatchStateChanged() {
 void TFormSerif::DetectedFiles(const std::vector<std::string>& files, int& errLine) {
   FFrameMonitor->ShowWatch("");
   if (FProjectFolder.empty()) return;
-  const bool done = FAnalyzer.Execute(FAnalysed, FCharas, FProjectFolder, files, FConfig, errLine,
-                                      [this] { return StoreAnalysis(); });
-  if (!done && !FAnalyzer.LastError.empty()) FFrameMonitor->ShowWatch(FAnalyzer.LastError);
+  FAnalyzer.Execute(FAnalysed, FCharas, FProjectFolder, files, FConfig, errLine, [this] { return StoreAnalysis(); });
+  // After the analyser: a batch that was not stored has taken its new cast members back.
+  FFrameChara->ShowList(&FCharas);
+  if (!FAnalyzer.LastError.empty()) FFrameMonitor->ShowWatch(FAnalyzer.LastError);
 }
 
+// All or nothing: the messages stay in the scene only when both files took
+// them; otherwise Scene.ini is written back without them.
 bool TFormSerif::StoreAnalysis() {
-  return RunGuarded([this] {
-    FFrameScene->AddsMsg(FAnalysed);
-    FFrameChara->ShowList(&FCharas);
-    SaveScenes();
-    SaveCharas();
-  });
+  const auto save = [this] {
+    return ProjectStillExists() && RunGuarded([this] {
+             FScenes.SaveToFile();
+             FCharas.SaveToFile();
+           });
+  };
+  const bool stored = FFrameScene->AddsMsg(FAnalysed, save);
+  if (!stored) {
+    try {
+      SaveScenes();
+    } catch (const std::exception& e) {
+      OutputDebug(std::string("Scene.ini 保存失敗: ") + e.what());  // the user was told by the first attempt
+    }
+  }
+  return stored;
 }
 
 bool TFormSerif::ProjectStillExists() const {

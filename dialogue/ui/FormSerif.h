@@ -77,6 +77,7 @@ class TFormSerif : public QWidget {
   TFrameSerifWatcher* FrameMonitor() const { return FFrameMonitor; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -86,6 +87,9 @@ class TFormSerif : public QWidget {
   void ConnectWatchers();
   void WatchStateChanged();
   void StopWatching();
+  void CloseProject();
+  bool ProjectFilesReadable(const std::string& folder);
+  void DropQuietTimers();
   void DetectedFiles(const std::vector<std::string>& files, int& errLine);
   bool StoreAnalysis();
   bool ProjectStillExists() const;

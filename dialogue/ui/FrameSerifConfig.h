@@ -25,8 +25,15 @@ class TFrameSerifConfig : public QWidget {
   TNotifyEvent OnEnterPosChange;
 
  private:
+  // A gap typed as something other than a number: the old value comes back
+  // and the user is told (an exception for the error boundary).
+  void RefuseNonNumber();
+
   TListViewRTTI* FGrid = nullptr;
+  TSerifConfigItem* FConfig = nullptr;
   std::string FEditedRow;
+  std::string FEditedText;
+  double FOldValue = 0;
 };
 
 }  // namespace p2

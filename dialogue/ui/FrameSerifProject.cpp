@@ -30,6 +30,9 @@ TFrameSerifProject::TFrameSerifProject(QWidget* parent) : QWidget(parent) {
                                              [this] { FListBox->ItemUp(); },     [this] { FListBox->ItemDown(); }};
     if (tag >= 0 && tag < 6) RunGuarded(actions[tag]);
   };
+  connect(FListBox->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+    if (OnProjectsRemoved) RunGuarded([this] { OnProjectsRemoved(this); });
+  });
   connect(FListBox, &QListWidget::itemDoubleClicked, this, [this] { RunGuarded([this] { OpenSelected(); }); });
 }
 

@@ -31,6 +31,8 @@ class TFrameSerifProject : public QWidget {
   TToolbarCaptions* ToolBar() const { return FToolBar; }
 
   TProjectOpenEvent OnProjectOpen;
+  // Rows left the list (a project was deleted).
+  std::function<void(TFrameSerifProject* sender)> OnProjectsRemoved;
 
  private:
   TToolbarCaptions* FToolBar = nullptr;

@@ -26,6 +26,9 @@ TFrameSerifScene::TFrameSerifScene(QWidget* parent) : QWidget(parent) {
   FSceneMsg->OnCharaChange = [this](TFrameSerifSceneMsg*) {
     if (OnCharaChange) OnCharaChange(this);
   };
+  FSceneMsg->OnSendError = [this](const std::string& message) {
+    if (OnSendError) OnSendError(message);
+  };
 }
 
 TSerifSceneItem* TFrameSerifScene::SelectScene() const {
@@ -64,15 +67,14 @@ void TFrameSerifScene::SetLinePosition(int lineIndex) {
   if (FSelectScene) FSelectScene->Msgs().SetLinePosition(lineIndex);
 }
 
-bool TFrameSerifScene::AddsMsg(const TSerifSceneMsgList& msgs) {
+bool TFrameSerifScene::AddsMsg(const TSerifSceneMsgList& msgs, const std::function<bool()>& store) {
   if (!FScenes) return false;
   if (!SelectScene()) {
     if (FScenes->Count() == 0) FScenes->AddNew()->Name = NextSceneName(nullptr);
     FSceneTab->ShowTab(FScenes);
     ShowScene(FSceneTab->SelectedScene());
   }
-  if (SelectScene()) FSceneMsg->AddList(msgs);
-  return false;
+  return SelectScene() && FSceneMsg->AddList(msgs, store);
 }
 
 void TFrameSerifScene::SetAutoSend(bool on) { FSceneMsg->SetAutoSend(on); }

@@ -30,8 +30,8 @@ class TFrameSerifScene : public QWidget {
   void View();
   void SetLinePosition(int lineIndex);
   // Appends analysed messages to the selected scene (a new scene when the
-  // project has none).
-  bool AddsMsg(const TSerifSceneMsgList& msgs);
+  // project has none), all or none: see TFrameSerifSceneMsg::AddList.
+  bool AddsMsg(const TSerifSceneMsgList& msgs, const std::function<bool()>& store = nullptr);
   void SetAutoSend(bool on);
 
   // The scene shown; null once it has left the scene list.
@@ -41,6 +41,7 @@ class TFrameSerifScene : public QWidget {
 
   TNotifyEvent OnChange;
   TNotifyEvent OnCharaChange;
+  std::function<void(const std::string& message)> OnSendError;
 
  private:
   void ShowScene(TSerifSceneItem* scene);

@@ -198,7 +198,10 @@ std::vector<int> TFrameSerifSceneMsg::MultiSelection() const {
 void TFrameSerifSceneMsg::Send(const TSerifSceneMsgListEx& msgs, bool toEditor, bool* placed) {
   if (!Bound()) return;
   const TSerifSendResult result = MakeSerifAlias(FProjectFolder, msgs, *FCharas, *FConfig, toEditor);
-  if (!result.Error.empty()) OutputDebug("セリフ送信失敗: " + result.Error);
+  if (!result.Error.empty()) {
+    OutputDebug("セリフ送信失敗: " + result.Error);
+    if (OnSendError) OnSendError("セリフ送信失敗: " + result.Error);
+  }
   if (placed) *placed = result.Created || !result.AliasFile.empty();
 }
 
@@ -236,16 +239,22 @@ void TFrameSerifSceneMsg::ItemSendAll() {
   if (OnChange) OnChange(this);
 }
 
-void TFrameSerifSceneMsg::AddList(const TSerifSceneMsgList& msgs) {
-  if (!FMsgs || !FCharas) return;
+bool TFrameSerifSceneMsg::AddList(const TSerifSceneMsgList& msgs, const std::function<bool()>& store) {
+  if (!FMsgs || !FCharas) return false;
+  const int before = FMsgs->Count();
   TSerifSceneMsgListEx added;
   for (const auto& source : msgs) {
     TSerifSceneMsgItem* msg = FMsgs->AddNew();
     msg->Assign(*source);
     added.Add(msg);
   }
+  if (store && !store()) {
+    while (FMsgs->Count() > before) FMsgs->Delete(FMsgs->Count() - 1);
+    return false;
+  }
   FListBox->AddList(added);
   if (FAutoSend) Send(added, true);
+  return true;
 }
 
 }  // namespace p2

@@ -37,8 +37,10 @@ class TFrameSerifSceneMsg : public QWidget {
   void ShowList(const std::string& projectFolder, TSerifSceneMsgList* msgs, TSerifCharaList* charas,
                 TSerifConfigItem* config);
   void View();
-  // Appends copies of analysed messages; sends them at once while AutoSend is on.
-  void AddList(const TSerifSceneMsgList& msgs);
+  // Appends copies of analysed messages and runs `store` (saving the
+  // project); when it fails they are taken out again and false returned.
+  // Stored messages are shown and, while AutoSend is on, sent at once.
+  bool AddList(const TSerifSceneMsgList& msgs, const std::function<bool()>& store = nullptr);
 
   void ItemUp();
   void ItemDown();
@@ -60,6 +62,8 @@ class TFrameSerifSceneMsg : public QWidget {
 
   TNotifyEvent OnChange;
   TNotifyEvent OnCharaChange;
+  // Sending failed; the text says why, for the window to show.
+  std::function<void(const std::string& message)> OnSendError;
 
  private:
   void Changed();

@@ -52,8 +52,24 @@ class TCardMemo : public QPlainTextEdit {
     setFrameShape(QFrame::Box);
   }
 
+  // Keeping the caret in view moves the first shown line without asking
+  // scrollContentsBy (a fallback font's rows can be taller than the rows
+  // the memo is sized for): put the first line back on top.
+  void ScrollToTop() {
+    verticalScrollBar()->setValue(0);
+    QPlainTextEdit::scrollContentsBy(0, 0);
+  }
+
  protected:
   void scrollContentsBy(int, int) override {}
+  void keyPressEvent(QKeyEvent* event) override {
+    QPlainTextEdit::keyPressEvent(event);
+    ScrollToTop();
+  }
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    QPlainTextEdit::inputMethodEvent(event);
+    ScrollToTop();
+  }
 };
 
 QStringList CardRows(const std::string& voice) {
@@ -180,7 +196,7 @@ void TSerifSceneMsgListBox::ResizeMemo() {
   if (!FIsEditing) return;
   const int lines = std::max(1, FMemo->document()->blockCount());
   FMemo->resize(FMemo->width(), lines * LineHeight() + 4 + 2 * FMemo->frameWidth());
-  FMemo->verticalScrollBar()->setValue(0);
+  static_cast<TCardMemo*>(FMemo)->ScrollToTop();
 }
 
 void TSerifSceneMsgListBox::EndEdit(bool applyChanges) {

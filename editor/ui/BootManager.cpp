@@ -1,5 +1,7 @@
 #include "editor/ui/BootManager.h"
 
+#include <QEvent>
+
 #include "foundation/StringUtils.h"
 
 namespace p2 {
@@ -40,8 +42,11 @@ bool TBootManager::Run(int index) {
     form->setAttribute(Qt::WA_DeleteOnClose);
     entry.Instance = form;
     connect(form, &QObject::destroyed, this, [this](QObject* gone) { FormDestroyed(gone); });
+    form->installEventFilter(this);
   }
   FRunningForm = entry.Instance;
+  // A tool set aside (minimised while it keeps working) comes back as it was.
+  entry.Instance->setWindowState(entry.Instance->windowState() & ~Qt::WindowMinimized);
   entry.Instance->show();
   entry.Instance->raise();
   entry.Instance->activateWindow();
@@ -54,6 +59,15 @@ void TBootManager::FormDestroyed(QObject* form) {
   if (form != FRunningForm) return;
   FRunningForm = nullptr;
   DoToolFinish();
+}
+
+// A tool minimised while it keeps working gives the launcher back, so that
+// it can be shown again where there is no task bar to restore it from.
+bool TBootManager::eventFilter(QObject* watched, QEvent* event) {
+  auto* form = qobject_cast<QWidget*>(watched);
+  if (form && form == FRunningForm && event->type() == QEvent::WindowStateChange && form->isMinimized())
+    DoToolFinish();
+  return QObject::eventFilter(watched, event);
 }
 
 void TBootManager::DoToolFinish() {

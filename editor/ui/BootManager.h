@@ -1,7 +1,8 @@
 #pragma once
 // The registry of tools by id and name, and starting them: a started tool's
 // form lives until it is closed (it deletes itself), and its entry forgets it
-// exactly then; the form started last reports its end through OnToolFinish.
+// exactly then; the form started last reports its end, or its being
+// minimised while it keeps working, through OnToolFinish.
 
 #include <QObject>
 #include <QPointer>
@@ -48,6 +49,7 @@ class TBootManager : public QObject {
   TNotifyEvent OnToolFinish;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   virtual void DoToolFinish();
 
  private:

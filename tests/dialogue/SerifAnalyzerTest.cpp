@@ -127,7 +127,9 @@ TEST(SerifAnalyzer, SpeakerTextsTable) {
       {"b", "甲(怒り＞行", "甲(怒り", "", "行", 0},
       {"c", "甲［普通］余り＞行", "甲", "普通", "行", 0},
       {"12_乙（喜び）_rest", "そのまま", "乙", "喜び", "そのまま", 12},
-      {"x_乙_rest", "そのまま", "", "", "", 0},
+      {"bom8", "\xEF\xBB\xBF甲＞行", "甲", "", "行", 0},
+      {"bom16", "\xFF\xFE\x32\x75\x1E\xFF\x4C\x88", "甲", "", "行", 0},
+      {"cp932", "\x8D\x62\x81\x84\x8D\x73", "甲", "", "行", 0},
   };
   for (const auto& c : cases) {
     Fixture f;
@@ -138,6 +140,48 @@ TEST(SerifAnalyzer, SpeakerTextsTable) {
     EXPECT_EQ(msg->Voice, c.voice) << c.file;
     EXPECT_EQ(msg->Index, c.index) << c.file;
   }
+}
+
+// A text that decodes to no speaker would become a blank card and a nameless
+// cast member: its pair stays in the watched folder and the error names it.
+TEST(SerifAnalyzer, TextsThatCannotBeReadStayInTheWatchedFolder) {
+  const struct {
+    const char* file;
+    std::string text;
+  } cases[] = {
+      {"euc", "\xB9\xC3\xA1\xE4\xA4\xB3\xA4\xF3\xA4\xCB"},  // 甲＞こんに in EUC-JP
+      {"utf16", std::string("\x32\x75\x1E\xFF\x53\x30", 6)},  // 甲＞こ, no signature
+      {"ascii16", std::string("a\0>\0b\0", 6)},
+      {"x_乙_rest", "そのまま"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    const auto bad = f.Pair(c.file, c.text);
+    const auto names = Join(bad, f.Pair("good", "甲＞読める"));
+    f.Run(names);
+    ASSERT_EQ(f.msgs.Count(), 1) << c.file;
+    EXPECT_EQ(f.msgs[0]->Voice, "読める");
+    EXPECT_EQ(f.cast.Count(), 1) << c.file;
+    for (const auto& name : bad) EXPECT_TRUE(fs::exists(name)) << name;
+    EXPECT_NE(f.analyzer.LastError.find(std::string(c.file) + ".txt"), std::string::npos) << f.analyzer.LastError;
+
+    Fixture alone;
+    EXPECT_FALSE(alone.Run(alone.Pair(c.file, c.text))) << c.file;
+    EXPECT_EQ(alone.msgs.Count(), 0);
+    EXPECT_FALSE(alone.analyzer.LastError.empty());
+  }
+}
+
+// Names unpacked from an archive made on a Japanese system are CP932 bytes.
+TEST(SerifAnalyzer, Cp932FileNamesGiveUtf8Speakers) {
+  Fixture f;
+  const std::string name = "0001_\x82\xB8\x82\xF1\x82\xBE_x";  // 0001_ずんだ_x
+  ASSERT_TRUE(f.Run(f.Pair(name, "hello")));
+  ASSERT_EQ(f.msgs.Count(), 1);
+  EXPECT_EQ(f.msgs[0]->Chara, "ずんだ");
+  EXPECT_EQ(f.msgs[0]->Index, 1);
+  ASSERT_EQ(f.cast.Count(), 1);
+  EXPECT_EQ(f.cast[0]->Name, "ずんだ");
 }
 
 TEST(SerifAnalyzer, MessagesSortByIndexOnlyWhenNumbered) {

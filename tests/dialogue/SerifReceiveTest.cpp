@@ -92,7 +92,6 @@ class SerifReceive : public ::testing::Test {
 }  // namespace
 
 TEST_F(SerifReceive, BatchesFromARealFolderReachTheProject) {
-  PutPair("present", "甲＞before");  // there before watching starts: not ours
   ASSERT_TRUE(Watcher.Start(""));
   ASSERT_TRUE(DeliverUntil([&] { return Armed; }));  // the first, empty report
   Fire();
@@ -103,7 +102,7 @@ TEST_F(SerifReceive, BatchesFromARealFolderReachTheProject) {
   Fire();
   EXPECT_EQ(Voices(), Names{"一"});
   EXPECT_EQ(p2test::FileNamesIn(Project), (Names{"20261214_093000_005_000.txt", "20261214_093000_005_000.wav"}));
-  EXPECT_EQ(p2test::FileNamesIn(Watched), (Names{"present.txt", "present.wav"}));
+  EXPECT_TRUE(fs::is_empty(Watched));
 
   // The program writes the same names again and the stamp repeats: the
   // copies take the next free number and the first ones stay as they were.
@@ -123,6 +122,15 @@ TEST_F(SerifReceive, BatchesFromARealFolderReachTheProject) {
   ASSERT_TRUE(DeliverUntil([&] { return Armed; }));
   Fire();
   EXPECT_EQ(Voices(), (Names{"一", "二", "三"}));
+
+  // What arrived while nobody watched is offered at the next start.
+  Watcher.Stop();
+  PutPair("meanwhile", "甲＞四");
+  ASSERT_TRUE(Watcher.Start(""));
+  ASSERT_TRUE(Queued({"meanwhile.txt", "meanwhile.wav"}));
+  Fire();
+  EXPECT_EQ(Voices(), (Names{"一", "二", "三", "四"}));
+  EXPECT_TRUE(fs::is_empty(Watched));
   EXPECT_TRUE(Errors.empty());
 }
 

@@ -1,12 +1,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "SerifUiFixture.h"
 #include "common/RunCommand.h"
@@ -21,7 +23,11 @@
 #include "dialogue/ui/SerifSceneMsgListBox.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/ui/ListViewRTTI.h"
+#include "foundation/FileUtils.h"
+#include "foundation/TextEncodingUtils.h"
+#include "foundation/ui/ListViewEditPlugin.h"
 #include "foundation/ui/ToolBarPanelManager.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
@@ -37,18 +43,22 @@ void MakeVoice(const fs::path& path, double seconds) {
 struct Form : ::testing::Test {
   p2test::SerifDataFolder Data;
   p2test::TempDir Output;  // the watched folder, outside the data folder
+  p2test::TempDir Staging;
   TFormSerif* Window = nullptr;
+  std::vector<std::string> Reported;  // errors shown to the user
 
   void SetUp() override {
     ToolFormOpenFlags.Serif = false;
+    SetUiErrorReporter([this](const std::string& message) { Reported.push_back(message); });
     Window = new TFormSerif;
     Window->show();
     QApplication::processEvents();
   }
   void TearDown() override {
-    Window->RequestClose();
+    if (Window) Window->RequestClose();
     delete Window;
     ToolFormOpenFlags.Serif = false;
+    SetUiErrorReporter(nullptr);
   }
   TFrameSerifWatcher& Monitor() { return *Window->FrameMonitor(); }
   QString Status() { return Monitor().LabelStatus->text(); }
@@ -214,4 +224,240 @@ TEST_F(Form, AProjectDeletedWhileOpenIsNotWrittenBack) {
   Window->FrameScene()->SceneMsg()->OnChange(Window->FrameScene()->SceneMsg());
   Window->RequestClose();
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// A speech program writing its voice in pieces, slower than the quiet period
+// per file but with gaps shorter than it.
+TEST_F(Form, AVoiceStillBeingWrittenArrivesWhole) {
+  Window->OpenProject(0);
+  WatchFolder(Output.path());
+  Window->Watchers().GetWatchers(0)->DelaySec = 0.5;
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  QTest::qWait(300);
+
+  const fs::path whole = Staging.path() / "line.wav";
+  ASSERT_FALSE(p2test::RunCommand("sox -q -n -r 44100 -c 1 -b 16 '" + whole.string() + "' trim 0 3 && echo ok").empty());
+  const std::string bytes = ReadFileBytes(whole);
+  p2test::WriteFile(Output / "line.txt", "つむぎ＞ゆっくり");
+  std::thread writer([&] {
+    std::ofstream out(Output / "line.wav", std::ios::binary);
+    const size_t chunk = bytes.size() / 10 + 1;
+    for (size_t at = 0; at < bytes.size(); at += chunk) {
+      out.write(bytes.data() + at, static_cast<std::streamsize>(std::min(chunk, bytes.size() - at)));
+      out.flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+  const bool arrived = p2test::WaitFor([&] { return SceneMsgs().Count() > 0; }, 30000);
+  writer.join();
+  ASSERT_TRUE(arrived);
+  ASSERT_EQ(SceneMsgs().Count(), 1);
+  EXPECT_NEAR(SceneMsgs().GetMsgs(0)->WaveLength, 3.0, 0.01);
+  EXPECT_EQ(fs::file_size(Window->ProjectFolder() + SceneMsgs().GetMsgs(0)->FileNameWave), bytes.size());
+}
+
+// A project file cannot be saved (the cast after the scenes were, or the
+// scenes themselves): the batch is not taken in, and once the blocker is gone
+// every line arrives exactly once.
+TEST_F(Form, AFailedSaveOfAReceivedPairTakesNothingIn) {
+  Window->OpenProject(0);
+  const std::string folder = Window->ProjectFolder();
+  WatchFolder(Output.path());
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  QTest::qWait(300);
+
+  std::vector<std::string> expected;
+  int round = 0;
+  for (const char* blocked : {"Charas.ini", "Scene.ini"}) {
+    const std::string first = "line-" + std::to_string(++round), second = "line-" + std::to_string(++round);
+    const int before = SceneMsgs().Count();
+    const size_t errors = Reported.size();
+    fs::remove(folder + blocked);
+    fs::create_directory(folder + blocked);
+    WritePair(first, "つむぎ＞" + first, 0.3);
+    ASSERT_TRUE(p2test::WaitFor([&] { return Reported.size() > errors; }, 20000)) << blocked;
+    EXPECT_FALSE(Monitor().LabelWatch->text().isEmpty());
+    EXPECT_EQ(SceneMsgs().Count(), before) << blocked;
+    EXPECT_EQ(Window->Charas().Count(), before == 0 ? 0 : 1) << blocked;
+    EXPECT_TRUE(fs::exists(Output / (first + ".wav")));
+
+    fs::remove(folder + blocked);
+    WritePair(second, "つむぎ＞" + second, 0.3);
+    ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() >= before + 2; }, 20000)) << blocked;
+    expected.push_back(first);
+    expected.push_back(second);
+    TSerifSceneList saved;
+    saved.Filename = folder + "Scene.ini";
+    saved.LoadFromFile();
+    ASSERT_EQ(saved.Count(), 1);
+    std::vector<std::string> lines;
+    for (const auto& msg : saved.GetScenes(0)->Msgs()) {
+      lines.push_back(msg->Voice);
+      EXPECT_TRUE(fs::exists(folder + msg->FileNameWave)) << msg->FileNameWave;
+    }
+    EXPECT_EQ(lines, expected) << blocked;
+    EXPECT_EQ(Window->Charas().Count(), 1);
+  }
+}
+
+// A text in an encoding the tool does not read stays in the watched folder,
+// and the window names it.
+TEST_F(Form, AnUnreadableTextStaysAndIsNamed) {
+  Window->OpenProject(0);
+  WatchFolder(Output.path());
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  QTest::qWait(300);
+  WritePair("euc", "\xA4\xC4\xA4\xE0\xA4\xAE\xA1\xE4\xA4\xB3\xA4\xF3", 0.2);  // つむぎ＞こん in EUC-JP
+  ASSERT_TRUE(p2test::WaitFor([&] { return Monitor().LabelWatch->text().contains(QStringLiteral("euc.txt")); }, 20000));
+  EXPECT_EQ(SceneMsgs().Count(), 0);
+  EXPECT_EQ(Window->Charas().Count(), 0);
+  EXPECT_TRUE(fs::exists(Output / "euc.txt"));
+  EXPECT_TRUE(fs::exists(Output / "euc.wav"));
+}
+
+// Deleting the open project closes it: nothing is written for it again.
+TEST_F(Form, DeletingTheOpenProjectClosesIt) {
+  Window->OpenProject(0);
+  const std::string folder = Window->ProjectFolder();
+  WatchFolder(Output.path());
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  Window->ShowPage(spProject);
+  auto* list = Window->FrameProject()->ListBox();
+  list->SetConfirmFunction([](const std::string&) { return mrOk; });
+  list->SetItemIndex(0);
+  QTest::keyClick(list, Qt::Key_Delete);
+  ASSERT_FALSE(fs::exists(folder));
+
+  EXPECT_EQ(Window->ProjectFolder(), "");
+  EXPECT_FALSE(Window->Watchers().IsStartd());
+  EXPECT_EQ(Window->PanelManager()->ActiveIndex(), spProject);
+  EXPECT_TRUE(Window->PageButton(spProject)->isVisible());
+  for (int page = spScenario; page < spPageCount; ++page)
+    EXPECT_FALSE(Window->PageButton(static_cast<TSerifPage>(page))->isVisible()) << page;
+  EXPECT_EQ(Status(), QStringLiteral("監視するアプリが設定されていません"));
+  WritePair("late", "つむぎ＞遅れて", 0.2);
+  QTest::qWait(800);
+  Window->RequestClose();
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_TRUE(fs::exists(Output / "late.txt"));
+  EXPECT_TRUE(Reported.empty()) << Reported.front();
+}
+
+// A pair with a CP932 file name, from an archive made on a Japanese system,
+// keeps every project file valid UTF-8.
+TEST_F(Form, ACp932NamedPairKeepsTheProjectReadable) {
+  Window->OpenProject(0);
+  const std::string folder = Window->ProjectFolder();
+  Window->Charas().AddChara("先生");
+  Window->Charas().SaveToFile();
+  WatchFolder(Output.path());
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  QTest::qWait(300);
+  WritePair("0001_\x82\xB8\x82\xF1\x82\xBE_x", "hello", 0.3);  // 0001_ずんだ_x
+  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }, 20000));
+  EXPECT_EQ(SceneMsgs().GetMsgs(0)->Chara, "ずんだ");
+
+  for (const char* file : {"Scene.ini", "Charas.ini"}) {
+    bool multiByte = false;
+    EXPECT_TRUE(IsValidUtf8Bytes(ReadFileBytes(folder + file), multiByte)) << file;
+  }
+  TSerifCharaList cast;
+  cast.Filename = folder + "Charas.ini";
+  cast.LoadFromFile();
+  ASSERT_EQ(cast.Count(), 2);
+  EXPECT_EQ(cast.GetCharas(0)->Name, "先生");
+  EXPECT_EQ(cast.GetCharas(1)->Name, "ずんだ");
+  TSerifSceneList saved;
+  saved.Filename = folder + "Scene.ini";
+  saved.LoadFromFile();
+  EXPECT_EQ(saved.GetScenes(0)->Msgs().GetMsgs(0)->Chara, "ずんだ");
+}
+
+// A project whose scene file cannot be read is not opened, and closing the
+// tool does not write over the file.
+TEST_F(Form, AProjectFileThatFailsToLoadIsNeverOverwritten) {
+  Window->Projects().ProjectAdd()->ProjectName = "壊れた";
+  const std::string broken = Window->Projects().GetAbsoluteFolderByIndex(1) + "/";
+  fs::create_directories(broken);
+  const std::string bytes = "[Root]\r\n[0]\r\n{Root}\r\nName=\x82\xB8\r\n";
+  p2test::WriteFile(broken + "Scene.ini", bytes);
+  Window->OpenProject(1);
+  EXPECT_EQ(Window->ProjectFolder(), "");
+  ASSERT_FALSE(Reported.empty());
+  EXPECT_NE(Reported.back().find("Scene.ini"), std::string::npos) << Reported.back();
+
+  Window->OpenProject(0);
+  Window->OpenProject(1);
+  EXPECT_EQ(Window->ProjectFolder(), Window->Projects().GetAbsoluteFolderByIndex(0) + "/");
+  Window->RequestClose();
+  delete Window;
+  Window = nullptr;
+  EXPECT_EQ(ReadFileBytes(broken + "Scene.ini"), bytes);
+}
+
+// The watched folder removed while watched: the window says watching ended,
+// and starting again takes what the folder holds by then.
+TEST_F(Form, AWatchedFolderThatGoesAwayStopsWatchingAndStartOffersItsFiles) {
+  Window->OpenProject(0);
+  const fs::path out = Output / "out";
+  fs::create_directory(out);
+  WatchFolder(out);
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  ASSERT_EQ(Status(), QStringLiteral("監視中"));
+  QTest::qWait(300);
+
+  fs::remove_all(out);
+  ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); }, 20000));
+  EXPECT_FALSE(Window->Watchers().IsStartd());
+  EXPECT_TRUE(Monitor().LabelWatch->text().contains(QString::fromStdString(out.string())));
+
+  fs::create_directory(out);
+  MakeVoice(out / "back.wav", 0.3);
+  p2test::WriteFile(out / "back.txt", "つむぎ＞戻った");
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  EXPECT_EQ(Status(), QStringLiteral("監視中"));
+  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }, 20000));
+  EXPECT_EQ(SceneMsgs().GetMsgs(0)->Voice, "戻った");
+}
+
+// What went wrong is told in the window, never only on the error output.
+TEST_F(Form, FailuresAreToldInTheWindow) {
+  Window->OpenProject(0);
+  WatchFolder(Output.path());
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  QTest::qWait(300);
+  // Sending at once while the editor refuses (it has no edit handle to give).
+  Window->FrameScene()->SetAutoSend(true);
+  InsideEditorFlag = true;
+  WritePair("sent", "つむぎ＞送る", 0.2);
+  const bool arrived = p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }, 20000);
+  InsideEditorFlag = false;
+  ASSERT_TRUE(arrived);
+  EXPECT_TRUE(Monitor().LabelWatch->text().startsWith(QStringLiteral("セリフ送信失敗: "))) << Monitor().LabelWatch->text().toStdString();
+
+  // A watched folder inside the data folder.
+  TFrameSerifWatcherList* watchers = Window->FrameWatchers();
+  Window->Watchers().GetWatchers(0)->Folder = Data.SerifFolder();
+  watchers->Grid()->OnDataChange(watchers->Grid());
+  EXPECT_EQ(Monitor().LabelWatch->text(), QStringLiteral("データフォルダ内のフォルダは監視できません"));
+
+  // A gap typed as letters.
+  Window->Config().SecStart = 0.25;
+  TFrameSerifConfig* config = Window->FrameConfig();
+  config->ShowItem(&Window->Config());
+  Window->ShowPage(spConfig);
+  TListViewRTTI* grid = config->Grid();
+  grid->SetItemIndex(0);
+  grid->EditBegin(1);
+  QApplication::processEvents();
+  auto* edit = qobject_cast<QLineEdit*>(grid->ComponentEdit());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "abc");
+  QTest::keyClick(edit, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(Window->Config().SecStart, 0.25);
+  ASSERT_FALSE(Reported.empty());
+  EXPECT_NE(Reported.back().find("セリフ前(秒)"), std::string::npos) << Reported.back();
+  ListViewEditPlugins().ClearInstances();
 }

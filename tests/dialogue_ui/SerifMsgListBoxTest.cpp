@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,29 @@ TEST_F(MsgFrame, InPlaceEditAppliesOnEnterAndDropsOnEscape) {
   EXPECT_FALSE(Box->IsEditing());
   EXPECT_EQ(Msgs.GetMsgs(1)->Voice, "二行目の\r\nセリフ");
   EXPECT_EQ(Changes, 2);  // ending always reports
+}
+
+// Rows drawn taller than the memo was sized for (a Japanese fallback font):
+// a new line must still not scroll the first one out of view.
+TEST_F(MsgFrame, InPlaceEditNeverScrollsItsFirstLineAway) {
+  Box->setFocus();
+  Box->SetItemIndex(1);
+  Box->BeginEdit();
+  ASSERT_TRUE(Box->IsEditing());
+  QPlainTextEdit* memo = Box->Memo();
+  QFont tall = memo->font();
+  tall.setPixelSize(QFontInfo(tall).pixelSize() * 2);
+  memo->setFont(tall);
+  QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(memo, "abc");
+  EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(memo->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
+  QTest::keyClick(memo, Qt::Key_Up);
+  QTest::keyClick(memo, Qt::Key_Down);
+  EXPECT_EQ(memo->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
+  QTest::keyClick(memo, Qt::Key_Escape);
+  EXPECT_EQ(Msgs.GetMsgs(1)->Voice, "二行目の\r\nセリフ");
 }
 
 TEST_F(MsgFrame, KeysToggleSignsAndMoveBreaksThenSaveAfterASecond) {

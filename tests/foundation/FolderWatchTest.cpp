@@ -261,9 +261,11 @@ TEST(FolderWatch, MissingFolderEndsTheWorkerWithoutReports) {
   TFolderWatch watch;
   Recorder rec;
   rec.Attach(watch);
+  int gone = 0;
+  watch.OnFolderGone = [&](TFolderWatch&) { ++gone; };
   watch.SetFolderPath((dir / "missing").string());
   watch.Start();
-  ASSERT_TRUE(PumpUntil(watch, [&] { return !watch.Running(); }));
+  ASSERT_TRUE(PumpUntil(watch, [&] { return !watch.Running() && gone == 1; }));
   EXPECT_TRUE(watch.HasWorker());  // stays until Stop
   watch.Start();                   // does not replace it
   EXPECT_FALSE(watch.Running());
@@ -272,6 +274,17 @@ TEST(FolderWatch, MissingFolderEndsTheWorkerWithoutReports) {
   fs::create_directory(dir / "missing");
   watch.Start();
   ASSERT_TRUE(PumpUntil(watch, [&] { return rec.changes == 1; }));
+
+  // The folder removed while watched: the end is told once, a stop is not.
+  fs::remove(dir / "missing");
+  ASSERT_TRUE(PumpUntil(watch, [&] { return gone == 2; }));
+  EXPECT_FALSE(watch.Running());
+  watch.Stop();
+  fs::create_directory(dir / "missing");
+  watch.Start();
+  watch.Stop();
+  watch.DeliverPending();
+  EXPECT_EQ(gone, 2);
 }
 
 TEST(FolderWatch, ManyFilesAtOnceAreAllReportedOnce) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/SoundFileUtilsEtc.h"
@@ -30,11 +31,19 @@ std::string Chunk(const std::string& id, const std::string& body, uint32_t claim
   return c;
 }
 
-std::string Fmt(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t bits, size_t extra = 0) {
+// `guid` (the extensible header's sub-format) ends the extra bytes.
+std::string Fmt(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t bits, size_t extra = 0,
+                const std::string& guid = "") {
   const uint32_t block = channels * bits / 8;
+  std::string more(extra, '\0');
+  if (!guid.empty()) more.replace(more.size() - guid.size(), guid.size(), guid);
   return Chunk("fmt ", Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * block, 4) + Le(block, 2) + Le(bits, 2) +
-                           std::string(extra, '\0'));
+                           more);
 }
+
+const std::string kGuidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+const std::string kPcmGuid = Le(1, 2) + kGuidTail;
+const std::string kFloatGuid = Le(3, 2) + kGuidTail;
 
 std::string Riff(const std::string& chunks) { return "RIFF" + Le(static_cast<uint32_t>(chunks.size() + 4), 4) + "WAVE" + chunks; }
 
@@ -69,8 +78,12 @@ TEST(SoundFileUtils, WaveLengthFromChunkTables) {
       {"odd chunk padded", Riff(Chunk("junk", "abc") + Fmt(1, 2, 44100, 16) + Chunk("data", kOneSecond)), 1.0},
       {"data before fmt", Riff(Chunk("data", kOneSecond) + Fmt(1, 2, 44100, 16)), 1.0},
       {"short data", Riff(Fmt(1, 2, 44100, 16) + Chunk("data", std::string(88200, '\0'), 176400)), 0.5},
-      {"float", Riff(Fmt(3, 2, 44100, 32) + Chunk("data", kOneSecond)), 0.0},
-      {"extensible", Riff(Fmt(0xFFFE, 2, 44100, 16, 24) + Chunk("data", kOneSecond)), 0.0},
+      {"float", Riff(Fmt(3, 2, 44100, 32) + Chunk("data", kOneSecond)), 0.5},
+      {"extensible pcm", Riff(Fmt(0xFFFE, 2, 44100, 16, 24, kPcmGuid) + Chunk("data", kOneSecond)), 1.0},
+      {"extensible float", Riff(Fmt(0xFFFE, 2, 44100, 32, 24, kFloatGuid) + Chunk("data", kOneSecond)), 0.5},
+      {"extensible other", Riff(Fmt(0xFFFE, 2, 44100, 16, 24) + Chunk("data", kOneSecond)), 0.0},
+      {"extensible cut", Riff(Fmt(0xFFFE, 2, 44100, 16, 2) + Chunk("data", kOneSecond)), 0.0},
+      {"adpcm", Riff(Fmt(2, 2, 44100, 4) + Chunk("data", kOneSecond)), 0.0},
       {"no data", Riff(Fmt(1, 2, 44100, 16)), 0.0},
       {"no fmt", Riff(Chunk("data", kOneSecond)), 0.0},
       {"zero channels", Riff(Fmt(1, 0, 44100, 16) + Chunk("data", kOneSecond)), 0.0},
@@ -86,6 +99,29 @@ TEST(SoundFileUtils, WaveLengthFromChunkTables) {
     WriteFileAtomic(file, c.bytes);
     EXPECT_DOUBLE_EQ(GetWaveFileLength(file), c.seconds) << c.name;
     EXPECT_DOUBLE_EQ(GetSoundFileLength(file), c.seconds) << c.name;
+  }
+}
+
+// What speech programs and sox write: float samples, and extensible headers
+// for more than 16 bits.
+TEST(SoundFileUtils, FloatAndExtensibleWavesFromSox) {
+  TempDir dir;
+  const struct {
+    const char* options;
+    double seconds;
+  } cases[] = {
+      {"-e floating-point -b 32 -c 1 -r 24000", 1.5},
+      {"-e floating-point -b 64 -c 2 -r 44100", 0.75},
+      {"-e signed-integer -b 24 -c 1 -r 48000", 2.0},
+      {"-e signed-integer -b 16 -c 4 -r 16000", 1.25},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = dir / "sox.wav";
+    fs::remove(file);
+    const std::string command = std::string("sox -q -n ") + c.options + " '" + file.string() + "' trim 0 " +
+                                std::to_string(c.seconds) + " && echo ok";
+    ASSERT_FALSE(p2test::RunCommand(command).empty()) << c.options;
+    EXPECT_NEAR(GetWaveFileLength(file), c.seconds, 1e-6) << c.options;
   }
 }
 
