@@ -130,11 +130,11 @@ TEST_F(HostProgramTest, ReadmeCommandsRunFromTheProjectRoot) {
 TEST_F(HostProgramTest, PluginNamedWithoutFolderIsTakenFromTheCurrentFolder) {
   const TRun run = RunIn(P2_BINARY_DIR "/module", kProgram + " --module Pelmora2_Module.so --call get_text 1");
   EXPECT_EQ(run.status, 0) << run.output;
-  // Elsewhere the message names the file it tried.
+  // Elsewhere the message names the file it tried, once.
   const TRun elsewhere = RunIn(P2_BINARY_DIR, kProgram + " --module Pelmora2_Module.so");
   EXPECT_EQ(elsewhere.status, 1);
-  EXPECT_NE(elsewhere.output.find("pelmora2-host: cannot load ./Pelmora2_Module.so: "), std::string::npos)
-      << elsewhere.output;
+  EXPECT_EQ(elsewhere.output.rfind("pelmora2-host: ./Pelmora2_Module.so を読み込めません: ", 0), 0u) << elsewhere.output;
+  EXPECT_EQ(elsewhere.output.find("を読み込めません"), elsewhere.output.rfind("を読み込めません")) << elsewhere.output;
 }
 
 TEST_F(HostProgramTest, FailuresGiveAnErrorStatus) {
