@@ -136,7 +136,7 @@ class TCommandLine {
     std::string path, error;
     if (!Next(path, "モジュールのファイル")) return false;
     if (!module_.Load(path, &error)) return Fail(error);
-    std::cout << "module: " << module_.Information() << "\n";
+    std::cout << "モジュール: " << module_.Information() << "\n";
     return true;
   }
 
@@ -156,7 +156,7 @@ class TCommandLine {
     const auto results = module_.Call(name, args);
     if (!results) return Fail("モジュールに関数 " + name + " がありません");
     std::cout << name << " ->";
-    if (results->empty()) std::cout << " (nothing)";
+    if (results->empty()) std::cout << " (なし)";
     for (size_t i = 0; i < results->size(); ++i) std::cout << (i ? ", " : " ") << FormatScriptValue((*results)[i]);
     std::cout << "\n";
     return true;
@@ -168,7 +168,7 @@ class TCommandLine {
     if (!StartsWith(name, "Local\\")) name = "Local\\" + name;
     try {
       TSharedMemoryStringList area(name, kSharedAreaLines, kSharedAreaLineLength);
-      std::cout << name << " count=" << area.GetCount() << "\n";
+      std::cout << name << " 件数=" << area.GetCount() << "\n";
       for (int32_t i = 0; i < area.MaxLines(); ++i) {
         const std::u16string text = area.GetString(i);
         if (!text.empty()) std::cout << i << ": " << Utf16ToUtf8(text) << "\n";
@@ -237,7 +237,7 @@ class TCommandLine {
     if (!Next(path, "フィルタのファイル")) return false;
     auto filter = std::make_unique<TFilterDriver>();
     if (!filter->Load(path, &error)) return Fail(error);
-    std::cout << "filter: " << filter->Name() << " (" << filter->Information() << ")\n";
+    std::cout << "フィルタ: " << filter->Name() << " (" << filter->Information() << ")\n";
     for (const TFilterTrackItem* item : filter->Items()) {
       std::cout << "  " << PluginText(item->name) << " = " << FormatFloat(item->value) << "\n";
     }
@@ -260,7 +260,7 @@ class TCommandLine {
     int32_t frame = 0;
     if (!NextInt(frame, "フレーム")) return false;
     if (filters_.empty()) return Fail("--run-filter の前に --filter が要ります");
-    std::cout << "filter -> " << (filters_.back()->ProcessVideo(frame, 0) ? "true" : "false") << "\n";
+    std::cout << "フィルタ -> " << (filters_.back()->ProcessVideo(frame, 0) ? "true" : "false") << "\n";
     return true;
   }
 
@@ -268,7 +268,7 @@ class TCommandLine {
     std::string path, error;
     if (!Next(path, "入力プラグインのファイル")) return false;
     if (!input_.Load(path, &error)) return Fail(error);
-    std::cout << "input: " << input_.Name() << " (" << input_.Information() << ")\n";
+    std::cout << "入力プラグイン: " << input_.Name() << " (" << input_.Information() << ")\n";
     return true;
   }
 
@@ -278,8 +278,8 @@ class TCommandLine {
     if (!input_.Open(path, &error)) return Fail(error);
     TInputPluginInfo info{};
     if (!input_.Info(info, &error)) return Fail(error);
-    std::cout << "frames=" << info.n << " rate=" << info.rate << "/" << info.scale << " size=" << info.format->biWidth
-              << "x" << info.format->biHeight << " bits=" << info.format->biBitCount << "\n";
+    std::cout << "フレーム数=" << info.n << " レート=" << info.rate << "/" << info.scale << " 大きさ=" << info.format->biWidth
+              << "x" << info.format->biHeight << " ビット数=" << info.format->biBitCount << "\n";
     return true;
   }
 
@@ -295,7 +295,7 @@ class TCommandLine {
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
-    std::cout << "frame " << frame << ": " << bytes << " bytes -> " << out << "\n";
+    std::cout << "フレーム " << frame << ": " << bytes << " バイト -> " << out << "\n";
     return true;
   }
 
@@ -303,10 +303,10 @@ class TCommandLine {
     std::string path, error;
     if (!Next(path, "プラグインのファイル")) return false;
     if (!host_.LoadGenericPlugin(path, &error)) return Fail(error);
-    std::cout << "plug-in: " << host_.PluginInformation() << "\n";
-    for (const auto& window : host_.ClientWindows()) std::cout << "  window: " << window.Name << "\n";
-    for (const auto& menu : host_.Menus()) std::cout << "  menu: " << menu.Name << "\n";
-    std::cout << "  edit handle requests: " << host_.EditHandleRequests() << "\n";
+    std::cout << "プラグイン: " << host_.PluginInformation() << "\n";
+    for (const auto& window : host_.ClientWindows()) std::cout << "  ウィンドウ: " << window.Name << "\n";
+    for (const auto& menu : host_.Menus()) std::cout << "  メニュー: " << menu.Name << "\n";
+    std::cout << "  編集ハンドルの要求: " << host_.EditHandleRequests() << "\n";
     return true;
   }
 
