@@ -80,7 +80,11 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* parent) : QWidget(parent), DlgOp
   layout->addWidget(FListBox, 1);
 }
 
-TFrameExplorerHist::~TFrameExplorerHist() { FListBox->removeEventFilter(this); }
+TFrameExplorerHist::~TFrameExplorerHist() {
+  FListBox->removeEventFilter(this);
+  // The rows go with the list after this frame: their changes are no clicks.
+  FListBox->disconnect(this);
+}
 
 QToolButton* TFrameExplorerHist::StyleButton(int style) const {
   return style >= 0 && style < static_cast<int>(FStyleButtons.size()) ? FStyleButtons[static_cast<size_t>(style)] : nullptr;

@@ -89,6 +89,9 @@ THostWindow::THostWindow(THost& host, TScriptModuleDriver* module, std::vector<T
   Refresh();
 }
 
+// The table empties as it goes: no focus changes from a window being freed.
+THostWindow::~THostWindow() { FObjects->disconnect(this); }
+
 void THostWindow::Refresh() {
   const auto& clients = FHost.ClientWindows();
   for (; FClientWindows < clients.size(); ++FClientWindows) {

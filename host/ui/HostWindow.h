@@ -28,6 +28,7 @@ class THostWindow : public QMainWindow {
  public:
   THostWindow(THost& host, TScriptModuleDriver* module, std::vector<TFilterDriver*> filters,
               QWidget* parent = nullptr);
+  ~THostWindow() override;
 
   // Takes in client windows and menu entries registered since the last call,
   // and lists the timeline again when it changed.
