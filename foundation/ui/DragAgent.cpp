@@ -130,11 +130,12 @@ void TDragAgent::MouseDownAt(QWidget* source, Qt::MouseButton button, Qt::Keyboa
                              const QPoint& pos) {
   if (button != Qt::LeftButton || FMouseDBClicked) return;
   FMouseDown = true;
+  // A press with Shift or Ctrl extends or toggles the selection: the list decides.
   FPressedIndex = QPersistentModelIndex();
-  if (QAbstractItemView* list = ListOf(source)) {
+  QAbstractItemView* list = ListOf(source);
+  if (list && !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier))) {
     FPressedIndex = list->indexAt(pos);
-    // A press with Shift or Ctrl extends or toggles: the list decides.
-    if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier))) SelectPressedRow(list);
+    SelectPressedRow(list);
   }
   if (OnDragTarget) OnDragTarget(this, button, ShiftStateOf(modifiers, Qt::LeftButton), pos.x(), pos.y());
   FDragStartPos = pos;

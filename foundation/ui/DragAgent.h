@@ -82,6 +82,7 @@ class TDragAgent : public QObject {
 
   QTimer FTimer;
   QPoint FDragStartPos;
+  // The row a plain press on a list landed on (invalid otherwise).
   QPersistentModelIndex FPressedIndex;
   bool FIsDragging = false;
   bool FMouseDown = false;
