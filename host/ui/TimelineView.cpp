@@ -73,8 +73,11 @@ TTimelineObject* TTimelineView::ObjectAt(const QPoint& at) const {
 }
 
 void TTimelineView::mousePressEvent(QMouseEvent* event) {
-  QWidget::mousePressEvent(event);
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  event->accept();
   FTimeline.SetFocus(ObjectAt(event->position().toPoint()));
   update();
   if (OnFocusChange) OnFocusChange();
