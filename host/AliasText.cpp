@@ -56,7 +56,7 @@ class TAliasParser {
       ok = Line(lines[i]);
     }
     if (ok && FinishObject()) return std::move(objects_);
-    if (error) *error = "line " + std::to_string(line_) + ": " + error_;
+    if (error) *error = std::to_string(line_) + " 行目: " + error_;
     return std::nullopt;
   }
 
@@ -71,16 +71,16 @@ class TAliasParser {
     if (Trim(line).empty()) return true;
     if (line.front() == '[') return Header(line);
     const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return Fail("not a key=value line");
+    if (eq == std::string_view::npos) return Fail("キー=値 の行ではありません");
     const std::string key(line.substr(0, eq));
     const std::string value(line.substr(eq + 1));
-    if (!inObject_) return Fail("key before the first object header");
+    if (!inObject_) return Fail("最初のオブジェクトの見出しより前にキーがあります");
     return inEffect_ ? EffectKey(key, value) : ObjectKey(key, value);
   }
 
   bool Header(std::string_view line) {
     const auto header = ParseHeader(line);
-    if (!header) return Fail("unsupported section header " + std::string(line));
+    if (!header) return Fail("扱えない見出しです: " + std::string(line));
     if (!header->isEffect) {
       if (!FinishObject()) return false;
       objects_.emplace_back();
@@ -90,7 +90,7 @@ class TAliasParser {
       hasLayer_ = hasFrame_ = false;
       return true;
     }
-    if (!inObject_ || header->object != objectNumber_) return Fail("effect outside its object");
+    if (!inObject_ || header->object != objectNumber_) return Fail("オブジェクトの外にエフェクトがあります");
     if (!CheckObjectHeader() || !FinishEffect()) return false;
     objects_.back().Effects.emplace_back();
     inEffect_ = true;
@@ -101,15 +101,15 @@ class TAliasParser {
     TTimelineObject& object = objects_.back();
     if (key == "layer") {
       const auto layer = ParseInt32(value);
-      if (!layer || *layer < 0 || *layer > kMaxAliasLayer) return Fail("bad layer " + value);
+      if (!layer || *layer < 0 || *layer > kMaxAliasLayer) return Fail("レイヤーの値が正しくありません: " + value);
       object.Layer = *layer;
       hasLayer_ = true;
     } else if (key == "frame") {
-      if (!ParseFrames(value, object)) return Fail("bad frame " + value);
+      if (!ParseFrames(value, object)) return Fail("フレームの値が正しくありません: " + value);
       hasFrame_ = true;
     } else if (key == "group") {
       const auto group = ParseInt32(value);
-      if (!group) return Fail("bad group " + value);
+      if (!group) return Fail("グループの値が正しくありません: " + value);
       object.Group = *group;
     } else {
       object.ExtraHeader.push_back({key, value});
@@ -120,7 +120,7 @@ class TAliasParser {
   bool EffectKey(const std::string& key, const std::string& value) {
     TTimelineEffect& effect = objects_.back().Effects.back();
     if (effect.Name.empty() && effect.Items.empty()) {
-      if (key != "effect.name" || value.empty()) return Fail("an effect must begin with effect.name");
+      if (key != "effect.name" || value.empty()) return Fail("エフェクトは effect.name で始まらなければなりません");
       effect.Name = value;
       return true;
     }
@@ -129,13 +129,13 @@ class TAliasParser {
   }
 
   bool CheckObjectHeader() {
-    if (!hasLayer_) return Fail("object without layer");
-    if (!hasFrame_) return Fail("object without frame");
+    if (!hasLayer_) return Fail("オブジェクトにレイヤーがありません");
+    if (!hasFrame_) return Fail("オブジェクトにフレームがありません");
     return true;
   }
 
   bool FinishEffect() {
-    if (inEffect_ && objects_.back().Effects.back().Name.empty()) return Fail("effect without effect.name");
+    if (inEffect_ && objects_.back().Effects.back().Name.empty()) return Fail("エフェクトに effect.name がありません");
     return true;
   }
 

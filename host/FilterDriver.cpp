@@ -18,13 +18,13 @@ bool TFilterDriver::Load(const std::string& path, std::string* error) {
   auto getTable = FLibrary.Entry<TGetFilterPluginTableFunc>(P2_EXPORT_GET_FILTER_PLUGIN_TABLE);
   if (getTable == nullptr) return fail(FLibrary.Error());
   FTable = getTable();
-  if (FTable == nullptr) return fail(path + ": GetFilterPluginTable gave no table");
-  if (FTable->name == nullptr) return fail(path + ": the filter table has no name");
-  if (FTable->func_proc_video == nullptr) return fail(path + ": the filter table has no video callback");
+  if (FTable == nullptr) return fail(path + ": GetFilterPluginTable が表を返しませんでした");
+  if (FTable->name == nullptr) return fail(path + ": フィルタの表に名前がありません");
+  if (FTable->func_proc_video == nullptr) return fail(path + ": フィルタの表に映像処理の関数がありません");
   if (FTable->items != nullptr) {
     size_t count = 0;
     while (FTable->items[count] != nullptr) {
-      if (++count > kMaxItems) return fail(path + ": the item list is not ended by a null pointer");
+      if (++count > kMaxItems) return fail(path + ": 項目の一覧が null で終わっていません");
     }
   }
   for (const TFilterTrackItem* item : Items()) FDefaults.push_back(item->value);

@@ -130,7 +130,7 @@ void TFramePlayer::CallScript(const TPlayContext& context, const std::string& ef
   event.Effect = effect;
   event.Call = FormatCall(function, args);
   if (auto results = FModule->Call(function, args)) event.Results = std::move(*results);
-  else event.Call += " (no such function)";
+  else event.Call += " (その関数はありません)";
   events.push_back(std::move(event));
 }
 
@@ -148,7 +148,7 @@ void TFramePlayer::RunFilter(TFilterDriver& filter, const TPlayContext& context,
 }
 
 std::string FormatPlayEvent(int64_t frame, const TFramePlayer::TEvent& event) {
-  std::string line = "frame " + std::to_string(frame) + " layer " + std::to_string(event.Layer) + ": " +
+  std::string line = "フレーム " + std::to_string(frame) + " レイヤー " + std::to_string(event.Layer) + ": " +
                      event.Effect + ": " + event.Call;
   for (size_t i = 0; i < event.Results.size(); ++i) line += (i ? ", " : " -> ") + FormatScriptValue(event.Results[i]);
   return line;

@@ -15,12 +15,12 @@ THost& Host() { return *GCurrentHost; }
 // Entries never used by the project: each reports which one was called.
 template <int Offset>
 void UnusedSectionEntry() {
-  if (GCurrentHost) GCurrentHost->ReportUnexpected("edit section entry at offset " + std::to_string(Offset) + " called");
+  if (GCurrentHost) GCurrentHost->ReportUnexpected("編集セクションのオフセット " + std::to_string(Offset) + " の関数が呼ばれました");
 }
 
 template <int Index>
 void UnusedHostEntry() {
-  if (GCurrentHost) GCurrentHost->ReportUnexpected("host table entry " + std::to_string(Index) + " called");
+  if (GCurrentHost) GCurrentHost->ReportUnexpected("ホスト表の " + std::to_string(Index) + " 番の関数が呼ばれました");
 }
 
 // One dummy editor window handed to menu callbacks (they test it for null).
@@ -51,7 +51,7 @@ struct THostTableEntries {
     if (alias == nullptr) return nullptr;
     std::string error;
     TTimelineObject* object = Host().FTimeline.CreateFromAlias(alias, layer, frame, length, &error);
-    if (object == nullptr) OutputDebug("host: create from alias refused: " + error);
+    if (object == nullptr) OutputDebug("host: エイリアスからの作成を断りました: " + error);
     return object;
   }
 
@@ -141,7 +141,7 @@ THost::~THost() {
 THost* THost::Current() { return GCurrentHost; }
 
 void THost::ReportUnexpected(const std::string& what) {
-  OutputDebug("host: unexpected: " + what);
+  OutputDebug("host: 想定外: " + what);
   FUnexpected.push_back(what);
 }
 
@@ -153,7 +153,7 @@ const char* THost::KeepText(std::string text) {
 bool THost::RunEditSection(TEditSectionCallback callback) {
   if (callback == nullptr) return false;
   if (FInSection) {
-    ReportUnexpected("edit section requested inside an edit section");
+    ReportUnexpected("編集セクションの中で編集セクションが求められました");
     return false;
   }
   FInfo = {};
@@ -167,7 +167,7 @@ bool THost::RunEditSection(TEditSectionCallback callback) {
   try {
     callback(FSectionMode == TSectionMode::NullSection ? nullptr : &FSection);
   } catch (...) {
-    ReportUnexpected("an exception left an edit-section callback");
+    ReportUnexpected("編集セクションの関数から例外が出ました");
   }
   FInSection = false;
   FSectionTexts.clear();
@@ -185,7 +185,7 @@ bool THost::LoadGenericPlugin(const std::string& path, std::string* error, uint3
   if (registerPlugin == nullptr) return fail(plugin.Library->Error());
   plugin.Uninitialize = plugin.Library->Entry<TUninitializePluginFunc>(P2_EXPORT_UNINITIALIZE_PLUGIN);
   if (plugin.Uninitialize == nullptr) return fail(plugin.Library->Error());
-  if (!initialize(version)) return fail(path + ": InitializePlugin answered false");
+  if (!initialize(version)) return fail(path + ": InitializePlugin が false を返しました");
   registerPlugin(&FHostTable);
   FPlugins.push_back(std::move(plugin));
   return true;

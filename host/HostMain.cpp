@@ -29,30 +29,32 @@
 namespace p2 {
 namespace {
 
-constexpr const char* kUsage = R"(usage: pelmora2-host STEP...
-Steps run in order in one process. A FILE named without a folder is taken
-from the current folder.
-  --module FILE          load a script module (InitializePlugin, GetScriptModuleTable)
-  --call FUNC [ARG]...   call a function of the module and print what it pushed; ARG is
-                         an integer, a text, nil (absent) or s:TEXT (always a text)
-  --area NAME            print the count and the non-empty slots of an area (SharedSerif, ...)
-  --fps RATE[/SCALE]     frame rate of the timeline (30/1 by default)
-  --alias FILE [LAYER]   put the objects of an alias file on the timeline (lowest on LAYER)
-  --timeline             print the timeline as alias text
-  --play FIRST[:LAST]    play frames of the timeline through the module and the filters;
-                         prints each effect that ran and what it called
-  --filter FILE          load a filter plug-in; played effects of its name run it
-  --item NAME=VALUE      set an item of the last filter
-  --run-filter FRAME     call the last filter's video callback
-  --input FILE           load an input plug-in
-  --open FILE            open a file with the input plug-in and print its information
-  --frame N OUT.png      read frame N of the open file into a PNG
-  --plugin FILE          load a generic plug-in and print what it registered
-  --menu NAME            use a menu entry a generic plug-in registered
-  --gui                  show the editor's window: client windows docked, menu entries,
-                         the timeline (alias files dropped on it become objects) and a
-                         player; the steps after it run once the window is closed
-Exit status: 0 when every step worked and no unused host entry was called.
+constexpr const char* kUsage = R"(使い方: pelmora2-host 手順...
+手順は書いた順に一つのプロセスで実行します。フォルダを付けずに書いた FILE は
+今のフォルダから読みます。
+  --module FILE          スクリプトモジュールを読み込む (InitializePlugin, GetScriptModuleTable)
+  --call FUNC [ARG]...   モジュールの関数を呼び、積まれた値を表示する。ARG は整数、
+                         テキスト、nil (なし)、s:TEXT (常にテキスト)
+  --area NAME            共有領域の件数と空でない行を表示する (SharedSerif など)
+  --fps RATE[/SCALE]     タイムラインのフレームレート (既定は 30/1)
+  --alias FILE [LAYER]   エイリアスファイルのオブジェクトをタイムラインに置く
+                         (フレームはファイルのまま、最も番号の小さいレイヤーを LAYER に)
+  --timeline             タイムラインをエイリアスのテキストで表示する
+  --play FIRST[:LAST]    タイムラインのフレームをモジュールとフィルタで再生し、
+                         動いたエフェクトと呼んだものを表示する
+  --filter FILE          フィルタプラグインを読み込む (同じ名前のエフェクトの再生で動く)
+  --item NAME=VALUE      最後のフィルタの項目を設定する
+  --run-filter FRAME     最後のフィルタの映像処理を呼ぶ
+  --input FILE           入力プラグインを読み込む
+  --open FILE            入力プラグインでファイルを開き、その情報を表示する
+  --frame N OUT.png      開いたファイルのフレーム N を PNG に書き出す
+  --plugin FILE          汎用プラグインを読み込み、登録されたものを表示する
+  --menu NAME            汎用プラグインが登録したメニュー項目を使う
+  --gui                  編集ソフトのウィンドウを出す: クライアントウィンドウのドック、
+                         メニュー項目、タイムライン (エイリアスファイルをドロップすると
+                         オブジェクトになり、クリックでフォーカス)、再生。後の手順は
+                         ウィンドウを閉じてから実行する
+終了コード: すべての手順が成功し、使われないホストの関数が呼ばれなければ 0。
 )";
 
 #ifdef P2_HOST_GUI
@@ -77,7 +79,7 @@ class TCommandLine {
       if (step == "--help" || step == "-h") return std::cout << kUsage, 0;
       if (!Step(step)) return usageError_ ? 2 : 1;
     }
-    for (const std::string& problem : module_.Problems()) std::cerr << "module problem: " << problem << "\n";
+    for (const std::string& problem : module_.Problems()) std::cerr << "モジュールの問題: " << problem << "\n";
     if (!host_.UnexpectedCalls().empty() || !module_.Problems().empty()) return 1;
     return 0;
   }
@@ -95,7 +97,7 @@ class TCommandLine {
   }
 
   bool Next(std::string& value, const char* what) {
-    if (pos_ >= args_.size()) return Fail(std::string("missing ") + what);
+    if (pos_ >= args_.size()) return Fail(std::string(what) + " がありません");
     value = args_[pos_++];
     return true;
   }
@@ -104,7 +106,7 @@ class TCommandLine {
     std::string text;
     if (!Next(text, what)) return false;
     const auto number = ParseInt32(text);
-    if (!number) return Fail(std::string(what) + " is not a number: " + text);
+    if (!number) return Fail(std::string(what) + " が数ではありません: " + text);
     value = *number;
     return true;
   }
@@ -127,14 +129,14 @@ class TCommandLine {
     if (step == "--menu") return UseMenu();
     if (step == "--gui") return ShowWindow();
     usageError_ = true;
-    return Usage("unknown step " + step), false;
+    return Usage("知らない手順です: " + step), false;
   }
 
   bool LoadModule() {
     std::string path, error;
-    if (!Next(path, "module file")) return false;
+    if (!Next(path, "モジュールのファイル")) return false;
     if (!module_.Load(path, &error)) return Fail(error);
-    std::cout << "module: " << module_.Information() << "\n";
+    std::cout << "モジュール: " << module_.Information() << "\n";
     return true;
   }
 
@@ -147,14 +149,14 @@ class TCommandLine {
 
   bool CallFunction() {
     std::string name;
-    if (!Next(name, "function name")) return false;
+    if (!Next(name, "関数名")) return false;
     std::vector<TScriptArg> args;
     while (pos_ < args_.size() && !StartsWith(args_[pos_], "--")) args.push_back(ParseArg(args_[pos_++]));
-    if (!module_.IsLoaded()) return Fail("--call needs a --module first");
+    if (!module_.IsLoaded()) return Fail("--call の前に --module が要ります");
     const auto results = module_.Call(name, args);
-    if (!results) return Fail("the module has no function " + name);
+    if (!results) return Fail("モジュールに関数 " + name + " がありません");
     std::cout << name << " ->";
-    if (results->empty()) std::cout << " (nothing)";
+    if (results->empty()) std::cout << " (なし)";
     for (size_t i = 0; i < results->size(); ++i) std::cout << (i ? ", " : " ") << FormatScriptValue((*results)[i]);
     std::cout << "\n";
     return true;
@@ -162,11 +164,11 @@ class TCommandLine {
 
   bool PrintArea() {
     std::string name;
-    if (!Next(name, "area name")) return false;
+    if (!Next(name, "共有領域の名前")) return false;
     if (!StartsWith(name, "Local\\")) name = "Local\\" + name;
     try {
       TSharedMemoryStringList area(name, kSharedAreaLines, kSharedAreaLineLength);
-      std::cout << name << " count=" << area.GetCount() << "\n";
+      std::cout << name << " 件数=" << area.GetCount() << "\n";
       for (int32_t i = 0; i < area.MaxLines(); ++i) {
         const std::u16string text = area.GetString(i);
         if (!text.empty()) std::cout << i << ": " << Utf16ToUtf8(text) << "\n";
@@ -179,11 +181,11 @@ class TCommandLine {
 
   bool SetFps() {
     std::string text;
-    if (!Next(text, "frame rate")) return false;
+    if (!Next(text, "フレームレート")) return false;
     const std::vector<std::string> parts = Split(text, '/');
     const auto rate = ParseInt32(parts[0]);
     const auto scale = parts.size() > 1 ? ParseInt32(parts[1]) : std::optional<int32_t>(1);
-    if (!rate || !scale || *rate <= 0 || *scale <= 0 || parts.size() > 2) return Fail("bad frame rate " + text);
+    if (!rate || !scale || *rate <= 0 || *scale <= 0 || parts.size() > 2) return Fail("フレームレートが正しくありません: " + text);
     host_.Timeline().Rate = *rate;
     host_.Timeline().Scale = *scale;
     return true;
@@ -191,7 +193,7 @@ class TCommandLine {
 
   bool AddAlias() {
     std::string path;
-    if (!Next(path, "alias file")) return false;
+    if (!Next(path, "エイリアスファイル")) return false;
     std::string text;
     try {
       text = ReadFileBytes(PathFromUtf8(path));
@@ -201,20 +203,25 @@ class TCommandLine {
     std::string error;
     const auto parsed = ParseAliasText(text, &error);
     if (!parsed) return Fail(path + ": " + error);
+    // The file's own frames are kept; only its layers may move.
     int32_t layer = parsed->empty() ? 0 : parsed->front().Layer;
-    for (const TTimelineObject& object : *parsed) layer = std::min(layer, object.Layer);
+    int32_t frame = parsed->empty() ? 0 : parsed->front().FrameStart;
+    for (const TTimelineObject& object : *parsed) {
+      layer = std::min(layer, object.Layer);
+      frame = std::min(frame, object.FrameStart);
+    }
     if (pos_ < args_.size() && ParseInt32(args_[pos_])) layer = *ParseInt32(args_[pos_++]);
-    if (host_.Timeline().CreateFromAlias(text, layer, 0, 0, &error) == nullptr) return Fail(path + ": " + error);
+    if (host_.Timeline().CreateFromAlias(text, layer, frame, 0, &error) == nullptr) return Fail(path + ": " + error);
     return true;
   }
 
   bool Play() {
     std::string range;
-    if (!Next(range, "frames")) return false;
+    if (!Next(range, "フレーム")) return false;
     const std::vector<std::string> parts = Split(range, ':');
     const auto first = ParseInt32(parts[0]);
     const auto last = parts.size() > 1 ? ParseInt32(parts[1]) : first;
-    if (!first || !last || *last < *first || parts.size() > 2) return Fail("bad frames " + range);
+    if (!first || !last || *last < *first || parts.size() > 2) return Fail("フレームが正しくありません: " + range);
     TFramePlayer player(host_.Timeline(), &module_);
     for (const auto& filter : filters_) player.AddFilter(filter.get());
     // Counted in 64 bits: the last frame may be the largest 32-bit one.
@@ -227,10 +234,10 @@ class TCommandLine {
 
   bool LoadFilter() {
     std::string path, error;
-    if (!Next(path, "filter file")) return false;
+    if (!Next(path, "フィルタのファイル")) return false;
     auto filter = std::make_unique<TFilterDriver>();
     if (!filter->Load(path, &error)) return Fail(error);
-    std::cout << "filter: " << filter->Name() << " (" << filter->Information() << ")\n";
+    std::cout << "フィルタ: " << filter->Name() << " (" << filter->Information() << ")\n";
     for (const TFilterTrackItem* item : filter->Items()) {
       std::cout << "  " << PluginText(item->name) << " = " << FormatFloat(item->value) << "\n";
     }
@@ -241,45 +248,45 @@ class TCommandLine {
   bool SetItem() {
     std::string text;
     if (!Next(text, "NAME=VALUE")) return false;
-    if (filters_.empty()) return Fail("--item needs a --filter first");
+    if (filters_.empty()) return Fail("--item の前に --filter が要ります");
     const size_t eq = text.rfind('=');
     const auto value = eq == std::string::npos ? std::nullopt : ParseFloat(text.substr(eq + 1));
-    if (!value) return Fail("bad item " + text);
-    if (!filters_.back()->SetItemValue(text.substr(0, eq), *value)) return Fail("the filter has no item " + text.substr(0, eq));
+    if (!value) return Fail("項目が正しくありません: " + text);
+    if (!filters_.back()->SetItemValue(text.substr(0, eq), *value)) return Fail("フィルタに項目 " + text.substr(0, eq) + " がありません");
     return true;
   }
 
   bool RunFilter() {
     int32_t frame = 0;
-    if (!NextInt(frame, "frame")) return false;
-    if (filters_.empty()) return Fail("--run-filter needs a --filter first");
-    std::cout << "filter -> " << (filters_.back()->ProcessVideo(frame, 0) ? "true" : "false") << "\n";
+    if (!NextInt(frame, "フレーム")) return false;
+    if (filters_.empty()) return Fail("--run-filter の前に --filter が要ります");
+    std::cout << "フィルタ -> " << (filters_.back()->ProcessVideo(frame, 0) ? "true" : "false") << "\n";
     return true;
   }
 
   bool LoadInput() {
     std::string path, error;
-    if (!Next(path, "input plug-in file")) return false;
+    if (!Next(path, "入力プラグインのファイル")) return false;
     if (!input_.Load(path, &error)) return Fail(error);
-    std::cout << "input: " << input_.Name() << " (" << input_.Information() << ")\n";
+    std::cout << "入力プラグイン: " << input_.Name() << " (" << input_.Information() << ")\n";
     return true;
   }
 
   bool OpenInput() {
     std::string path, error;
-    if (!Next(path, "file")) return false;
+    if (!Next(path, "ファイル")) return false;
     if (!input_.Open(path, &error)) return Fail(error);
     TInputPluginInfo info{};
     if (!input_.Info(info, &error)) return Fail(error);
-    std::cout << "frames=" << info.n << " rate=" << info.rate << "/" << info.scale << " size=" << info.format->biWidth
-              << "x" << info.format->biHeight << " bits=" << info.format->biBitCount << "\n";
+    std::cout << "フレーム数=" << info.n << " レート=" << info.rate << "/" << info.scale << " 大きさ=" << info.format->biWidth
+              << "x" << info.format->biHeight << " ビット数=" << info.format->biBitCount << "\n";
     return true;
   }
 
   bool ReadFrame() {
     int32_t frame = 0;
     std::string out, error;
-    if (!NextInt(frame, "frame") || !Next(out, "PNG file")) return false;
+    if (!NextInt(frame, "フレーム") || !Next(out, "PNG ファイル")) return false;
     Bitmap bitmap;
     const int32_t bytes = input_.ReadFrame(frame, bitmap, &error);
     if (bytes == 0) return Fail(error);
@@ -288,31 +295,31 @@ class TCommandLine {
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
-    std::cout << "frame " << frame << ": " << bytes << " bytes -> " << out << "\n";
+    std::cout << "フレーム " << frame << ": " << bytes << " バイト -> " << out << "\n";
     return true;
   }
 
   bool LoadPlugin() {
     std::string path, error;
-    if (!Next(path, "plug-in file")) return false;
+    if (!Next(path, "プラグインのファイル")) return false;
     if (!host_.LoadGenericPlugin(path, &error)) return Fail(error);
-    std::cout << "plug-in: " << host_.PluginInformation() << "\n";
-    for (const auto& window : host_.ClientWindows()) std::cout << "  window: " << window.Name << "\n";
-    for (const auto& menu : host_.Menus()) std::cout << "  menu: " << menu.Name << "\n";
-    std::cout << "  edit handle requests: " << host_.EditHandleRequests() << "\n";
+    std::cout << "プラグイン: " << host_.PluginInformation() << "\n";
+    for (const auto& window : host_.ClientWindows()) std::cout << "  ウィンドウ: " << window.Name << "\n";
+    for (const auto& menu : host_.Menus()) std::cout << "  メニュー: " << menu.Name << "\n";
+    std::cout << "  編集ハンドルの要求: " << host_.EditHandleRequests() << "\n";
     return true;
   }
 
   bool UseMenu() {
     std::string name;
-    if (!Next(name, "menu name")) return false;
-    if (!host_.InvokeMenu(name)) return Fail("no menu entry " + name);
+    if (!Next(name, "メニュー名")) return false;
+    if (!host_.InvokeMenu(name)) return Fail("メニュー項目 " + name + " がありません");
     return true;
   }
 
   bool ShowWindow() {
 #ifdef P2_HOST_GUI
-    if (!QApplication::instance()) return Fail("--gui: no window system");
+    if (!QApplication::instance()) return Fail("--gui: ウィンドウシステムがありません");
     std::vector<TFilterDriver*> filters;
     for (const auto& filter : filters_) filters.push_back(filter.get());
     THostWindow window(host_, module_.IsLoaded() ? &module_ : nullptr, filters);
@@ -322,7 +329,7 @@ class TCommandLine {
     QApplication::exec();
     return true;
 #else
-    return Fail("--gui: this build has no window (built without Qt)");
+    return Fail("--gui: このビルドにはウィンドウがありません (Qt なしでビルド)");
 #endif
   }
 

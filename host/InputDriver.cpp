@@ -16,7 +16,7 @@ bool TInputDriver::Load(const std::string& path, std::string* error) {
     return ReportHostFailure(error, FLibrary.Error());
   }
   TInputPluginTable* table = getTable();
-  const char* missing = table == nullptr                ? "the table"
+  const char* missing = table == nullptr                ? "表"
                         : table->func_open == nullptr   ? "func_open"
                         : table->func_close == nullptr  ? "func_close"
                         : table->func_info_get == nullptr ? "func_info_get"
@@ -24,7 +24,7 @@ bool TInputDriver::Load(const std::string& path, std::string* error) {
                                                             : nullptr;
   if (missing != nullptr) {
     FLibrary.Close();
-    return ReportHostFailure(error, path + ": GetInputPluginTable gave no " + missing);
+    return ReportHostFailure(error, path + ": GetInputPluginTable の返した表に " + missing + " がありません");
   }
   FTable = table;
   return true;
@@ -52,11 +52,11 @@ std::vector<std::string> TInputDriver::FileFilter() const {
 }
 
 bool TInputDriver::Open(const std::string& file, std::string* error) {
-  if (FTable == nullptr) return ReportHostFailure(error, "no input plug-in loaded");
+  if (FTable == nullptr) return ReportHostFailure(error, "入力プラグインが読み込まれていません");
   Close();
   const std::u16string path = Utf8ToUtf16(file);
   FHandle = FTable->func_open(path.c_str());
-  if (FHandle == nullptr) return ReportHostFailure(error, "the input plug-in could not open " + file);
+  if (FHandle == nullptr) return ReportHostFailure(error, "入力プラグインが " + file + " を開けませんでした");
   return true;
 }
 
@@ -68,11 +68,11 @@ bool TInputDriver::Close() {
 }
 
 bool TInputDriver::Info(TInputPluginInfo& info, std::string* error) {
-  if (FHandle == nullptr) return ReportHostFailure(error, "no file open");
+  if (FHandle == nullptr) return ReportHostFailure(error, "開いているファイルがありません");
   std::memset(&info, 0, sizeof info);
-  if (FTable->func_info_get(FHandle, &info) == 0) return ReportHostFailure(error, "the input plug-in gave no information");
+  if (FTable->func_info_get(FHandle, &info) == 0) return ReportHostFailure(error, "入力プラグインが情報を返しませんでした");
   if (info.format == nullptr || info.format_size < static_cast<int32_t>(sizeof(BITMAPINFOHEADER))) {
-    return ReportHostFailure(error, "the information record has no usable format");
+    return ReportHostFailure(error, "情報に使える形式がありません");
   }
   return true;
 }
@@ -82,7 +82,7 @@ int32_t TInputDriver::ReadFrame(int32_t frame, Bitmap& bitmap, std::string* erro
   if (!Info(info, error)) return 0;
   const BITMAPINFOHEADER format = *info.format;
   if (format.biBitCount != 32 || format.biCompression != P2_BI_RGB || format.biWidth <= 0 || format.biHeight == 0) {
-    ReportHostFailure(error, "only uncompressed 32-bit frames are read");
+    ReportHostFailure(error, "読めるのは無圧縮 32 ビットのフレームだけです");
     return 0;
   }
   const int width = format.biWidth;
@@ -96,7 +96,7 @@ int32_t TInputDriver::ReadFrame(int32_t frame, Bitmap& bitmap, std::string* erro
   std::vector<uint8_t> buffer(static_cast<size_t>(width) * height * 4);
   const int32_t bytes = FTable->func_read_video(FHandle, frame, buffer.data());
   if (bytes <= 0 || static_cast<size_t>(bytes) > buffer.size()) {
-    ReportHostFailure(error, "the input plug-in wrote " + std::to_string(bytes) + " bytes");
+    ReportHostFailure(error, "入力プラグインが " + std::to_string(bytes) + " バイト書きました");
     return 0;
   }
   bitmap.Resize(width, height);

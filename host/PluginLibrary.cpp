@@ -10,8 +10,11 @@ namespace p2 {
 std::string PluginText(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string(); }
 
 bool ReportHostFailure(std::string* error, const std::string& message) {
-  if (error) *error = message;
-  OutputDebug("host: " + message);
+  // A caller that takes the error reports it itself: said once, not twice.
+  if (error)
+    *error = message;
+  else
+    OutputDebug("host: " + message);
   return false;
 }
 
@@ -25,7 +28,7 @@ bool TPluginLibrary::Open(const std::string& path) {
   FHandle = dlopen(FPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (FHandle == nullptr) {
     const char* message = dlerror();
-    FError = "cannot load " + FPath + ": " + (message ? message : "unknown error");
+    FError = FPath + " を読み込めません: " + (message ? message : "原因不明");
     return false;
   }
   return true;
@@ -38,12 +41,12 @@ void TPluginLibrary::Close() {
 
 void* TPluginLibrary::Symbol(const char* name) {
   if (FHandle == nullptr) {
-    FError = std::string("no library loaded to look up ") + name;
+    FError = name + std::string(" を探すライブラリが読み込まれていません");
     return nullptr;
   }
   dlerror();
   void* symbol = dlsym(FHandle, name);
-  if (symbol == nullptr) FError = FPath + " does not export " + name;
+  if (symbol == nullptr) FError = FPath + " は " + name + " を公開していません";
   return symbol;
 }
 

@@ -39,7 +39,8 @@ class TPluginLibrary {
 std::string PluginText(const char16_t* text);
 
 // A failed step of loading or driving a plug-in: `message` goes into `error`
-// (when given) and to the diagnostics output. Always false.
+// when given (the caller reports it), else to the diagnostics output.
+// Always false.
 bool ReportHostFailure(std::string* error, const std::string& message);
 
 }  // namespace p2

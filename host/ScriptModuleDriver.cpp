@@ -31,8 +31,8 @@ void Push(TScriptValue value) {
 
 void Unused(const char* entry) {
   if (GCall == nullptr) return;
-  OutputDebug(std::string("host: unexpected: script parameter entry ") + entry + " called");
-  GCall->problems->push_back(std::string("script parameter entry ") + entry + " called");
+  OutputDebug(std::string("host: 想定外: スクリプト引数の関数 ") + entry + " が呼ばれました");
+  GCall->problems->push_back(std::string("スクリプト引数の関数 ") + entry + " が呼ばれました");
 }
 
 int32_t GetParamNum() { return GCall ? static_cast<int32_t>(GCall->args->size()) : 0; }
@@ -137,11 +137,11 @@ bool TScriptModuleDriver::Load(const std::string& path, std::string* error, uint
   if (FUninitialize == nullptr) return fail(FLibrary.Error());
   auto getTable = FLibrary.Entry<TGetScriptModuleTableFunc>(P2_EXPORT_GET_SCRIPT_MODULE_TABLE);
   if (getTable == nullptr) return fail(FLibrary.Error());
-  if (!initialize(version)) return fail(path + ": InitializePlugin answered false");
+  if (!initialize(version)) return fail(path + ": InitializePlugin が false を返しました");
   TSCRIPT_MODULE_TABLE* table = getTable();
   if (table == nullptr || table->functions == nullptr) {
     FUninitialize();
-    return fail(path + ": GetScriptModuleTable gave no function table");
+    return fail(path + ": GetScriptModuleTable が関数表を返しませんでした");
   }
   FTable = table;
   return true;
@@ -187,7 +187,7 @@ std::optional<std::vector<TScriptValue>> TScriptModuleDriver::Call(const std::st
   try {
     func(&param);
   } catch (...) {
-    FProblems.push_back("an exception left script function " + name);
+    FProblems.push_back("スクリプト関数 " + name + " から例外が出ました");
   }
   GCall = outer;
   return std::move(context.results);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace p2 {
 namespace {
@@ -10,9 +12,38 @@ bool SameSpan(const TTimelineObject& a, const TTimelineObject& b) {
   return a.Layer == b.Layer && a.FrameStart <= b.FrameEnd && b.FrameStart <= a.FrameEnd;
 }
 
+// Layers as the window numbers them, from 1.
+std::string LayerName(int64_t layer) { return "レイヤー " + std::to_string(layer + 1); }
+
+// Moves the objects together so that the lowest lands on `layer` and the
+// earliest starts at `frame`. The error when one would leave the timeline
+// (nothing moved then), else empty.
+std::string MoveObjects(std::vector<TTimelineObject>& objects, int32_t layer, int32_t frame) {
+  int32_t lowest = objects.front().Layer;
+  int32_t earliest = objects.front().FrameStart;
+  for (const TTimelineObject& object : objects) {
+    lowest = std::min(lowest, object.Layer);
+    earliest = std::min(earliest, object.FrameStart);
+  }
+  const int64_t layerShift = int64_t{layer} - lowest;
+  const int64_t frameShift = int64_t{frame} - earliest;
+  for (const TTimelineObject& object : objects) {
+    if (object.Layer + layerShift > kMaxAliasLayer) return LayerName(object.Layer + layerShift) + " はありません";
+    if (object.FrameEnd + frameShift > std::numeric_limits<int32_t>::max())
+      return "フレーム " + std::to_string(object.FrameEnd + frameShift) + " には置けません";
+  }
+  for (TTimelineObject& object : objects) {
+    object.Layer = static_cast<int32_t>(object.Layer + layerShift);
+    object.FrameStart = static_cast<int32_t>(object.FrameStart + frameShift);
+    object.FrameEnd = static_cast<int32_t>(object.FrameEnd + frameShift);
+    for (int32_t& position : object.Positions) position = static_cast<int32_t>(position + frameShift);
+  }
+  return {};
+}
+
 }  // namespace
 
-TTimelineObject* TTimeline::CreateFromAlias(std::string_view alias, int32_t layer, int32_t frame, int32_t length,
+TTimelineObject* TTimeline::CreateFromAlias(std::string_view alias, int32_t layer, int32_t frame, int32_t,
                                             std::string* error) {
   auto fail = [&](std::string message) -> TTimelineObject* {
     if (error) *error = std::move(message);
@@ -21,23 +52,18 @@ TTimelineObject* TTimeline::CreateFromAlias(std::string_view alias, int32_t laye
   std::string parseError;
   auto parsed = ParseAliasText(alias, &parseError);
   if (!parsed) return fail(parseError);
-  if (parsed->empty()) return fail("the alias text holds no object");
-  if (layer < 0 || layer > kMaxAliasLayer) return fail("layer " + std::to_string(layer) + " is not a layer");
-
-  int32_t lowest = parsed->front().Layer;
-  for (const TTimelineObject& object : *parsed) lowest = std::min(lowest, object.Layer);
-  for (TTimelineObject& object : *parsed) {
-    object.Layer += layer - lowest;
-    if (object.Layer > kMaxAliasLayer) return fail("layer " + std::to_string(object.Layer) + " is not a layer");
-  }
+  if (parsed->empty()) return fail("エイリアスにオブジェクトがありません");
+  if (layer < 0 || layer > kMaxAliasLayer) return fail(LayerName(layer) + " はありません");
+  if (frame < 0) return fail("フレーム " + std::to_string(frame) + " には置けません");
+  if (std::string moveError = MoveObjects(*parsed, layer, frame); !moveError.empty()) return fail(moveError);
   for (size_t i = 0; i < parsed->size(); ++i) {
     const TTimelineObject& object = (*parsed)[i];
     const bool clash = Overlaps(object) || std::any_of(parsed->begin(), parsed->begin() + i, [&](const auto& other) {
                          return SameSpan(object, other);
                        });
     if (clash) {
-      return fail("layer " + std::to_string(object.Layer) + " is taken at frames " +
-                  std::to_string(object.FrameStart) + ".." + std::to_string(object.FrameEnd));
+      return fail(LayerName(object.Layer) + " のフレーム " + std::to_string(object.FrameStart) + "～" +
+                  std::to_string(object.FrameEnd) + " には既にオブジェクトがあります");
     }
   }
   TTimelineObject* first = nullptr;

@@ -3,8 +3,8 @@
 // back as alias text, plus the project values an edit section reports
 // (frame rate, cursor, selected layer) and the focused object.
 //
-// Placement of created objects: the objects keep their own frames; their
-// layers are moved together so that the lowest one lands on the layer asked
+// Placement of created objects: they move together so that the lowest one
+// lands on the layer asked for and the earliest one starts at the frame asked
 // for. The length argument places nothing. A creation that would overlap an
 // object already on a layer (frames are inclusive) creates nothing.
 

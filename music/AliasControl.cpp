@@ -16,12 +16,16 @@ bool TAliasControl::Send(int32_t startFrame, int32_t endFrame, int32_t layer) {
   FStartFrame = startFrame;
   FPlaced.clear();
   if (!FAlias || FAlias->Count() == 0) return false;
-  if (!CreateObjectFromAlias(startFrame, endFrame, layer, FAlias->SaveToText())) return false;
+  // The editor puts the earliest copy at the frame it is given: the copies'
+  // own first frame keeps every copy on its beat.
+  int32_t first = INT32_MAX;
+  for (const auto& object : *FAlias) first = std::min(first, object->Frames.GetStartFrame());
+  if (!CreateObjectFromAlias(first, endFrame, layer, FAlias->SaveToText())) return false;
   RememberPlaced();
   return true;
 }
 
-// The editor keeps each object's own frames and moves the layers together so
+// The copies keep their own frames (see Send); their layers move together so
 // that the lowest one lands on the send layer.
 void TAliasControl::RememberPlaced() {
   int32_t lowest = INT32_MAX;

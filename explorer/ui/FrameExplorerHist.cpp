@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,6 +59,8 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* parent) : QWidget(parent), DlgOp
   FListBox->SetImages(&FImageListType);
   FListBox->installEventFilter(this);
   connect(FListBox, &QAbstractItemView::clicked, this, [this] { RunGuarded([this] { ListClicked(); }); });
+  connect(FListBox, &QListWidget::currentRowChanged, this,
+          [this](int row) { RunGuarded([&] { CurrentRowChanged(row); }); });
   connect(FListBox, &QAbstractItemView::doubleClicked, this,
           [this] { RunGuarded([this] { FListBox->BeginEdit(FListBox->ItemIndex()); }); });
   FListBox->OnEdited = [this](TListBoxEdit*, int index, std::string& text) {
@@ -78,7 +81,11 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* parent) : QWidget(parent), DlgOp
   layout->addWidget(FListBox, 1);
 }
 
-TFrameExplorerHist::~TFrameExplorerHist() { FListBox->removeEventFilter(this); }
+TFrameExplorerHist::~TFrameExplorerHist() {
+  FListBox->removeEventFilter(this);
+  // The rows go with the list after this frame: their changes are no clicks.
+  FListBox->disconnect(this);
+}
 
 QToolButton* TFrameExplorerHist::StyleButton(int style) const {
   return style >= 0 && style < static_cast<int>(FStyleButtons.size()) ? FStyleButtons[static_cast<size_t>(style)] : nullptr;
@@ -97,6 +104,7 @@ void TFrameExplorerHist::CheckStyle(int style) {
 TExplorerHistItem* TFrameExplorerHist::Selected() const { return FListBox->Hist(FListBox->ItemIndex()); }
 
 void TFrameExplorerHist::ShowList(TExplorerHistList* hists) {
+  QScopedValueRollback quiet(FQuietRows, true);
   FHists = hists;
   FListBox->clear();
   if (!FHists) return;
@@ -106,6 +114,7 @@ void TFrameExplorerHist::ShowList(TExplorerHistList* hists) {
 }
 
 void TFrameExplorerHist::SetSelectFolder(const std::string& folderName) {
+  QScopedValueRollback quiet(FQuietRows, true);
   for (int row = 0; row < FListBox->count(); ++row) {
     const TExplorerHistItem* hist = FListBox->Hist(row);
     if (hist && hist->FolderName == folderName) {
@@ -127,6 +136,7 @@ void TFrameExplorerHist::Move(int delta) {
   const int index = FListBox->ItemIndex();
   const int moved = MoveExplorerHist(*FHists, index, delta);
   if (moved < 0) return;
+  QScopedValueRollback quiet(FQuietRows, true);
   FListBox->ExchangeRows(index, moved);
   FListBox->SetItemIndex(moved);
   FListBox->scrollToItem(FListBox->item(moved));
@@ -138,9 +148,12 @@ void TFrameExplorerHist::ItemDelete() {
   const int index = FListBox->ItemIndex();
   const std::string folder = hist->FolderName;
   if (OnListDelete) OnListDelete(this, folder);
-  FListBox->DeleteRow(index);
-  const int next = DeleteExplorerHist(*FHists, index);
-  FListBox->SetItemIndex(next);
+  {
+    QScopedValueRollback quiet(FQuietRows, true);
+    FListBox->DeleteRow(index);
+    const int next = DeleteExplorerHist(*FHists, index);
+    FListBox->SetItemIndex(next);
+  }
   if (TExplorerHistItem* shown = Selected()) {
     CheckStyle(shown->Style);
     if (OnListClick) OnListClick(this, shown->FolderName);
@@ -149,6 +162,14 @@ void TFrameExplorerHist::ItemDelete() {
 
 void TFrameExplorerHist::ListClicked() {
   TExplorerHistItem* hist = Selected();
+  if (!hist) return;
+  CheckStyle(hist->Style);
+  if (OnListClick) OnListClick(this, hist->FolderName);
+}
+
+void TFrameExplorerHist::CurrentRowChanged(int row) {
+  if (FQuietRows) return;
+  TExplorerHistItem* hist = FListBox->Hist(row);
   if (!hist) return;
   CheckStyle(hist->Style);
   if (OnListClick) OnListClick(this, hist->FolderName);

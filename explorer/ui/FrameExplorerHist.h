@@ -63,6 +63,8 @@ class TFrameExplorerHist : public QWidget {
 
  private:
   void ListClicked();
+  // The keys move the current row: it shows its folder as a click would.
+  void CurrentRowChanged(int row);
   void StyleClicked(int style);
   void CheckStyle(int style);
   void Move(int delta);
@@ -70,6 +72,8 @@ class TFrameExplorerHist : public QWidget {
 
   TExplorerHistList* FHists = nullptr;
   TListBoxExplorerHist* FListBox = nullptr;
+  // Set while the frame itself moves the current row.
+  bool FQuietRows = false;
   TShortcutAction FShortCut;
   TImageList FImageListType;
   QToolBar* FToolBar = nullptr;

@@ -1,5 +1,6 @@
 #include "foundation/ui/DragAgent.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QDrag>
 #include <QFileInfo>
@@ -22,6 +23,23 @@ void DefaultDrag(QWidget* source, std::unique_ptr<QMimeData> data) {
   auto* drag = new QDrag(source);
   drag->setMimeData(data.release());
   drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+// The list whose viewport `source` is, or null.
+QAbstractItemView* ListOf(QWidget* source) {
+  auto* list = source ? qobject_cast<QAbstractItemView*>(source->parentWidget()) : nullptr;
+  return list && list->viewport() == source ? list : nullptr;
+}
+
+QItemSelectionModel::SelectionFlags BehaviourFlags(const QAbstractItemView& list) {
+  switch (list.selectionBehavior()) {
+    case QAbstractItemView::SelectRows:
+      return QItemSelectionModel::Rows;
+    case QAbstractItemView::SelectColumns:
+      return QItemSelectionModel::Columns;
+    default:
+      return QItemSelectionModel::NoUpdate;
+  }
 }
 
 }  // namespace
@@ -85,6 +103,7 @@ void TDragAgent::FireDragCancel() {
 bool TDragAgent::eventFilter(QObject* watched, QEvent* event) {
   auto* source = qobject_cast<QWidget*>(watched);
   if (!source) return false;
+  bool dragged = false;
   RunGuarded([&] {
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
@@ -93,7 +112,7 @@ bool TDragAgent::eventFilter(QObject* watched, QEvent* event) {
         break;
       }
       case QEvent::MouseMove:
-        MouseMoveAt(source, static_cast<QMouseEvent*>(event)->position().toPoint());
+        dragged = MouseMoveAt(source, static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
       case QEvent::MouseButtonRelease:
         MouseUp();
@@ -102,39 +121,67 @@ bool TDragAgent::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
   });
-  return false;
+  // The move that became a drag is not the list's: handed on after the drop,
+  // it would select the row under the pointer as if the button were still held.
+  return dragged;
 }
 
-void TDragAgent::MouseDownAt(QWidget*, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos) {
+void TDragAgent::MouseDownAt(QWidget* source, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                             const QPoint& pos) {
   if (button != Qt::LeftButton || FMouseDBClicked) return;
   FMouseDown = true;
+  // A press with Shift or Ctrl extends or toggles the selection: the list decides.
+  FPressedIndex = QPersistentModelIndex();
+  QAbstractItemView* list = ListOf(source);
+  if (list && !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier))) {
+    FPressedIndex = list->indexAt(pos);
+    SelectPressedRow(list);
+  }
   if (OnDragTarget) OnDragTarget(this, button, ShiftStateOf(modifiers, Qt::LeftButton), pos.x(), pos.y());
   FDragStartPos = pos;
 }
 
-void TDragAgent::MouseMoveAt(QWidget* source, const QPoint& pos) {
-  if (!FMouseDown) return;
-  if (!DragThresholdReached(FDragStartPos.x(), FDragStartPos.y(), pos.x(), pos.y())) return;
+bool TDragAgent::MouseMoveAt(QWidget* source, const QPoint& pos) {
+  if (!FMouseDown) return false;
+  if (!DragThresholdReached(FDragStartPos.x(), FDragStartPos.y(), pos.x(), pos.y())) return false;
   if (OnDragging) OnDragging(this);
-  if (!FMouseDown || FIsDragging || FMouseDBClicked) return;
-  RunDrag(source);
+  if (!FMouseDown || FIsDragging || FMouseDBClicked) return false;
+  // Whatever happened while the button was held, the pressed row is dragged.
+  if (QAbstractItemView* list = ListOf(source)) SelectPressedRow(list);
+  return RunDrag(source);
 }
 
-void TDragAgent::RunDrag(QWidget* source) {
+// Rows already selected stay so (a drag of several rows); otherwise the
+// pressed row alone becomes the selected one. Lists that toggle rows on
+// each click are left alone.
+void TDragAgent::SelectPressedRow(QAbstractItemView* list) {
+  QItemSelectionModel* selection = list->selectionModel();
+  if (!FPressedIndex.isValid() || !selection || FPressedIndex.model() != list->model()) return;
+  const auto mode = list->selectionMode();
+  if (mode == QAbstractItemView::NoSelection || mode == QAbstractItemView::MultiSelection) return;
+  if (selection->isSelected(FPressedIndex)) {
+    if (selection->currentIndex() != FPressedIndex) selection->setCurrentIndex(FPressedIndex, QItemSelectionModel::NoUpdate);
+    return;
+  }
+  selection->setCurrentIndex(FPressedIndex, QItemSelectionModel::ClearAndSelect | BehaviourFlags(*list));
+}
+
+bool TDragAgent::RunDrag(QWidget* source) {
   // The owner names its files only now: the press has reached the view by
   // then, so the row under the mouse is the selected one.
   PrepareDrag();
   CreateDataObject(false);
   // Nothing named: no drag, and nothing left over from an earlier one.
-  if (!FDataObject) return;
+  if (!FDataObject) return false;
   FIsDragging = true;
   QPointer<TDragAgent> alive(this);
   FExecutor(source, std::move(FDataObject));
-  if (!alive) return;
+  if (!alive) return true;
   // The drag loop swallowed the release: finish as a mouse-up would.
   FMouseDown = false;
   FIsDragging = false;
   FireDragCancel();
+  return true;
 }
 
 void TDragAgent::MouseUp() {

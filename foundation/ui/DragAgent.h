@@ -1,9 +1,12 @@
 #pragma once
 // Makes any control the source of a system drag: a move of 16 pixels or
 // more with the left button held asks the owner for its files and drags them
-// out of the tool (copy only).
+// out of the tool (copy only). On a list, the row under the press is selected
+// at the press and is the one the drag carries, however long the button was
+// held and whatever the list did with the presses and moves before.
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
@@ -15,6 +18,7 @@
 
 #include "foundation/ui/ShortcutAction.h"
 
+class QAbstractItemView;
 class QMimeData;
 class QWidget;
 
@@ -68,14 +72,18 @@ class TDragAgent : public QObject {
 
  private:
   void MouseDownAt(QWidget* source, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos);
-  void MouseMoveAt(QWidget* source, const QPoint& pos);
+  // True when the move started a drag.
+  bool MouseMoveAt(QWidget* source, const QPoint& pos);
   void MouseUp();
-  void RunDrag(QWidget* source);
+  bool RunDrag(QWidget* source);
+  void SelectPressedRow(QAbstractItemView* list);
   void FireDragCancel();
   void WatchedWidgets(QWidget* control, bool install);
 
   QTimer FTimer;
   QPoint FDragStartPos;
+  // The row a plain press on a list landed on (invalid otherwise).
+  QPersistentModelIndex FPressedIndex;
   bool FIsDragging = false;
   bool FMouseDown = false;
   bool FMouseDBClicked = false;

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "host/FramePlayer.h"
 #include "host/Host.h"
 #include "host/ui/TimelineView.h"
@@ -33,12 +35,13 @@ QTableWidgetItem* Cell(const std::string& text) {
 THostWindow::THostWindow(THost& host, TScriptModuleDriver* module, std::vector<TFilterDriver*> filters,
                          QWidget* parent)
     : QMainWindow(parent), FHost(host), FModule(module), FFilters(std::move(filters)) {
-  setWindowTitle("pelmora2-host — AviUtl2 stand-in");
+  setWindowTitle("pelmora2-host — AviUtl2 の代役");
   FPluginMenu = menuBar()->addMenu("プラグイン");
 
   FTimelineView = new TTimelineView(host.Timeline());
   FTimelineView->OnMessage = [this](const std::string& message) { AddLog(message); };
   FTimelineView->OnChange = [this] { Refresh(); };
+  FTimelineView->OnFocusChange = [this] { SelectFocusedRow(); };
   auto* scroll = new QScrollArea;
   scroll->setWidget(FTimelineView);
   scroll->setWidgetResizable(true);
@@ -48,6 +51,8 @@ THostWindow::THostWindow(THost& host, TScriptModuleDriver* module, std::vector<T
   FObjects->horizontalHeader()->setStretchLastSection(true);
   FObjects->verticalHeader()->hide();
   FObjects->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FObjects->setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(FObjects, &QTableWidget::itemSelectionChanged, this, &THostWindow::FocusSelectedRow);
 
   FFirst = new QSpinBox;
   FLast = new QSpinBox;
@@ -84,6 +89,9 @@ THostWindow::THostWindow(THost& host, TScriptModuleDriver* module, std::vector<T
   Refresh();
 }
 
+// The table empties as it goes: no focus changes from a window being freed.
+THostWindow::~THostWindow() { FObjects->disconnect(this); }
+
 void THostWindow::Refresh() {
   const auto& clients = FHost.ClientWindows();
   for (; FClientWindows < clients.size(); ++FClientWindows) {
@@ -106,10 +114,14 @@ void THostWindow::Refresh() {
     FShownTimeline = timeline;
     ListObjects();
   }
+  // A plug-in may change the focus through the edit handle.
+  if (SelectedRowObject() != FHost.Timeline().Focus()) SelectFocusedRow();
 }
 
 void THostWindow::ListObjects() {
   const auto objects = FHost.Timeline().Objects();
+  FRowObjects = objects;
+  FSelectingRow = true;
   FObjects->setRowCount(static_cast<int>(objects.size()));
   for (int row = 0; row < static_cast<int>(objects.size()); ++row) {
     const TTimelineObject& object = *objects[static_cast<size_t>(row)];
@@ -119,7 +131,34 @@ void THostWindow::ListObjects() {
     FObjects->setItem(row, 3, Cell(DescribeTimelineObjectKind(object)));
     FObjects->setItem(row, 4, Cell(DescribeTimelineObjectText(object)));
   }
+  FSelectingRow = false;
+  SelectFocusedRow();
   FTimelineView->updateGeometry();
+  FTimelineView->update();
+}
+
+void THostWindow::SelectFocusedRow() {
+  const auto found = std::find(FRowObjects.begin(), FRowObjects.end(), FHost.Timeline().Focus());
+  FSelectingRow = true;
+  if (found == FRowObjects.end()) {
+    FObjects->clearSelection();
+    FObjects->setCurrentCell(-1, -1);
+  } else {
+    FObjects->selectRow(static_cast<int>(found - FRowObjects.begin()));
+  }
+  FSelectingRow = false;
+  FTimelineView->update();
+}
+
+TTimelineObject* THostWindow::SelectedRowObject() const {
+  const QList<QTableWidgetItem*> selected = FObjects->selectedItems();
+  const int row = selected.isEmpty() ? -1 : selected.front()->row();
+  return row >= 0 && row < static_cast<int>(FRowObjects.size()) ? FRowObjects[static_cast<size_t>(row)] : nullptr;
+}
+
+void THostWindow::FocusSelectedRow() {
+  if (FSelectingRow) return;
+  FHost.Timeline().SetFocus(SelectedRowObject());
   FTimelineView->update();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The stand-in editor as a window: the client windows plug-ins registered,
 // docked; their menu entries under "プラグイン"; the timeline with the objects
-// made so far (drops of alias files create more); and a player that runs the
-// scripts and filters over a range of frames as --play does.
+// made so far (drops of alias files create more), where clicking an object or
+// its row in the table focuses it; and a player that runs the scripts and
+// filters over a range of frames as --play does.
 
 #include <QMainWindow>
 
@@ -19,6 +20,7 @@ class THost;
 class TScriptModuleDriver;
 class TFilterDriver;
 class TTimelineView;
+struct TTimelineObject;
 
 class THostWindow : public QMainWindow {
   Q_OBJECT
@@ -26,6 +28,7 @@ class THostWindow : public QMainWindow {
  public:
   THostWindow(THost& host, TScriptModuleDriver* module, std::vector<TFilterDriver*> filters,
               QWidget* parent = nullptr);
+  ~THostWindow() override;
 
   // Takes in client windows and menu entries registered since the last call,
   // and lists the timeline again when it changed.
@@ -41,6 +44,10 @@ class THostWindow : public QMainWindow {
  private:
   void AddLog(const std::string& text);
   void ListObjects();
+  // The table's selected row follows the focused object, and the other way round.
+  void SelectFocusedRow();
+  void FocusSelectedRow();
+  TTimelineObject* SelectedRowObject() const;
 
   THost& FHost;
   TScriptModuleDriver* FModule;
@@ -54,6 +61,8 @@ class THostWindow : public QMainWindow {
   size_t FClientWindows = 0;
   size_t FMenus = 0;
   std::string FShownTimeline;
+  std::vector<TTimelineObject*> FRowObjects;
+  bool FSelectingRow = false;
 };
 
 }  // namespace p2

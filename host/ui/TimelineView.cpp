@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
@@ -66,12 +67,28 @@ int TTimelineView::LayerAt(int y) const { return std::clamp(y / kLayerHeight, 0,
 
 int TTimelineView::FrameAt(int x) const { return std::max(0, (x - kHeaderWidth) / kPixelsPerFrame); }
 
+TTimelineObject* TTimelineView::ObjectAt(const QPoint& at) const {
+  if (at.x() < kHeaderWidth) return nullptr;
+  return FTimeline.Find(LayerAt(at.y()), FrameAt(at.x()));
+}
+
+void TTimelineView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  event->accept();
+  FTimeline.SetFocus(ObjectAt(event->position().toPoint()));
+  update();
+  if (OnFocusChange) OnFocusChange();
+}
+
 int TTimelineView::DropFiles(const QStringList& files, int layer, int frame, std::string& report) {
   int created = 0;
   for (const QString& file : files) {
     const std::string name = file.toStdString();
     if (!IsAliasFile(file)) {
-      report += name + ": not an alias file\n";
+      report += name + ": エイリアスファイルではありません\n";
       continue;
     }
     std::string error;
@@ -102,7 +119,7 @@ void TTimelineView::dropEvent(QDropEvent* event) {
   std::string report;
   const int created = DropFiles(LocalFiles(event->mimeData()), LayerAt(at.y()), FrameAt(at.x()), report);
   event->acceptProposedAction();
-  if (OnMessage) OnMessage(report.empty() ? "created " + std::to_string(created) + " object(s)" : report);
+  if (OnMessage) OnMessage(report.empty() ? "オブジェクトを " + std::to_string(created) + " 個作りました" : report);
   if (OnChange) OnChange();
   updateGeometry();
   update();
@@ -116,7 +133,7 @@ void TTimelineView::paintEvent(QPaintEvent*) {
     const int y = layer * kLayerHeight;
     painter.fillRect(0, y, kHeaderWidth, kLayerHeight - 1, QColor(0x3a, 0x3a, 0x3a));
     painter.setPen(QColor(0xdd, 0xdd, 0xdd));
-    painter.drawText(QRect(4, y, kHeaderWidth - 8, kLayerHeight), Qt::AlignVCenter, QString("Layer %1").arg(layer + 1));
+    painter.drawText(QRect(4, y, kHeaderWidth - 8, kLayerHeight), Qt::AlignVCenter, QString("レイヤー %1").arg(layer + 1));
     painter.setPen(QColor(0x36, 0x36, 0x36));
     painter.drawLine(kHeaderWidth, y + kLayerHeight - 1, width(), y + kLayerHeight - 1);
   }

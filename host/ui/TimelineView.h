@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in editor's timeline drawn as layers (rows) and frames
 // (columns). Alias files dropped on it become objects at the layer and frame
-// under the pointer, through the same creation the edit interface uses.
+// under the pointer, through the same creation the edit interface uses; a
+// click focuses the object under the pointer (or none).
 
 #include <QWidget>
 
@@ -17,7 +18,7 @@ class TTimelineView : public QWidget {
 
  public:
   static constexpr int kLayerHeight = 26;
-  static constexpr int kHeaderWidth = 64;
+  static constexpr int kHeaderWidth = 96;
   static constexpr int kPixelsPerFrame = 2;
 
   explicit TTimelineView(TTimeline& timeline, QWidget* parent = nullptr);
@@ -25,18 +26,22 @@ class TTimelineView : public QWidget {
   // The layer and frame under a point of the view.
   int LayerAt(int y) const;
   int FrameAt(int x) const;
+  // The object drawn under a point of the view, or null.
+  struct TTimelineObject* ObjectAt(const QPoint& at) const;
   // Creates the objects of each alias file; what failed is said in `report`.
   int DropFiles(const QStringList& files, int layer, int frame, std::string& report);
 
   QSize sizeHint() const override;
   std::function<void(const std::string& message)> OnMessage;
   std::function<void()> OnChange;
+  std::function<void()> OnFocusChange;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   int LayerCount() const;

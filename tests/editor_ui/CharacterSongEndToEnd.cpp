@@ -95,8 +95,8 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
 
   // Song on timeline layer 0 (layer 1 for the scripts), the character dropped on layer 2.
   ASSERT_NE(host.Timeline().CreateFromAlias(SongInput(0, song), 0, 0, 0), nullptr);
-  DropOn(*window.TimelineView(), dragged, 2, 0);
-  // The stand-in keeps an object's own frames (the set-up's object covers 30..110).
+  // Dropped at frame 30, the set-up's object covers 30..110.
+  DropOn(*window.TimelineView(), dragged, 2, 30);
   ASSERT_NE(host.Timeline().Find(2, 30), nullptr)
       << "the dropped set-up is on layer 2: " << window.Log()->toPlainText().toStdString() << "\n"
       << host.Timeline().AliasText();

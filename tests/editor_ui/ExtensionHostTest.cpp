@@ -4,6 +4,11 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QUrl>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -16,6 +21,7 @@
 #include "foundation/FileUtils.h"
 #include "host/Host.h"
 #include "host/ui/HostWindow.h"
+#include "host/ui/TimelineView.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
@@ -158,6 +164,84 @@ TEST_F(TExtensionFixture, CopySavesTheFocusedObjectUnchanged) {
   ASSERT_EQ(AliasFiles(), 2u);  // never over the first one
   for (const auto& entry : fs::directory_iterator(AliasFolder()))
     EXPECT_EQ(ReadFileBytes(entry.path()), host.Timeline().AliasText());
+}
+
+// Drops a file on the stand-in's timeline at a point of the view, as a drag from a tool does.
+void DropOnTimeline(THostWindow& window, const fs::path& file, QPoint at) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.TimelineView(), &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.TimelineView(), &drop);
+}
+
+std::string LastLogLine(const THostWindow& window) {
+  const QStringList lines = window.Log()->toPlainText().split('\n', Qt::SkipEmptyParts);
+  return lines.isEmpty() ? std::string() : lines.back().toStdString();
+}
+
+TEST_F(TExtensionFixture, ADroppedFileStartsAtTheFrameAndLayerItIsDroppedOn) {
+  p2test::TempDir folder;
+  const fs::path file = folder / "テキスト.object";
+  std::ofstream(file, std::ios::binary) << "[0]\r\nlayer=0\r\nframe=0,90\r\n[0.0]\r\neffect.name=テキスト\r\nテキスト=a\r\n";
+  const int layer5 = 4 * TTimelineView::kLayerHeight + 10, layer3 = 2 * TTimelineView::kLayerHeight + 10;
+  DropOnTimeline(*window, file, {795, layer5});
+  EXPECT_EQ(LastLogLine(*window), "オブジェクトを 1 個作りました");
+  const int frame = window->TimelineView()->FrameAt(795);
+  ASSERT_GT(frame, 0);
+  ASSERT_NE(host.Timeline().Find(4, frame), nullptr);
+  EXPECT_EQ(host.Timeline().Find(4, frame)->FrameEnd, frame + 90);
+  EXPECT_EQ(host.Timeline().Find(4, frame - 1), nullptr);
+  // Far right on Layer 3: a place of its own.
+  DropOnTimeline(*window, file, {1100, layer3});
+  EXPECT_NE(host.Timeline().Find(2, window->TimelineView()->FrameAt(1100)), nullptr);
+  // On the first one again: refused, the layer named as the window names it.
+  DropOnTimeline(*window, file, {795, layer5});
+  EXPECT_EQ(LastLogLine(*window), file.string() + ": レイヤー 5 のフレーム " + std::to_string(frame) + "～" +
+                                      std::to_string(frame + 90) + " には既にオブジェクトがあります");
+  EXPECT_EQ(host.Timeline().Count(), 2u);
+  window->Refresh();
+  ASSERT_EQ(window->ObjectTable()->rowCount(), 2);
+  EXPECT_EQ(window->ObjectTable()->item(1, 0)->text(), "5");
+  EXPECT_EQ(window->ObjectTable()->item(1, 1)->text(), QString::number(frame));
+}
+
+// Clicking an object in the timeline or its row in the table focuses it: the
+// extension's コピー then finds it through the edit handle and saves it.
+TEST_F(TExtensionFixture, AnObjectClickedInTheTimelineOrTheTableIsTheOneCopied) {
+  auto text = [](const char* shown) {
+    return std::string("[0]\r\nlayer=0\r\nframe=0,29\r\n[0.0]\r\neffect.name=テキスト\r\nテキスト=") + shown + "\r\n";
+  };
+  TTimelineObject* first = host.Timeline().CreateFromAlias(text("一"), 1, 10, 0);
+  TTimelineObject* second = host.Timeline().CreateFromAlias(text("二"), 3, 50, 0);
+  ASSERT_NE(second, nullptr);
+  window->Refresh();
+  // What コピー writes into the emptied Alias folder ("" for nothing).
+  auto copied = [&] {
+    fs::remove_all(AliasFolder());
+    QTest::mouseClick(Button(PluginWindow(), 1005), Qt::LeftButton);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(AliasFolder(), error)) return ReadFileBytes(entry.path());
+    return std::string();
+  };
+  TTimelineView* view = window->TimelineView();
+  const QPoint onFirst(TTimelineView::kHeaderWidth + 20 * TTimelineView::kPixelsPerFrame, TTimelineView::kLayerHeight + 10);
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, onFirst);
+  EXPECT_EQ(host.Timeline().Focus(), first);
+  EXPECT_EQ(copied(), FormatAliasText(*first));
+  EXPECT_EQ(window->ObjectTable()->currentRow(), 0) << "the table shows the focus";
+
+  QTableWidget* table = window->ObjectTable();
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(table->item(1, 3)).center());
+  EXPECT_EQ(host.Timeline().Focus(), second);
+  EXPECT_EQ(copied(), FormatAliasText(*second));
+
+  // Empty space focuses nothing, and コピー then writes nothing.
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, onFirst + QPoint(0, 5 * TTimelineView::kLayerHeight));
+  EXPECT_EQ(host.Timeline().Focus(), nullptr);
+  EXPECT_TRUE(table->selectedItems().isEmpty());
+  EXPECT_EQ(copied(), "");
 }
 
 TEST_F(TExtensionFixture, UnloadingClosesEveryFormOfTheLibrary) {

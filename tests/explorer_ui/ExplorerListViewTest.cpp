@@ -367,3 +367,71 @@ TEST(ExplorerConfigGrid, EachKindShowsItsRowsInOrder) {
 }
 
 }  // namespace
+
+// A drag loop takes the release: the list sees the press and never the release.
+void MoveHeld(QWidget* viewport, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+}
+
+// Drags row 0 away, then presses `row`, holds the button while the list runs
+// its events, and drags it. What each drag offered (a file's bytes, read as
+// the drag starts) and the selected row at the second press.
+struct TTwoDrags {
+  std::vector<std::string> offered;
+  int selectedAtPress = -1;
+};
+
+TTwoDrags DragTwice(TExplorerListViewBase& view, int row) {
+  TTwoDrags result;
+  view.DragSource().SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> data) {
+    for (const QUrl& url : data->urls()) result.offered.push_back(ReadFileBytes(url.toLocalFile().toStdString()));
+  });
+  QWidget* viewport = view.ActiveView()->viewport();
+  const QPoint first = view.ItemRect(0).center();
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, first);
+  MoveHeld(viewport, first + QPoint(0, 30));
+  const QPoint second = view.ItemRect(row).center();
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, second);
+  result.selectedAtPress = view.ItemIndex();
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  MoveHeld(viewport, second + QPoint(30, 0));
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, second);
+  return result;
+}
+
+TEST_F(ExplorerListViewTest, TheSecondDragCarriesThePressedRowAfterAHold) {
+  for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    std::ofstream(pictures / name, std::ios::binary) << SilentWaveBytes(1.0);
+  TExplorerListViewSound sound;
+  Show(sound);
+  const std::string aliasOfRow2 = ReadFileBytes(MakeSoundAlias(*sound.Files().GetFiles(2)));
+  const std::string aliasOfRow0 = ReadFileBytes(MakeSoundAlias(*sound.Files().GetFiles(0)));
+  TTwoDrags drags = DragTwice(sound, 2);
+  EXPECT_EQ(drags.selectedAtPress, 2);
+  EXPECT_EQ(drags.offered, (std::vector<std::string>{aliasOfRow0, aliasOfRow2}));
+  EXPECT_EQ(sound.ItemIndex(), 2);
+
+  TExplorerListViewAlias alias;
+  Show(alias);
+  drags = DragTwice(alias, 1);
+  EXPECT_EQ(drags.selectedAtPress, 1);
+  EXPECT_EQ(drags.offered, (std::vector<std::string>{ReadFileBytes(Path("a.wav")), ReadFileBytes(Path("b.wav"))}));
+}
+
+TEST_F(ExplorerListViewTest, TheSecondDragOfAPictureCarriesThePressedRowAtEveryZoomStep) {
+  MakePictures();
+  for (int zoom : {0, 2, 5}) {
+    TExplorerListViewPicture view;
+    Show(view);
+    view.SetZoomIndex(zoom);
+    QApplication::processEvents();
+    const std::string aliasOfRow2 = ReadFileBytes(CreatePictureAlias(*view.Files().GetFiles(2)));
+    const TTwoDrags drags = DragTwice(view, 2);
+    EXPECT_EQ(drags.selectedAtPress, 2) << zoom;
+    ASSERT_EQ(drags.offered.size(), 2u) << zoom;
+    EXPECT_EQ(drags.offered[1], aliasOfRow2) << zoom;
+  }
+}

@@ -133,6 +133,37 @@ TEST_F(FormExplorerTest, KindButtonsReshowTheFolderAndAreSaved) {
   EXPECT_FALSE(Page().PanelConfig()->isVisible()) << "normal entries have no settings";
 }
 
+// Whatever moves the highlight, the page shows that row's folder and its kind
+// button is pressed, so 削除 and the kind buttons act on the folder shown.
+TEST_F(FormExplorerTest, KeysInTheHistoryShowTheRowTheyMoveTo) {
+  MakePictures();
+  fs::create_directories(home / "sounds");
+  Open();
+  form->OpenFolder((home / "sounds").string());
+  Hist().StyleButton(esSound)->click();
+  form->OpenFolder(pictures.string());
+  ASSERT_EQ(HistFolders(), (std::vector<std::string>{pictures.string(), (home / "sounds").string(),
+                                                     (home / "Pictures").string()}));
+  ClickRow(0);
+  const struct {
+    Qt::Key key;
+    int row;
+    int style;
+  } moves[] = {{Qt::Key_Down, 1, esSound}, {Qt::Key_End, 2, esAlias}, {Qt::Key_Up, 1, esSound},
+               {Qt::Key_Home, 0, esPicture}, {Qt::Key_PageDown, 2, esAlias}};
+  for (const auto& move : moves) {
+    QTest::keyClick(Hist().ListBox(), move.key);
+    ASSERT_EQ(Hist().ListBox()->ItemIndex(), move.row) << move.key;
+    EXPECT_EQ(Page().Folder(), HistFolders()[static_cast<size_t>(move.row)] + "/") << move.key;
+    EXPECT_EQ(Page().Style(), move.style) << move.key;
+    EXPECT_EQ(Hist().CheckedStyle(), move.style) << move.key;
+  }
+  QTest::keyClick(Hist().ListBox(), Qt::Key_Up);
+  Hist().DeleteButton()->click();
+  EXPECT_EQ(HistFolders(), (std::vector<std::string>{pictures.string(), (home / "Pictures").string()}));
+  EXPECT_EQ(Page().Folder(), (home / "Pictures").string() + "/");
+}
+
 TEST_F(FormExplorerTest, DeletingAHistoryEntryForgetsItsListAndShowsTheNext) {
   MakePictures();
   Open();

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,60 @@ TEST(DragShellFile, ACompositeListIsWatchedOnTheViewportsOfItsInnerViews) {
     agent.OnDragRequest = [&](TDragShellFile*, std::vector<std::string>& names) { names = SelectedRowFile(view.ItemIndex()); };
     EXPECT_EQ(PressAndDrag(agent, view.Viewport(), view.ItemRect(1).center()), SelectedRowFile(1))
         << static_cast<int>(style);
+  }
+}
+
+// Drags row 0 away (the drag loop takes the release), then presses `row`,
+// lets the list run its events while the button is held, and drags again:
+// the row selected at the second press and what the second drag offered.
+std::pair<int, std::vector<std::string>> DragAgainAfterAHold(TDragShellFile& agent, QWidget* viewport,
+                                                             const std::function<int()>& selected,
+                                                             const std::function<QPoint(int)>& rowCentre, int row) {
+  std::vector<std::string> offered;
+  agent.SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> data) {
+    offered.clear();
+    for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
+  });
+  agent.OnDragRequest = [&](TDragShellFile*, std::vector<std::string>& names) { names = SelectedRowFile(selected()); };
+  SendMouse(viewport, QEvent::MouseButtonPress, rowCentre(0), Qt::LeftButton, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseMove, rowCentre(0) + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseButtonPress, rowCentre(row), Qt::LeftButton, Qt::LeftButton);
+  const int atPress = selected();
+  QApplication::processEvents();
+  SendMouse(viewport, QEvent::MouseMove, rowCentre(row) + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseButtonRelease, rowCentre(row), Qt::LeftButton, Qt::NoButton);
+  return {atPress, offered};
+}
+
+TEST(DragShellFile, TheSecondDragAfterAHoldOffersThePressedRowInEveryKindOfList) {
+  const auto expected = std::make_pair(2, SelectedRowFile(2));
+  QListWidget list;
+  list.addItems({"zero", "one", "two"});
+  list.resize(200, 200);
+  TDragShellFile listAgent;
+  listAgent.Attach(&list);
+  EXPECT_EQ(DragAgainAfterAHold(
+                listAgent, list.viewport(), [&] { return list.currentRow(); },
+                [&](int row) { return list.visualItemRect(list.item(row)).center(); }, 2),
+            expected);
+  for (TViewStyle style : {TViewStyle::vsReport, TViewStyle::vsIcon}) {
+    for (bool multi : {false, true}) {
+      TListViewEx view;
+      view.resize(300, 300);
+      view.AddColumn("名前", 120);
+      for (const char* caption : {"zero", "one", "two"}) view.AddItem(caption);
+      view.SetViewStyle(style);
+      view.SetMultiSelect(multi);
+      view.show();
+      QApplication::processEvents();
+      TDragShellFile agent;
+      agent.Attach(&view);
+      EXPECT_EQ(DragAgainAfterAHold(
+                    agent, view.Viewport(), [&] { return view.ItemIndex(); },
+                    [&](int row) { return view.ItemRect(row).center(); }, 2),
+                expected)
+          << static_cast<int>(style) << multi;
+    }
   }
 }
 

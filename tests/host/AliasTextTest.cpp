@@ -48,18 +48,18 @@ TEST(AliasText, RefusesWhatIsNotAliasText) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"layer=1\r\n", "line 1: key before the first object header"},
-      {"[0]\r\nframe=0,9\r\n", "line 2: object without layer"},
-      {"[0]\r\nlayer=1\r\n[0.0]\r\neffect.name=x\r\n", "line 3: object without frame"},
-      {"[0]\r\nlayer=-1\r\nframe=0,9\r\n", "line 2: bad layer -1"},
-      {"[0]\r\nlayer=1\r\nframe=9,0\r\n", "line 3: bad frame 9,0"},
-      {"[0]\r\nlayer=1\r\nframe=7\r\n", "line 3: bad frame 7"},
-      {"[0]\r\nlayer=1\r\nframe=0,x\r\n", "line 3: bad frame 0,x"},
-      {"[0]\r\nlayer=1\r\nframe=0,9\r\n[1.0]\r\n", "line 4: effect outside its object"},
-      {"[0]\r\nlayer=1\r\nframe=0,9\r\n[0.0]\r\nX=1\r\n", "line 5: an effect must begin with effect.name"},
-      {"[0]\r\nlayer=1\r\nframe=0,9\r\n[0.0]\r\n", "line 4: effect without effect.name"},
-      {"[name]\r\n", "line 1: unsupported section header [name]"},
-      {"[0]\r\nno equals sign\r\n", "line 2: not a key=value line"},
+      {"layer=1\r\n", "1 行目: 最初のオブジェクトの見出しより前にキーがあります"},
+      {"[0]\r\nframe=0,9\r\n", "2 行目: オブジェクトにレイヤーがありません"},
+      {"[0]\r\nlayer=1\r\n[0.0]\r\neffect.name=x\r\n", "3 行目: オブジェクトにフレームがありません"},
+      {"[0]\r\nlayer=-1\r\nframe=0,9\r\n", "2 行目: レイヤーの値が正しくありません: -1"},
+      {"[0]\r\nlayer=1\r\nframe=9,0\r\n", "3 行目: フレームの値が正しくありません: 9,0"},
+      {"[0]\r\nlayer=1\r\nframe=7\r\n", "3 行目: フレームの値が正しくありません: 7"},
+      {"[0]\r\nlayer=1\r\nframe=0,x\r\n", "3 行目: フレームの値が正しくありません: 0,x"},
+      {"[0]\r\nlayer=1\r\nframe=0,9\r\n[1.0]\r\n", "4 行目: オブジェクトの外にエフェクトがあります"},
+      {"[0]\r\nlayer=1\r\nframe=0,9\r\n[0.0]\r\nX=1\r\n", "5 行目: エフェクトは effect.name で始まらなければなりません"},
+      {"[0]\r\nlayer=1\r\nframe=0,9\r\n[0.0]\r\n", "4 行目: エフェクトに effect.name がありません"},
+      {"[name]\r\n", "1 行目: 扱えない見出しです: [name]"},
+      {"[0]\r\nno equals sign\r\n", "2 行目: キー=値 の行ではありません"},
   };
   for (const auto& c : cases) {
     std::string error;

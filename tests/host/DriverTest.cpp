@@ -93,7 +93,7 @@ TEST(FilterDriver, LibraryWithoutFilterTableIsNamed) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(filter.Load(kModule, &error));
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(error, kModule + " does not export GetFilterPluginTable");
+  EXPECT_EQ(error, kModule + " は GetFilterPluginTable を公開していません");
 }
 
 TEST(ScriptModuleDriver, ArgumentTextsStayValidForTheWholeCall) {

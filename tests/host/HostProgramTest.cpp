@@ -68,15 +68,15 @@ TEST_F(HostProgramTest, CallsScriptFunctionsAndPrintsAreas) {
                        " --call get_text 100 --call set_face 30 0 2 s:42 --area SharedFace --area ShareTalk");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
-            "module: 翠雲堂2 モジュール AviUtl2 Beta25\n"
-            "set_text -> (nothing)\n"
+            "モジュール: 翠雲堂2 モジュール AviUtl2 Beta25\n"
+            "set_text -> (なし)\n"
             "get_text -> \"a\"\n"
             "get_text -> \"\"\n"
-            "get_text -> (nothing)\n"
-            "set_face -> (nothing)\n"
-            "Local\\SharedFace count=0\n"
+            "get_text -> (なし)\n"
+            "set_face -> (なし)\n"
+            "Local\\SharedFace 件数=0\n"
             "2: 42\n"
-            "Local\\ShareTalk count=0\n"
+            "Local\\ShareTalk 件数=0\n"
             "3: frame=12;framerate=30;\n");
   EXPECT_EQ(scope_.CountLeftovers(), 0);
 }
@@ -90,18 +90,18 @@ TEST_F(HostProgramTest, PlaysAnAliasFile) {
            "[1]\r\nlayer=1\r\nframe=0,10\r\n[1.0]\r\neffect.name=テキスト\r\n"
            "テキスト=<?\\nlocal layer=1\\nmes(func.get_text(layer));\\n?>\\n\r\n",
        "2",
-       "frame 2 layer 1: セリフ入力@Pelmora2_Script: set_text(30, 2, 1, \"hi\")\n"
-       "frame 2 layer 2: テキスト: get_text(1) -> \"hi\"\n"},
+       "フレーム 2 レイヤー 1: セリフ入力@Pelmora2_Script: set_text(30, 2, 1, \"hi\")\n"
+       "フレーム 2 レイヤー 2: テキスト: get_text(1) -> \"hi\"\n"},
       // Up to the largest frame there is.
       {"[0]\r\nlayer=0\r\nframe=2147483645,2147483647\r\n[0.0]\r\n" + kLine, "2147483646:2147483647",
-       "frame 2147483646 layer 1: セリフ入力@Pelmora2_Script: set_text(30, 1, 1, \"hi\")\n"
-       "frame 2147483647 layer 1: セリフ入力@Pelmora2_Script: set_text(30, 2, 1, \"hi\")\n"},
+       "フレーム 2147483646 レイヤー 1: セリフ入力@Pelmora2_Script: set_text(30, 1, 1, \"hi\")\n"
+       "フレーム 2147483647 レイヤー 1: セリフ入力@Pelmora2_Script: set_text(30, 2, 1, \"hi\")\n"},
   };
   for (const auto& c : cases) {
     const auto alias = TempFile("a.object", c.alias);
     const TRun run = RunHost("--module " + kModule + " --alias " + alias.string() + " --play " + c.frames);
     EXPECT_EQ(run.status, 0) << c.frames;
-    EXPECT_EQ(run.output, "module: 翠雲堂2 モジュール AviUtl2 Beta25\n" + c.played);
+    EXPECT_EQ(run.output, "モジュール: 翠雲堂2 モジュール AviUtl2 Beta25\n" + c.played);
   }
 }
 
@@ -130,11 +130,11 @@ TEST_F(HostProgramTest, ReadmeCommandsRunFromTheProjectRoot) {
 TEST_F(HostProgramTest, PluginNamedWithoutFolderIsTakenFromTheCurrentFolder) {
   const TRun run = RunIn(P2_BINARY_DIR "/module", kProgram + " --module Pelmora2_Module.so --call get_text 1");
   EXPECT_EQ(run.status, 0) << run.output;
-  // Elsewhere the message names the file it tried.
+  // Elsewhere the message names the file it tried, once.
   const TRun elsewhere = RunIn(P2_BINARY_DIR, kProgram + " --module Pelmora2_Module.so");
   EXPECT_EQ(elsewhere.status, 1);
-  EXPECT_NE(elsewhere.output.find("pelmora2-host: cannot load ./Pelmora2_Module.so: "), std::string::npos)
-      << elsewhere.output;
+  EXPECT_EQ(elsewhere.output.rfind("pelmora2-host: ./Pelmora2_Module.so を読み込めません: ", 0), 0u) << elsewhere.output;
+  EXPECT_EQ(elsewhere.output.find("を読み込めません"), elsewhere.output.rfind("を読み込めません")) << elsewhere.output;
 }
 
 TEST_F(HostProgramTest, FailuresGiveAnErrorStatus) {

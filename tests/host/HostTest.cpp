@@ -142,9 +142,9 @@ TEST(Host, NestedSectionsAndUnusedEntriesAreReported) {
   testing::internal::CaptureStderr();
   RunSection(host, probe);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(host.UnexpectedCalls(), (std::vector<std::string>{"edit section requested inside an edit section",
-                                                               "edit section entry at offset 64 called"}));
-  EXPECT_NE(err.find("offset 64"), std::string::npos);
+  EXPECT_EQ(host.UnexpectedCalls(), (std::vector<std::string>{"編集セクションの中で編集セクションが求められました",
+                                                               "編集セクションのオフセット 64 の関数が呼ばれました"}));
+  EXPECT_NE(err.find("オフセット 64"), std::string::npos);
 }
 
 TEST(Host, GenericPluginIsInitialisedRegisteredAndUninitialised) {
@@ -171,7 +171,7 @@ TEST(Host, GenericPluginIsInitialisedRegisteredAndUninitialised) {
   testing::internal::CaptureStderr();
   callReserved();
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(host.UnexpectedCalls(), std::vector<std::string>{"host table entry 3 called"});
+  EXPECT_EQ(host.UnexpectedCalls(), std::vector<std::string>{"ホスト表の 3 番の関数が呼ばれました"});
   dlclose(self);
 }
 
@@ -181,8 +181,8 @@ TEST(Host, MissingExportsAreNamed) {
     std::string path;
     std::string error;
   } cases[] = {
-      {kModule, kModule + " does not export RegisterPlugin"},
-      {"/nonexistent/plugin.so", "cannot load /nonexistent/plugin.so: "},
+      {kModule, kModule + " は RegisterPlugin を公開していません"},
+      {"/nonexistent/plugin.so", "/nonexistent/plugin.so を読み込めません: "},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -21,14 +21,17 @@ TEST(Timeline, CreatedObjectGivesBackItsAliasText) {
   EXPECT_EQ(timeline.AliasText(), alias);
 }
 
-TEST(Timeline, LayersMoveTogetherSoTheLowestLandsOnTheLayerAsked) {
+TEST(Timeline, ObjectsMoveTogetherSoTheLowestAndEarliestLandWhereAsked) {
   TTimeline timeline;
-  const std::string alias = Object(0, 5, 9) + "[1]\r\nlayer=2\r\nframe=7,30\r\n";
-  ASSERT_NE(timeline.CreateFromAlias(alias, 4, 0, 0), nullptr);
-  EXPECT_NE(timeline.Find(4, 5), nullptr);
-  EXPECT_NE(timeline.Find(6, 30), nullptr);
-  EXPECT_EQ(timeline.Find(6, 31), nullptr);
+  const std::string alias = Object(0, 5, 9) + "[1]\r\nlayer=2\r\nframe=7,20,30\r\n";
+  ASSERT_NE(timeline.CreateFromAlias(alias, 4, 100, 0), nullptr);
+  EXPECT_EQ(timeline.AliasText(), Object(4, 100, 104) + "[1]\r\nlayer=6\r\nframe=102,115,125\r\n");
+  EXPECT_EQ(timeline.Find(4, 99), nullptr);
+  EXPECT_NE(timeline.Find(6, 125), nullptr);
   EXPECT_EQ(timeline.Count(), 2u);
+  // Earlier frames too: a text that starts late may be placed at 0.
+  ASSERT_NE(timeline.CreateFromAlias(Object(0, 50, 60), 0, 0, 0), nullptr);
+  EXPECT_NE(timeline.Find(0, 10), nullptr);
 }
 
 TEST(Timeline, RefusedCreationsCreateNothing) {
@@ -36,18 +39,22 @@ TEST(Timeline, RefusedCreationsCreateNothing) {
   ASSERT_NE(timeline.CreateFromAlias(Object(1, 0, 10), 1, 0, 0), nullptr);
   const struct {
     std::string alias;
-    int32_t layer;
+    int32_t layer, frame;
     const char* error;
   } cases[] = {
-      {"", 1, "the alias text holds no object"},
-      {"garbage", 1, "line 1: not a key=value line"},
-      {Object(1, 10, 20), 1, "layer 1 is taken at frames 10..20"},
-      {Object(0, 30, 40) + "[1]\r\nlayer=0\r\nframe=35,50\r\n", 5, "layer 5 is taken at frames 35..50"},
-      {Object(0, 0, 5), -1, "layer -1 is not a layer"},
+      {"", 1, 0, "エイリアスにオブジェクトがありません"},
+      {"garbage", 1, 0, "1 行目: キー=値 の行ではありません"},
+      {Object(1, 10, 20), 1, 10, "レイヤー 2 のフレーム 10～20 には既にオブジェクトがあります"},
+      {Object(0, 30, 40) + "[1]\r\nlayer=0\r\nframe=35,50\r\n", 5, 30,
+       "レイヤー 6 のフレーム 35～50 には既にオブジェクトがあります"},
+      {Object(0, 0, 5), -1, 0, "レイヤー 0 はありません"},
+      {Object(0, 0, 5) + "[1]\r\nlayer=3\r\nframe=0,5\r\n", 997, 0, "レイヤー 1001 はありません"},
+      {Object(0, 0, 5), 1, -1, "フレーム -1 には置けません"},
+      {Object(0, 0, 10), 1, 2147483640, "フレーム 2147483650 には置けません"},
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_EQ(timeline.CreateFromAlias(c.alias, c.layer, 0, 0, &error), nullptr) << c.alias;
+    EXPECT_EQ(timeline.CreateFromAlias(c.alias, c.layer, c.frame, 0, &error), nullptr) << c.alias;
     EXPECT_EQ(error, c.error);
   }
   EXPECT_EQ(timeline.Count(), 1u);
@@ -55,8 +62,8 @@ TEST(Timeline, RefusedCreationsCreateNothing) {
 
 TEST(Timeline, FramesAreInclusive) {
   TTimeline timeline;
-  ASSERT_NE(timeline.CreateFromAlias(Object(0, 10, 20), 0, 0, 0), nullptr);
-  ASSERT_NE(timeline.CreateFromAlias(Object(0, 21, 30), 0, 0, 0), nullptr);
+  ASSERT_NE(timeline.CreateFromAlias(Object(0, 10, 20), 0, 10, 0), nullptr);
+  ASSERT_NE(timeline.CreateFromAlias(Object(0, 21, 30), 0, 21, 0), nullptr);
   const struct {
     int32_t layer, frame;
     int32_t start;  // -1: none

@@ -165,7 +165,7 @@ TEST_F(PluginModuleTest, AreasThatCannotBeOpenedStopTheLibrary) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(module_.Load(kModule, &error));
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(error, kModule + ": InitializePlugin answered false");
+  EXPECT_EQ(error, kModule + ": InitializePlugin が false を返しました");
   EXPECT_NE(err.find("Failed to create file mapping"), std::string::npos);
   shm_unlink(posix.c_str());
   EXPECT_EQ(scope_.CountLeftovers(), 0);  // the nine opened before were released
@@ -187,7 +187,7 @@ TEST_F(PluginModuleTest, PlayedFramesHandTheLineFromInputToDisplay) {
       "[2]\r\nlayer=5\r\nframe=0,300\r\n"
       "[2.0]\r\neffect.name=服装設定@Pelmora2_Script\r\n服装=1AB\r\n"
       "[2.1]\r\neffect.name=表情設定@Pelmora2_Script\r\n表情=通常\r\n";
-  ASSERT_NE(host.Timeline().CreateFromAlias(alias, 2, 100, 0), nullptr);
+  ASSERT_NE(host.Timeline().CreateFromAlias(alias, 2, 0, 0), nullptr);
   TFramePlayer player(host.Timeline(), &module_);
 
   const auto before = player.PlayFrame(95);
