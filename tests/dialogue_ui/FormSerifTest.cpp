@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "SerifUiFixture.h"
 #include "common/RunCommand.h"
+#include "dialogue/SerifWatcherList.h"
 #include "dialogue/ui/FormSerif.h"
 #include "dialogue/ui/FrameSerifCharaList.h"
 #include "dialogue/ui/FrameSerifConfig.h"
@@ -63,6 +65,18 @@ struct Form : ::testing::Test {
     p2test::WriteFile(Output / (base + ".txt"), text);
   }
   TSerifSceneMsgList& SceneMsgs() { return Window->Scenes().GetScenes(0)->Msgs(); }
+  // Until the started watch has taken its first look at the folder (its
+  // first batch): files written after it are reported, earlier ones are not.
+  bool FirstLookTaken() {
+    TFolderWatch& watch = Window->Watchers().GetWatchers(0)->Watch();
+    auto batches = std::make_shared<int>(0);
+    watch.OnFileChange = [batches, deliver = watch.OnFileChange](TFolderWatch& w, const TStringList& added,
+                                                                 const TStringList& deleted, const TStringList& updated) {
+      ++*batches;
+      if (deliver) deliver(w, added, deleted, updated);
+    };
+    return p2test::WaitFor([&] { return *batches > 0; });
+  }
 };
 
 }  // namespace
@@ -105,7 +119,7 @@ TEST_F(Form, WatchedOutputArrivesAsMessagesAfterTheQuietPeriod) {
   EXPECT_EQ(Status(), QStringLiteral("監視中"));
   EXPECT_EQ(Monitor().btnStartStop->text(), QStringLiteral("停止"));  // outside the editor
   EXPECT_TRUE(Window->Watchers().IsStartd());
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
 
   WritePair("line-1", "つむぎ＞こんにちは", 1.0);
   WritePair("line-2", "ずん太（元気）＞やあ！", 0.5);
@@ -141,7 +155,7 @@ TEST_F(Form, AnUnpairedFileWaitsInTheWatchedFolder) {
   Window->OpenProject(0);
   WatchFolder(Output.path());
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
   p2test::WriteFile(Output / "alone.txt", "つむぎ＞相手がいない");
   QTest::qWait(1200);
   EXPECT_EQ(SceneMsgs().Count(), 0);
