@@ -5,7 +5,6 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "foundation/Diagnostics.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 #include "music/MusicProject.h"
