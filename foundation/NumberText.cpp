@@ -11,7 +11,7 @@ namespace p2 {
 std::string FormatFloat(double value) {
   if (!std::isfinite(value)) return "0";
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   return std::string(buffer, result.ptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace p2 {
 
@@ -59,6 +60,11 @@ void TMMTimer::SetEnabled(bool enabled) {
 void TMMTimer::SetInterval(uint32_t ms) {
   FInterval = std::max<uint32_t>(ms, 1);
   PlatformSetInterval(FInterval);
+}
+
+void TMMTimer::SetClock(TMMTimerClock clock) {
+  FClock = std::move(clock);
+  Start();
 }
 
 void TMMTimer::Start() {

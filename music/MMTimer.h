@@ -44,6 +44,9 @@ class TMMTimer {
   // 0 becomes 1.
   void SetInterval(uint32_t ms);
 
+  // Another time source (tests drive the clock themselves); the
+  // measurement starts again.
+  void SetClock(TMMTimerClock clock);
   // Restarts the measurement without enabling.
   void Start();
   void Stop() { SetEnabled(false); }

@@ -2,14 +2,12 @@
 
 #include "foundation/FileUtils.h"
 #include "music/MusicProject.h"
+#include "music/MusicProjectSong.h"
 
 namespace p2 {
 
 void TMusicAliasSyncPage::ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project) {
-  FSong.Clear();
-  const std::string cache = project.MusicIniFile();
-  std::error_code error;
-  if (!cache.empty() && fs::is_regular_file(PathFromUtf8(cache), error)) FSong.LoadFromFile(PathFromUtf8(cache));
+  LoadProjectCacheSong(project, FSong);
 
   FConfig.Assign(TMusicAliasSync());
   FConfig.Filename = MusicProjectFile(projectsFolder, project, kMusicAliasSyncFile);

@@ -2,15 +2,13 @@
 
 #include "foundation/FileUtils.h"
 #include "music/MusicProject.h"
+#include "music/MusicProjectSong.h"
 
 namespace p2 {
 
 void TMusicLipSyncPage::ShowList(const std::string& projectsFolder, const TMusicProjectItem& project) {
   FMusicFileName = project.MusicIniFile();
-  FSong.Clear();
-  std::error_code error;
-  if (!FMusicFileName.empty() && fs::is_regular_file(PathFromUtf8(FMusicFileName), error))
-    FSong.LoadFromFile(PathFromUtf8(FMusicFileName));
+  LoadProjectCacheSong(project, FSong);
 
   FLipSyncs.Clear();
   FLipSyncs.Filename = MusicProjectFile(projectsFolder, project, kMusicLipSyncFile);

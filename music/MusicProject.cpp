@@ -54,7 +54,28 @@ std::string MusicProjectFile(const std::string& projectsFolder, const TMusicProj
   if (!IsPlainFileName(project.FolderName)) return {};
   std::string folder = projectsFolder;
   if (!folder.empty() && folder.back() != '/') folder += '/';
+  // A link or a file in the folder's place is never read or written through.
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(PathFromUtf8(folder + project.FolderName), error);
+  if (fs::exists(status) && !fs::is_directory(status)) return {};
   return folder + project.FolderName + "/" + fileName;
+}
+
+int TMusicProjectList::DropUnsafeProjects() {
+  int dropped = 0;
+  for (int i = Count() - 1; i >= 0; --i) {
+    const std::string& name = Items(i)->FolderName;
+    bool safe = IsPlainFileName(name);
+    if (safe) {
+      std::error_code error;
+      const fs::file_status status = fs::symlink_status(PathFromUtf8(ProjectFolder() + name), error);
+      safe = !fs::exists(status) || fs::is_directory(status);
+    }
+    if (safe) continue;
+    Delete(i);
+    ++dropped;
+  }
+  return dropped;
 }
 
 }  // namespace p2

@@ -42,13 +42,17 @@ class TMusicProjectList : public TProjectManager<TMusicProjectItem> {
   // One project per dropped file, each inserted at the top, except the
   // tools' own drag file "Temp.object"; returns how many were added.
   int AddDroppedFiles(const std::vector<std::string>& fileNames);
+  // Removes the entries whose folder name is not a plain name or whose
+  // folder is a link or a file (a missing folder is kept); returns how many.
+  int DropUnsafeProjects();
 };
 
 // The name a project takes from its music file: without folder and extension.
 std::string ProjectNameOfMusicFile(const std::string& fileName);
 
 // <projectsFolder><FolderName>/<fileName>; empty when the project's folder
-// name is not one plain name (it comes from a file).
+// name is not one plain name (it comes from a file) or a link or a file
+// stands in the folder's place.
 std::string MusicProjectFile(const std::string& projectsFolder, const TMusicProjectItem& project,
                              const std::string& fileName);
 

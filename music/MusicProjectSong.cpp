@@ -1,9 +1,10 @@
 #include "music/MusicProjectSong.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
-#include "foundation/Diagnostics.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 #include "music/MusicProject.h"
@@ -47,23 +48,38 @@ bool IsSongCacheFile(const fs::path& file) {
 
 namespace {
 
-void WriteSongCache(const TSongData& song, const fs::path& cache) {
-  std::error_code error;
-  if (fs::exists(cache, error) && !IsSongCacheFile(cache)) {
-    OutputDebug("music: not overwriting " + PathToUtf8(cache) + ": it is not a song cache file");
+// Songs whose cache file could not be written, as the cache's lines, by cache file.
+std::mutex gHeldLock;
+std::map<std::string, TStrings> gHeldSongs;
+
+void HoldSong(const fs::path& cache, const TSongData* song) {
+  std::lock_guard guard(gHeldLock);
+  if (!song) {
+    gHeldSongs.erase(PathToUtf8(cache));
     return;
   }
+  TStrings lines;
+  song->SaveToStrings(lines);
+  gHeldSongs[PathToUtf8(cache)] = std::move(lines);
+}
+
+// Empty when written; otherwise why not, for the user.
+std::string WriteSongCache(const TSongData& song, const fs::path& cache) {
+  const std::string head = "曲のキャッシュファイルを書き込めませんでした: " + PathToUtf8(cache) + "\n";
+  std::error_code error;
+  if (fs::exists(cache, error) && !IsSongCacheFile(cache))
+    return head + "同じ名前の別のファイルがあるため、上書きしません。曲はこのプログラムを閉じるまで使えます。";
   try {
     song.SaveToFile(cache);
   } catch (const std::exception& e) {
-    // The song is open; only the next opening reads the music file again.
-    OutputDebug(std::string("music: song cache not written: ") + e.what());
+    return head + "曲はこのプログラムを閉じるまで使えます。\n" + e.what();
   }
+  return {};
 }
 
 }  // namespace
 
-std::string LoadProjectSong(const TMusicProjectItem& project, TSongData& song, bool reload) {
+std::string LoadProjectSong(const TMusicProjectItem& project, TSongData& song, bool reload, std::string* cacheProblem) {
   if (project.MusicFileName.empty()) {
     song.Clear();
     return "音楽ファイルが設定されていません。「音楽」で音楽ファイルを選んでください。";
@@ -74,6 +90,7 @@ std::string LoadProjectSong(const TMusicProjectItem& project, TSongData& song, b
   const bool haveCache = fs::is_regular_file(cache, error) && IsSongCacheFile(cache);
   if (haveCache && (!reload || !fs::exists(music, error))) {
     song.LoadFromFile(cache);
+    HoldSong(cache, nullptr);
     return {};
   }
   try {
@@ -83,8 +100,27 @@ std::string LoadProjectSong(const TMusicProjectItem& project, TSongData& song, b
     if (MusicFormatOf(music) == TMusicFormat::None) return e.what();
     return "音楽ファイルを読み込めませんでした: " + PathToUtf8(music.filename()) + "\n" + e.what();
   }
-  WriteSongCache(song, cache);
+  const std::string problem = WriteSongCache(song, cache);
+  HoldSong(cache, problem.empty() ? nullptr : &song);
+  if (cacheProblem) *cacheProblem = problem;
   return {};
+}
+
+void LoadProjectCacheSong(const TMusicProjectItem& project, TSongData& song) {
+  song.Clear();
+  const std::string cache = project.MusicIniFile();
+  if (cache.empty()) return;
+  {
+    std::lock_guard guard(gHeldLock);
+    const auto held = gHeldSongs.find(cache);
+    if (held != gHeldSongs.end()) {
+      song.LoadFromStrings(held->second);
+      return;
+    }
+  }
+  const fs::path file = PathFromUtf8(cache);
+  std::error_code error;
+  if (fs::is_regular_file(file, error) && IsSongCacheFile(file)) song.LoadFromFile(file);
 }
 
 }  // namespace p2

@@ -24,9 +24,17 @@ bool IsSongCacheFile(const std::filesystem::path& file);
 // when it exists; otherwise (or with `reload` while the music file exists)
 // the music file is read and the cache rewritten. A failed cache write never
 // fails the opening, and a file of that name that is not a song cache is
-// left alone. Returns an error message for the user and an empty song when
-// the project has no music file, the file cannot be read or its kind is not
-// supported; an empty text when the song is loaded.
-std::string LoadProjectSong(const TMusicProjectItem& project, TSongData& song, bool reload = false);
+// left alone: the song is then kept in memory for the pages while the
+// program runs, and `cacheProblem` (when given) receives a message for the
+// user saying why the cache was not written. Returns an error message for
+// the user and an empty song when the project has no music file, the file
+// cannot be read or its kind is not supported; an empty text when the song
+// is loaded.
+std::string LoadProjectSong(const TMusicProjectItem& project, TSongData& song, bool reload = false,
+                            std::string* cacheProblem = nullptr);
+
+// The song the pages show for the project: the one kept in memory when its
+// cache could not be written, else the song cache file; empty without either.
+void LoadProjectCacheSong(const TMusicProjectItem& project, TSongData& song);
 
 }  // namespace p2

@@ -48,6 +48,7 @@ TFormMusic::TFormMusic(QWidget* parent, const std::string& dataFolder)
   if (FMusicFolder.back() != '/') FMusicFolder += '/';
   FBound.Filename = FMusicFolder + kMusicWindowFile;
   FProjects = std::make_unique<TMusicProjectList>(FMusicFolder, kMusicProjectFile);
+  FProjects->DropUnsafeProjects();
 
   FToolBar1 = new QToolBar(this);
   FToolBar1->setObjectName("ToolBar1");
@@ -66,7 +67,8 @@ TFormMusic::TFormMusic(QWidget* parent, const std::string& dataFolder)
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel, 1);
-    // Only the shown page counts for the window's size.
+    // The window keeps the size the user gave it: no page may grow it.
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     panel->setVisible(i == pgProject);
     FPanels.push_back(panel);
   }
@@ -110,14 +112,23 @@ void TFormMusic::OpenProject(int index) {
 
 void TFormMusic::LoadProjectSong() {
   if (!FProject) return;
-  const std::string error = p2::LoadProjectSong(*FProject, FSongData);
+  std::string cacheProblem;
+  const std::string error = p2::LoadProjectSong(*FProject, FSongData, false, &cacheProblem);
   if (!error.empty()) throw std::runtime_error(error);
+  ShowCacheProblem(cacheProblem);
 }
 
 void TFormMusic::ReloadProjectSong(int index) {
   if (index < 0 || index >= FProjects->Count()) return;
-  const std::string error = p2::LoadProjectSong(*FProjects->GetProjects(index), FSongData, true);
+  std::string cacheProblem;
+  const std::string error = p2::LoadProjectSong(*FProjects->GetProjects(index), FSongData, true, &cacheProblem);
   if (!error.empty()) throw std::runtime_error(error);
+  ShowCacheProblem(cacheProblem);
+}
+
+// The song is open; the user learns why the next opening reads the music file again.
+void TFormMusic::ShowCacheProblem(const std::string& problem) {
+  if (!problem.empty()) RunGuarded([&] { throw std::runtime_error(problem); });
 }
 
 void TFormMusic::AddProjectFromDialog() {

@@ -67,6 +67,7 @@ class TFormMusic : public QWidget {
 
  private:
   void SetPageButtonsVisible(bool visible);
+  void ShowCacheProblem(const std::string& problem);
   void SaveProjects();
 
   std::string FMusicFolder;

@@ -43,6 +43,8 @@ class TFormMusicPreview : public QWidget {
   // Shows the frame at the current position.
   void View();
   void PositionSave();
+  // The file that keeps the window's bounds once it has been shown and hidden.
+  const std::string& BoundsFile() const { return FBound.Filename; }
 
   TMusicPreviewPaintBox* PaintBox() const { return FPaintBox; }
   QSlider* TrackBar() const { return FTrackBar; }

@@ -9,6 +9,7 @@
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/MusicProject.h"
+#include "music/MusicProjectSong.h"
 #include "music/ui/FrameMusicLyricTelopLyric.h"
 #include "music/ui/FrameMusicLyricTelopSend.h"
 #include "music/ui/FrameMusicLyricTelopSync.h"
@@ -57,10 +58,10 @@ TFrameMusicLyricTelop::~TFrameMusicLyricTelop() {
 }
 
 void TFrameMusicLyricTelop::ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project) {
-  FSong.Clear();
-  const std::string cache = project.MusicIniFile();
-  std::error_code error;
-  if (!cache.empty() && fs::is_regular_file(PathFromUtf8(cache), error)) FSong.LoadFromFile(PathFromUtf8(cache));
+  LoadProjectCacheSong(project, FSong);
+  const std::string shownSong = project.FolderName + "\n" + project.MusicFileName;
+  if (shownSong != FShownSong) FSync->ViewFromStart();
+  FShownSong = shownSong;
   // Every project starts from its own file: no lyric of the previous one.
   FLyricTelop.Clear();
   FLyricTelop.Base.Lyric.clear();

@@ -49,6 +49,7 @@ class TFrameMusicLyricTelop : public QWidget {
   TSongData FSong;
   TMusicLyricTelop FLyricTelop;
   TMusicLyricTelopLayout FLayout;
+  std::string FShownSong;  // the project folder and music file shown last
   QToolBar* FToolBar1 = nullptr;
   TToolBarPanelManager* FPanels = nullptr;
   TFrameMusicLyricTelopLyric* FLyric = nullptr;

@@ -6,6 +6,7 @@
 
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/ui/FormMusicPreview.h"
+#include "music/ui/MusicLyricTelopMemo.h"
 
 namespace p2 {
 
@@ -18,9 +19,9 @@ const char* const kPlaceholder =
 
 TFrameMusicLyricTelopLyric::TFrameMusicLyricTelopLyric(QWidget* parent, const std::string& dataFolder)
     : QWidget(parent), FDataFolder(dataFolder) {
-  FMemo = new QPlainTextEdit(this);
+  FMemo = new TMusicLyricTelopMemo(this);
   FMemo->setObjectName("Memo");
-  FMemo->setPlaceholderText(QString::fromUtf8(kPlaceholder));
+  FMemo->SetPlaceholderText(QString::fromUtf8(kPlaceholder));
   FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -13,11 +13,10 @@
 #include "music/MusicLyricTelopList.h"
 #include "music/MusicLyricTelopTestRender.h"
 
-class QPlainTextEdit;
-
 namespace p2 {
 
 class TFormMusicPreview;
+class TMusicLyricTelopMemo;
 
 class TFrameMusicLyricTelopLyric : public QWidget {
   Q_OBJECT
@@ -30,7 +29,7 @@ class TFrameMusicLyricTelopLyric : public QWidget {
   std::string Lyric() const;
   void SetLyric(const std::string& lyric);
   TMusicLyricTelopTestRender& Render() { return FRender; }
-  QPlainTextEdit* Memo() const { return FMemo; }
+  TMusicLyricTelopMemo* Memo() const { return FMemo; }
   TFormMusicPreview* Preview() const { return FPreview; }
   QTimer& TimerSave() { return FTimerSave; }
 
@@ -43,7 +42,7 @@ class TFrameMusicLyricTelopLyric : public QWidget {
 
  private:
   std::string FDataFolder;
-  QPlainTextEdit* FMemo = nullptr;
+  TMusicLyricTelopMemo* FMemo = nullptr;
   TMusicLyricTelopItem FSample;
   TMusicLyricTelopConfigStyleList FStyles;
   TMusicLyricTelopConfigRowList FRows;

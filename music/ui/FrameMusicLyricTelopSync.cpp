@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "foundation/FileUtils.h"
 #include "foundation/NumberText.h"
 #include "foundation/ui/CellEditorValues.h"
 #include "foundation/ui/ConfigPanel.h"
@@ -18,6 +21,7 @@
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/MusicLyricTelopLayout.h"
+#include "music/MusicPreviewPlacement.h"
 #include "music/ui/FormMusicPreview.h"
 #include "music/ui/MusicLyricTelopPreviewForm.h"
 
@@ -159,6 +163,7 @@ void TFrameMusicLyricTelopSync::SetSongData(const TSongData* song) {
 }
 
 void TFrameMusicLyricTelopSync::ShowLyric() {
+  FPanels->Activate(0);
   FSelectGroup = nullptr;
   if (FRoll) FRoll->SetSelectGroup(nullptr);
   FWordIndex = 0;
@@ -217,8 +222,12 @@ void TFrameMusicLyricTelopSync::FillDetail() {
 }
 
 void TFrameMusicLyricTelopSync::PreviewShow() {
+  const bool firstUse = !FPreview || !FRoll;
   if (!FPreview) FPreview = new TFormMusicPreview(nullptr, FDataFolder);
   if (!FRoll) FRoll = new TFormMusicLyricTelopPreview(nullptr, FDataFolder);
+  std::error_code error;
+  const bool rollSaved = fs::exists(PathFromUtf8(FRoll->BoundsFile()), error);
+  const bool previewSaved = fs::exists(PathFromUtf8(FPreview->BoundsFile()), error);
   FRoll->SetLayout(FLayout);
   FRoll->SetLyricTelop(FLyricTelop);
   FRoll->SetSongData(FSong);
@@ -230,6 +239,31 @@ void TFrameMusicLyricTelopSync::PreviewShow() {
   FRoll->show();
   FRoll->View();
   FPreview->show();
+  if (firstUse) PlaceFreshPreviews(rollSaved, previewSaved);
+}
+
+// Both windows open at the same spot by themselves: the first time, one
+// without saved bounds goes beside the other.
+void TFrameMusicLyricTelopSync::PlaceFreshPreviews(bool rollSaved, bool previewSaved) {
+  if (rollSaved && previewSaved) return;
+  const QScreen* screen = FRoll->screen() ? FRoll->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // The window manager adds its frame later; leave room for a title bar.
+  const QMargins frame(4, 30, 4, 4);
+  const auto outer = [&](const QWidget* w) {
+    const QRect r = w->frameGeometry() == w->geometry() ? w->geometry().marginsAdded(frame) : w->frameGeometry();
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  };
+  const QRect work = screen->availableGeometry();
+  const TPreviewPair placed = PlacePreviewPair({work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
+                                               {outer(FRoll), outer(FPreview)}, rollSaved, previewSaved);
+  const auto apply = [&](QWidget* w, const TRect& r, bool saved) {
+    if (saved) return;
+    const QRect client = QRect(r.Left, r.Top, r.Width(), r.Height()).marginsRemoved(frame);
+    w->setGeometry(client);
+  };
+  apply(FRoll, placed.Roll, rollSaved);
+  apply(FPreview, placed.Preview, previewSaved);
 }
 
 void TFrameMusicLyricTelopSync::PreviewHide() {
@@ -241,6 +275,11 @@ void TFrameMusicLyricTelopSync::PreviewHide() {
     FPreview->PositionSave();
     FPreview->hide();
   }
+}
+
+void TFrameMusicLyricTelopSync::ViewFromStart() {
+  if (FLayout) FLayout->SetTickPosition(0);
+  if (FRoll) FRoll->SetTickPosition(0);
 }
 
 void TFrameMusicLyricTelopSync::Relayout() {
@@ -296,6 +335,7 @@ void TFrameMusicLyricTelopSync::ResetTiming() {
   MakeLyricSync();
   FLBoxDetail->setCurrentRow(-1);
   Relayout();
+  if (FRoll) FRoll->View();
   Changed();
 }
 

@@ -47,6 +47,8 @@ class TFrameMusicLyricTelopSync : public QWidget {
   void MakeLyricSync();
   void PreviewShow();
   void PreviewHide();
+  // Scrolls the piano roll back to the song's start (another song is shown).
+  void ViewFromStart();
 
   // The track whose notes time the caption (its own TrackIndex); each
   // document keeps the one chosen last on its lines.
@@ -76,6 +78,7 @@ class TFrameMusicLyricTelopSync : public QWidget {
   void SetRow(int row);
   void ResetTiming();
   void Relayout();
+  void PlaceFreshPreviews(bool rollSaved, bool previewSaved);
   void FillDetail();
   void ShowGrids();
   void Changed() { FTimerDelay.start(); }

@@ -39,6 +39,8 @@ class TFormMusicLyricTelopPreview : public QWidget {
   void SetTickPosition(int tick);
   void View();
   void PositionSave();
+  // The file that keeps the window's bounds once it has been shown and hidden.
+  const std::string& BoundsFile() const { return FBound.Filename; }
 
   QScrollBar* ScrKey() const { return FScrKey; }
   QScrollBar* ScrTime() const { return FScrTime; }

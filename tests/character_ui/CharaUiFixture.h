@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
-#include <QThread>
 
 #include <cstdlib>
 #include <functional>
@@ -17,6 +16,7 @@
 
 #include "character/PsdTestFiles.h"
 #include "character_ui/SamplePsd.h"
+#include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
@@ -46,14 +46,8 @@ class CharaUiTest : public ::testing::Test {
     return PathToUtf8(Pictures.Save(builder, name));
   }
   // Pumps events until `done` or the time is up; true when done.
-  static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-      if (timer.elapsed() > timeoutMs) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(1);
-    }
+  static bool PumpUntil(const std::function<bool()>& done) {
+    if (!p2test::ProcessEventsUntil(done)) return false;
     QApplication::processEvents();
     return true;
   }

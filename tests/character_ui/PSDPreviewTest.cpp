@@ -97,7 +97,7 @@ TEST_F(Preview, ABurstOfChangesRendersOnce) {
   LoadHalves(40, 20);
   for (int i = 0; i < 20; ++i) Frame->ViewImage();
   EXPECT_EQ(Frame->RenderCount(), 0);
-  PumpFor(60);
+  ASSERT_TRUE(PumpUntil([this] { return Frame->RenderCount() > 0; }));
   EXPECT_EQ(Frame->RenderCount(), 1);
   EXPECT_FALSE(Frame->Image()->Picture().isNull());
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/TempDir.h"
+#include "common/WaitUntil.h"
 #include "common/WaveBytes.h"
 #include "dialogue/SerifAnalyzer.h"
 #include "dialogue/SerifWatcherList.h"
@@ -53,15 +54,9 @@ class SerifReceive : public ::testing::Test {
   }
   void TearDown() override { Watcher.Stop(); }
 
-  // Delivers the folder watch's reports until `done` holds (at most 10 s).
+  // Delivers the folder watch's reports until `done` holds.
   bool DeliverUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < end) {
-      Watcher.Watch().DeliverPending();
-      if (done()) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+    return p2test::WaitUntil(done, [this] { Watcher.Watch().DeliverPending(); });
   }
   // Until the quiet period runs for a queue holding `names` (in the watched folder).
   bool Queued(const Names& names) {

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "SerifUiFixture.h"
 #include "common/RunCommand.h"
+#include "dialogue/SerifWatcherList.h"
 #include "dialogue/ui/FormSerif.h"
 #include "dialogue/ui/FrameSerifCharaList.h"
 #include "dialogue/ui/FrameSerifConfig.h"
@@ -73,6 +75,18 @@ struct Form : ::testing::Test {
     p2test::WriteFile(Output / (base + ".txt"), text);
   }
   TSerifSceneMsgList& SceneMsgs() { return Window->Scenes().GetScenes(0)->Msgs(); }
+  // Until the started watch has taken its first look at the folder (its
+  // first batch): files written after it are reported, earlier ones are not.
+  bool FirstLookTaken() {
+    TFolderWatch& watch = Window->Watchers().GetWatchers(0)->Watch();
+    auto batches = std::make_shared<int>(0);
+    watch.OnFileChange = [batches, deliver = watch.OnFileChange](TFolderWatch& w, const TStringList& added,
+                                                                 const TStringList& deleted, const TStringList& updated) {
+      ++*batches;
+      if (deliver) deliver(w, added, deleted, updated);
+    };
+    return p2test::WaitFor([&] { return *batches > 0; });
+  }
 };
 
 }  // namespace
@@ -115,7 +129,7 @@ TEST_F(Form, WatchedOutputArrivesAsMessagesAfterTheQuietPeriod) {
   EXPECT_EQ(Status(), QStringLiteral("監視中"));
   EXPECT_EQ(Monitor().btnStartStop->text(), QStringLiteral("停止"));  // outside the editor
   EXPECT_TRUE(Window->Watchers().IsStartd());
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
 
   WritePair("line-1", "つむぎ＞こんにちは", 1.0);
   WritePair("line-2", "ずん太（元気）＞やあ！", 0.5);
@@ -151,7 +165,7 @@ TEST_F(Form, AnUnpairedFileWaitsInTheWatchedFolder) {
   Window->OpenProject(0);
   WatchFolder(Output.path());
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
   p2test::WriteFile(Output / "alone.txt", "つむぎ＞相手がいない");
   QTest::qWait(1200);
   EXPECT_EQ(SceneMsgs().Count(), 0);
@@ -233,7 +247,7 @@ TEST_F(Form, AVoiceStillBeingWrittenArrivesWhole) {
   WatchFolder(Output.path());
   Window->Watchers().GetWatchers(0)->DelaySec = 0.5;
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
 
   const fs::path whole = Staging.path() / "line.wav";
   ASSERT_FALSE(p2test::RunCommand("sox -q -n -r 44100 -c 1 -b 16 '" + whole.string() + "' trim 0 3 && echo ok").empty());
@@ -264,7 +278,7 @@ TEST_F(Form, AFailedSaveOfAReceivedPairTakesNothingIn) {
   const std::string folder = Window->ProjectFolder();
   WatchFolder(Output.path());
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
 
   std::vector<std::string> expected;
   int round = 0;
@@ -306,7 +320,7 @@ TEST_F(Form, AnUnreadableTextStaysAndIsNamed) {
   Window->OpenProject(0);
   WatchFolder(Output.path());
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
   WritePair("euc", "\xA4\xC4\xA4\xE0\xA4\xAE\xA1\xE4\xA4\xB3\xA4\xF3", 0.2);  // つむぎ＞こん in EUC-JP
   ASSERT_TRUE(p2test::WaitFor([&] { return Monitor().LabelWatch->text().contains(QStringLiteral("euc.txt")); }, 20000));
   EXPECT_EQ(SceneMsgs().Count(), 0);
@@ -352,7 +366,7 @@ TEST_F(Form, ACp932NamedPairKeepsTheProjectReadable) {
   Window->Charas().SaveToFile();
   WatchFolder(Output.path());
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
   WritePair("0001_\x82\xB8\x82\xF1\x82\xBE_x", "hello", 0.3);  // 0001_ずんだ_x
   ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }, 20000));
   EXPECT_EQ(SceneMsgs().GetMsgs(0)->Chara, "ずんだ");
@@ -404,7 +418,7 @@ TEST_F(Form, AWatchedFolderThatGoesAwayStopsWatchingAndStartOffersItsFiles) {
   WatchFolder(out);
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
   ASSERT_EQ(Status(), QStringLiteral("監視中"));
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
 
   fs::remove_all(out);
   ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); }, 20000));
@@ -425,7 +439,7 @@ TEST_F(Form, FailuresAreToldInTheWindow) {
   Window->OpenProject(0);
   WatchFolder(Output.path());
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  QTest::qWait(300);
+  ASSERT_TRUE(FirstLookTaken());
   // Sending at once while the editor refuses (it has no edit handle to give).
   Window->FrameScene()->SetAutoSend(true);
   InsideEditorFlag = true;

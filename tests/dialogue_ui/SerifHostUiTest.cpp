@@ -147,7 +147,7 @@ TEST_F(HostUi, CorrectionsArePushedOnlyWhileTheObjectStillHoldsTheLine) {
   EXPECT_FALSE(conflict.empty());
   EXPECT_EQ(GetSerifObjectText(1, Msgs->GetMsgs(0)->FrameStart), "編集された");
   EXPECT_EQ(box->count(), 0);
-  EXPECT_TRUE(p2test::WaitFor([&] { return changes > 0; }, 3000));
+  EXPECT_TRUE(p2test::WaitFor([&] { return changes > 0; }));
 }
 
 TEST_F(HostUi, OutsideTheEditorNothingIsListed) {

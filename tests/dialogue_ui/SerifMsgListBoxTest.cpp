@@ -137,7 +137,7 @@ TEST_F(MsgFrame, KeysToggleSignsAndMoveBreaksThenSaveAfterASecond) {
   EXPECT_EQ(Msgs.GetMsgs(0)->Voice, "一行？");
   EXPECT_TRUE(Frame.TimerKeySave().isActive());
   EXPECT_EQ(Changes, 0);
-  EXPECT_TRUE(p2test::WaitFor([&] { return Changes == 1; }, 3000));
+  EXPECT_TRUE(p2test::WaitFor([&] { return Changes == 1; }));
 
   Box->SetItemIndex(2);
   Key(Qt::Key_Right, Qt::ControlModifier);  // the second break

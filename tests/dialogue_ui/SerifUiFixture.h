@@ -3,7 +3,6 @@
 // analyser leaves one.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "common/WaveBytes.h"
 #include "dialogue/SerifCharaList.h"
@@ -33,13 +33,10 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
   out << bytes;
 }
 
-// Pumps events until `done` or the time runs out.
+// Pumps events until `done` or the (generous) time runs out.
 template <class F>
-bool WaitFor(F done, int ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
+bool WaitFor(F done) {
+  return ProcessEventsUntil(done);
 }
 
 // A typed character ("!" or "?") as the keyboard delivers it, with Shift.

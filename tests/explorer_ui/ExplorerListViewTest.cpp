@@ -246,8 +246,9 @@ TEST_F(ExplorerListViewTest, CtrlVWritesAClipboardPictureAsAScreenshotListedThro
   EXPECT_EQ(ListFolderEntries(pictures.string()).size(), 3u);
 
   TExplorerListViewPicture view;
+  const auto batches = CountWatchBatches(view.Watch());
   Show(view);
-  Pump(300);  // the watch's worker takes its first look at the folder
+  ASSERT_TRUE(PumpUntil([&] { return *batches > 0; })) << "the watch's first look at the folder";
   CtrlKey(view, Qt::Key_V);
   const auto entries = ListFolderEntries(pictures.string());
   ASSERT_EQ(entries.size(), 4u);

@@ -5,19 +5,21 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "explorer/ExplorerFileList.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
+#include "foundation/FolderWatch.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2test {
@@ -25,18 +27,18 @@ namespace p2test {
 namespace fs = std::filesystem;
 
 // Pumps events until `done` holds or the time is up; the result of `done`.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 8000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+inline bool PumpUntil(const std::function<bool()>& done) { return ProcessEventsUntil(done); }
 
-inline void Pump(int ms) {
-  PumpUntil([] { return false; }, ms);
+// Counts the batches of the view's folder watch: the first (empty) one comes
+// once the watch has taken its first look at the folder, so changes made
+// after it are reported. Call before events are processed again.
+inline std::shared_ptr<int> CountWatchBatches(p2::TFolderWatch& watch) {
+  using p2::TStringList;
+  auto batches = std::make_shared<int>(0);
+  watch.OnFileChange = [batches](p2::TFolderWatch&, const TStringList&, const TStringList&, const TStringList&) {
+    ++*batches;
+  };
+  return batches;
 }
 
 inline void WritePng(const fs::path& file, QColor color, int width = 40, int height = 30) {

@@ -108,7 +108,7 @@ TEST_F(FormExplorerTest, DropsOpenFoldersAndFilesFoldersButNotAliasFilesNorRight
   fs::create_directories(home / "other");
   Drop({(home / "other").string()});
   EXPECT_EQ(form->Hists().Count(), 3);
-  ASSERT_TRUE(PumpUntil([&] { return !form->DandDDisabled(); }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return !form->DandDDisabled(); }));
   Drop({(home / "other").string()});
   EXPECT_EQ(form->Hists().Count(), 4);
 }
@@ -261,6 +261,7 @@ TEST_F(FormExplorerTest, AClickedRowFillsTheGridAndAFileThatGoesEmptiesIt) {
   Open();
   form->OpenFolder(pictures.string());
   TExplorerListViewBase* view = Page().Explorer();
+  const auto batches = CountWatchBatches(view->Watch());
   std::vector<TExplorerFileItem*> clicked;
   Page().OnListClick = [&](QObject*, TExplorerFileItem* entry) { clicked.push_back(entry); };
   QTest::mouseClick(view->ActiveView()->viewport(), Qt::LeftButton, Qt::NoModifier, view->ItemRect(1).center());
@@ -268,7 +269,7 @@ TEST_F(FormExplorerTest, AClickedRowFillsTheGridAndAFileThatGoesEmptiesIt) {
   EXPECT_EQ(clicked[0], view->Entry(1));
   EXPECT_EQ(Page().ListViewConfig()->Propertys().Object(), view->Entry(1));
   // The shown entry's file leaves the folder: the grid lets go of it.
-  Pump(300);
+  ASSERT_TRUE(PumpUntil([&] { return *batches > 0; })) << "the watch's first look at the folder";
   fs::remove(pictures / "b.png");
   ASSERT_TRUE(PumpUntil([&] { return view->ItemCount() == 2; }));
   EXPECT_EQ(Page().ListViewConfig()->Propertys().Object(), nullptr);

@@ -35,11 +35,16 @@ TEST(StringUtils, TrimAndSameText) {
   EXPECT_FALSE(SameText("Root", "Roots"));
 }
 
-TEST(NumberText, FloatsAreInvariantAndExact) {
-  for (double v : {0.1, 2.5, -1.0 / 3.0, 1e-7, 123456789.125}) {
-    EXPECT_EQ(ParseFloat(FormatFloat(v)).value(), v) << FormatFloat(v);
+TEST(NumberText, FloatsAreGeneralDecimalsOfFifteenDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {0.1, "0.1"},           {2.5, "2.5"},          {500000, "500000"},           {-1.0 / 3.0, "-0.333333333333333"},
+      {0.1 + 0.2, "0.3"},     {1e-7, "1e-07"},       {123456789.125, "123456789.125"}, {1e15, "1e+15"},
+      {0.0001, "0.0001"},     {3.4285714285714284, "3.42857142857143"},              {0, "0"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(FormatFloat(value), text);
+    EXPECT_EQ(FormatFloat(ParseFloat(FormatFloat(value)).value()), text) << "reads back as the same text";
   }
-  EXPECT_EQ(FormatFloat(0.1), "0.1");
   EXPECT_EQ(FormatFixed(2.5, 2), "2.50");
   EXPECT_EQ(FormatFixed(-0.001, 2), "0.00");
   EXPECT_FALSE(ParseFloat("1,5"));

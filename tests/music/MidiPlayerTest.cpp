@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "common/WaitUntil.h"
 #include "music/SongData.h"
 
 using namespace p2;
@@ -254,17 +255,21 @@ TEST(PlayerOnAlsa, TwoSecondsArriveAtAVirtualPort) {
   ASSERT_GE(index, 0) << error;
   ASSERT_TRUE(player.Open(index)) << player.LastError();
   player.SetSongData(&song);
+  // Two seconds on the test's clock, ticked every 5 ms.
+  int64_t nowMs = 0;
+  player.Timer().SetClock(TMMTimerClock([&nowMs] { return nowMs; }, 1000));
   player.Play();
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    player.Timer().TimerTick();
-  }
+  for (nowMs = 5; nowMs <= 2000; nowMs += 5) player.Timer().TimerTick();
   player.Stop();
+  // The sequencer hands the events over in its own time.
   int noteOns = 0;
-  snd_seq_event_t* ev = nullptr;
-  while (snd_seq_event_input(reader, &ev) >= 0 && ev)
-    if (ev->type == SND_SEQ_EVENT_NOTEON && ev->data.note.channel == 0 && ev->data.note.velocity > 0) ++noteOns;
+  p2test::WaitUntil([&] { return noteOns >= 8; },
+                    [&] {
+                      snd_seq_event_t* ev = nullptr;
+                      while (snd_seq_event_input(reader, &ev) >= 0 && ev)
+                        if (ev->type == SND_SEQ_EVENT_NOTEON && ev->data.note.channel == 0 && ev->data.note.velocity > 0)
+                          ++noteOns;
+                    });
   EXPECT_EQ(noteOns, 8);
   snd_seq_close(reader);
 }

@@ -400,10 +400,16 @@ TEST(SongCache, WritesNestedSections) {
       "[Info]", "{Root}", "Division=480", "TimeSigNumerator=4", "TimeSigDenominator=4",
       "[Note]", "{0}", "StartSec=0", "EndSec=0.5", "Key=60", "Lyric=あ", "Velocity=100", "TrackIndex=0", "LyricAIUEO=",
       "[Track]", "{0}", "TrackName=", "TrackIndex=0",
-      "[Tempo]", "{0}", "Delta=0", "Tempo=5e+05", "Sec=0", "Index=0",
-      "[Beat]", "{0}", "Delta=-1", "Tempo=5e+05", "Sec=0", "Index=0",
+      "[Tempo]", "{0}", "Delta=0", "Tempo=500000", "Sec=0", "Index=0",
+      "[Beat]", "{0}", "Delta=-1", "Tempo=500000", "Sec=0", "Index=0",
   };
   EXPECT_EQ(lines, expected);
+  // Seconds keep at most 15 significant digits.
+  TSongData seventh;
+  BuildOneNoteSong(seventh, 1.0 / 7, "あ");
+  TStrings seventhLines;
+  seventh.SaveToStrings(seventhLines);
+  EXPECT_NE(std::find(seventhLines.begin(), seventhLines.end(), "EndSec=0.142857142857143"), seventhLines.end());
 }
 
 TEST(SongCache, ReadsBackExactlyWhatWasWritten) {
@@ -427,7 +433,7 @@ TEST(SongCache, ReadsBackExactlyWhatWasWritten) {
   EXPECT_EQ(ReadFileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
   TSongData loaded;
   loaded.LoadFromFile(file);
-  p2::test::ExpectSameSong(song, loaded, "cache");
+  p2::test::ExpectSameSong(song, loaded, "cache", true);
   EXPECT_EQ(loaded.Notes().Count(), 10003);  // no cap at 9999
 }
 

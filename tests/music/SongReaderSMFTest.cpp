@@ -317,7 +317,7 @@ TEST_P(RealSong, AgreesWithMidicsvAndSurvivesTheCache) {
   song.SaveToFile(cache);
   TSongData loaded;
   loaded.LoadFromFile(cache);
-  ExpectSameSong(song, loaded, file);
+  ExpectSameSong(song, loaded, file, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, RealSong, ::testing::ValuesIn(RealSongs()), [](const auto& info) {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
+#include "foundation/NumberText.h"
 #include "music/SongData.h"
 #include "music/SongReaderCommon.h"
 
@@ -50,14 +53,20 @@ std::string ReadErrorOf(const std::string& bytes) {
   if (!::p2::test::HaveProgram(name)) GTEST_SKIP() << name " is not installed (scripts/install-deps installs it)"
 
 // Saved values, the tracks with their lyric items and chains, tempos, beats.
-inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::string& what) {
+// With `throughCache` the reals are compared to the cache's precision.
+inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::string& what, bool throughCache = false) {
+  const auto same = [throughCache](double x, double y) -> ::testing::AssertionResult {
+    // The cache keeps 15 significant digits; values computed from read ones may differ further down.
+    if (throughCache ? std::fabs(x - y) <= 1e-12 * std::max(1.0, std::fabs(x)) : x == y) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << FormatFixed(x, 17) << " != " << FormatFixed(y, 17);
+  };
   ASSERT_EQ(a.Info().Division, b.Info().Division) << what;
   EXPECT_EQ(a.Info().TimeSigNumerator, b.Info().TimeSigNumerator) << what;
   EXPECT_EQ(a.Info().TimeSigDenominator, b.Info().TimeSigDenominator) << what;
-  EXPECT_EQ(a.LengthSec(), b.LengthSec()) << what;
+  EXPECT_TRUE(same(a.LengthSec(), b.LengthSec())) << what;
   const auto sameNote = [&](const TSongNoteItem& x, const TSongNoteItem& y, const std::string& where) {
-    EXPECT_EQ(x.StartSec, y.StartSec) << where;
-    EXPECT_EQ(x.EndSec, y.EndSec) << where;
+    EXPECT_TRUE(same(x.StartSec, y.StartSec)) << where;
+    EXPECT_TRUE(same(x.EndSec, y.EndSec)) << where;
     EXPECT_EQ(x.Key, y.Key) << where;
     EXPECT_EQ(x.Lyric, y.Lyric) << where;
     EXPECT_EQ(x.Velocity, y.Velocity) << where;
@@ -83,8 +92,8 @@ inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::st
     ASSERT_EQ(p->Count(), q->Count()) << what << " " << name;
     for (int i = 0; i < p->Count(); ++i) {
       EXPECT_EQ(p->GetTempos(i).Delta, q->GetTempos(i).Delta) << what << " " << name << " " << i;
-      EXPECT_EQ(p->GetTempos(i).Tempo, q->GetTempos(i).Tempo) << what << " " << name << " " << i;
-      EXPECT_EQ(p->GetTempos(i).Sec, q->GetTempos(i).Sec) << what << " " << name << " " << i;
+      EXPECT_TRUE(same(p->GetTempos(i).Tempo, q->GetTempos(i).Tempo)) << what << " " << name << " " << i;
+      EXPECT_TRUE(same(p->GetTempos(i).Sec, q->GetTempos(i).Sec)) << what << " " << name << " " << i;
       EXPECT_EQ(p->GetTempos(i).Index, q->GetTempos(i).Index) << what << " " << name << " " << i;
     }
   }

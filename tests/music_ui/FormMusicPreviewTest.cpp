@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include <QTest>
 
 #include "MusicUiTestSupport.h"
+#include "common/ProcessEventsUntil.h"
 #include "music/AviUtl2Render.h"
 #include "music/MMTimer.h"
 #include "music/ui/MusicPreviewPaintBox.h"
@@ -90,19 +90,24 @@ TEST_F(SongPreview, HoldingTheStepButtons) {
   }
 }
 
-TEST_F(SongPreview, PlayAdvancesByRealTimeUntilStopped) {
+// The clock is the test's: however late the 5-ms ticks come, the position
+// is the time that passed on the clock.
+TEST_F(SongPreview, PlayAdvancesByTheClockUntilStopped) {
+  int64_t nowMs = 1000;
+  form->Timer().SetClock(TMMTimerClock([&nowMs] { return nowMs; }, 1000));
   form->show();
   QTest::mouseClick(form->Button("PanelPlay"), Qt::LeftButton);
   EXPECT_TRUE(form->Timer().Enabled());
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  nowMs += 250;
+  ASSERT_TRUE(p2test::ProcessEventsUntil([&] { return form->Position().PositionMs() == 250u; }))
+      << form->Position().PositionMs();
+  EXPECT_EQ(Time(), "00:00:250");
   QTest::mouseClick(form->Button("PanelStop"), Qt::LeftButton);
-  const uint32_t stopped = form->Position().PositionMs();
-  EXPECT_GT(stopped, 100u);
-  EXPECT_LE(stopped, uint32_t(clock.elapsed()) + 5);
-  QTest::qWait(50);
-  EXPECT_EQ(form->Position().PositionMs(), stopped);
+  EXPECT_FALSE(form->Timer().Enabled());
+  nowMs += 400;
+  form->Timer().TimerTick();  // a tick that was on its way
+  QApplication::processEvents();
+  EXPECT_EQ(form->Position().PositionMs(), 250u);
 }
 
 TEST_F(SongPreview, ClosingHidesAndSavesTheBounds) {

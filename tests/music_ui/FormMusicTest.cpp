@@ -16,7 +16,11 @@
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/ui/FrameListViewMusicLipSync.h"
+#include "music/MusicLyricTelop.h"
+#include "music/ui/FrameMusicAliasSync.h"
 #include "music/ui/FrameMusicLipSync.h"
+#include "music/ui/FrameMusicLyricTelop.h"
+#include "music/ui/FrameMusicLyricTelopSync.h"
 #include "music/ui/FrameMusicProject.h"
 
 using namespace p2;
@@ -99,6 +103,82 @@ TEST_F(MusicTool, MusicButtonSetsAnotherFileAndOpens) {
   EXPECT_EQ(form->Projects().GetProjects(0)->ProjectName, "sakura");
   EXPECT_EQ(form->FrameProject()->ListBox()->RowText(0), "sakura");
   EXPECT_EQ(form->PanelManager()->ActiveIndex(), 1);
+}
+
+// A player's settings file that happens to share the song's name stays
+// untouched; the song still works on every page while the program runs.
+TEST_F(MusicTool, ASongBesideAForeignIniWorksAndTheUserLearnsWhy) {
+  const std::string foreign = "[MyPlayer]\r\nVolume=80\r\n";
+  WriteFileAtomic(fixture.Folder / "relax_song.ust", p2test::SakuraUst());
+  WriteFileAtomic(fixture.Folder / "relax_song.ini", foreign);
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "relax_song.ust")});
+  DoubleClickRow(0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("キャッシュファイルを書き込めませんでした"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("relax_song.ini"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("別のファイル"), std::string::npos) << errors[0];
+  EXPECT_EQ(ReadFileBytes(fixture.Folder / "relax_song.ini"), foreign);
+  EXPECT_EQ(form->FrameLipSync()->EditLyric()->text().toStdString(), "");  // the default entry is track 1
+  EXPECT_EQ(form->FrameLipSync()->Page().Song().Notes().Count(), 3);
+  form->PageButton(2)->trigger();
+  EXPECT_EQ(form->FrameAliasSync()->Page().Song().Notes().Count(), 3);
+  form->PageButton(3)->trigger();
+  EXPECT_EQ(form->FrameLyricTelop()->Song().Notes().Count(), 3);
+  form->FrameLyricTelop()->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  EXPECT_EQ(form->FrameLyricTelop()->SyncPage()->TrackBox()->count(), 1);
+  form->FrameLyricTelop()->HidePreviews();
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+// The pages' own minimum heights depend on the fonts; a window smaller than
+// them (here smaller than the sync page needs with the test's fonts) keeps its size too.
+TEST_F(MusicTool, PageChangesKeepTheWindowSize) {
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
+  form->resize(421, 400);
+  QApplication::processEvents();
+  const QSize size = form->size();
+  DoubleClickRow(0);
+  for (int round = 0; round < 2; ++round) {
+    form->PageButton(3)->trigger();
+    QApplication::processEvents();
+    form->FrameLyricTelop()->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+    QApplication::processEvents();
+    form->PageButton(2)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), size) << round;
+    form->PageButton(0)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), size) << round;
+    DoubleClickRow(0);
+  }
+}
+
+// A project folder replaced by a link is neither listed nor read or written through.
+TEST_F(MusicTool, ProjectFoldersAreRealFoldersInsideTheDataFolder) {
+  form.reset();
+  TMusicProjectList projects(fixture.ProjectsFolder, kMusicProjectFile);
+  TMusicProjectItem* linked = projects.ProjectAdd();
+  linked->ProjectName = "linked";
+  TMusicProjectItem* real = projects.ProjectAdd();
+  real->ProjectName = "real";
+  projects.SaveToFile();
+  const std::filesystem::path elsewhere = fixture.Folder / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  WriteFileAtomic(elsewhere / kMusicLipSyncFile, "[0]\r\nCaption=outside\r\nTrackIndex=4\r\n");
+  const std::filesystem::path folder = fixture.Folder / "Music" / linked->FolderName;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory_symlink(elsewhere, folder);
+
+  EXPECT_EQ(MusicProjectFile(fixture.ProjectsFolder, *linked, kMusicLipSyncFile), "");
+  form = std::make_unique<TFormMusic>(nullptr, fixture.ProjectsFolder);
+  form->show();
+  QApplication::processEvents();
+  ASSERT_EQ(form->FrameProject()->ListBox()->count(), 1);
+  EXPECT_EQ(form->FrameProject()->ListBox()->RowText(0), "real");
+  form->FrameLipSync()->ShowList(fixture.ProjectsFolder, *linked);
+  EXPECT_EQ(form->FrameLipSync()->List()->ListBox()->RowText(0), "新しい口パクソング");
+  form->FrameLipSync()->Page().Save();
+  EXPECT_EQ(ReadFileBytes(elsewhere / kMusicLipSyncFile), "[0]\r\nCaption=outside\r\nTrackIndex=4\r\n");
 }
 
 TEST_F(MusicTool, ClosingClearsTheFlagAndSavesTheBounds) {

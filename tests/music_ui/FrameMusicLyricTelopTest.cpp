@@ -22,14 +22,35 @@
 #include "music/ui/FrameMusicLyricTelopSend.h"
 #include "music/ui/FrameMusicLyricTelopSync.h"
 #include "music/ui/MusicLyricTelopPreviewForm.h"
+#include "music/ui/MusicLyricTelopMemo.h"
 #include "music/ui/MusicLyricTelopPreviewPaintBox.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QScrollBar>
 
 using namespace p2;
 
 namespace {
+
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+  int Count = 0;
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+// Pixels of the picture that differ from its top-left pixel.
+int InkedPixels(const QImage& picture) {
+  int inked = 0;
+  const QRgb ground = picture.pixel(0, 0);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) inked += picture.pixel(x, y) != ground;
+  return inked;
+}
 
 struct CaptionPage : ::testing::Test {
   p2test::TMusicProjectsFixture fixture{"caption-page"};
@@ -218,6 +239,92 @@ TEST_F(CaptionPage, TheChosenTrackIsRememberedPerProject) {
   frame->ShowItem(fixture.ProjectsFolder, *midi);
   frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
   EXPECT_EQ(Sync()->TrackBox()->currentIndex(), 1);
+}
+
+TEST_F(CaptionPage, F5RepaintsThePianoRollWindow) {
+  TypeLyricAndSync("さくら");
+  TFormMusicLyricTelopPreview* roll = Sync()->PianoRoll();
+  auto* lyricBox = roll->findChild<TMusicLyricTelopLyricPreviewPaintBox*>();
+  ASSERT_NE(lyricBox, nullptr);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  QApplication::processEvents();
+  const PaintCounter rollPaints(roll->PianoRoll()), boxPaints(lyricBox);
+  Key(Qt::Key_F5);
+  QApplication::processEvents();
+  EXPECT_GT(rollPaints.Count, 0);
+  EXPECT_GT(boxPaints.Count, 0);
+}
+
+TEST_F(CaptionPage, PreviewWindowsDoNotCoverEachOtherOnFirstUse) {
+  TypeLyricAndSync("さくら");
+  QApplication::processEvents();
+  ASSERT_TRUE(Sync()->PianoRoll()->isVisible() && Sync()->Preview()->isVisible());
+  const QRect roll = Sync()->PianoRoll()->frameGeometry(), preview = Sync()->Preview()->frameGeometry();
+  EXPECT_FALSE(roll.intersects(preview)) << roll.x() << "," << roll.y() << " " << preview.x() << "," << preview.y();
+  // Where the user leaves them is where they open again.
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSend);
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  EXPECT_EQ(Sync()->PianoRoll()->frameGeometry(), roll);
+}
+
+TEST_F(CaptionPage, SyncPageOpensOnTheStandardView) {
+  TypeLyricAndSync("さくら");
+  Sync()->findChild<QAction*>("tbDetail")->trigger();
+  ASSERT_TRUE(Sync()->LBoxDetail()->isVisible());
+  frame->ShowItem(fixture.ProjectsFolder, *sung);
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  EXPECT_TRUE(Sync()->LBoxLyric()->isVisible());
+  EXPECT_FALSE(Sync()->LBoxDetail()->isVisible());
+}
+
+TEST_F(CaptionPage, EmptyLyricBoxHidesItsPlaceholderWhileFocused) {
+  TMusicLyricTelopMemo* memo = frame->LyricPage()->Memo();
+  frame->LyricPage()->SetLyric("");
+  frame->activateWindow();
+  QApplication::setActiveWindow(frame.get());
+  QApplication::processEvents();
+  const auto ink = [memo] { return InkedPixels(memo->viewport()->grab().toImage()); };
+  memo->clearFocus();
+  QApplication::processEvents();
+  const int placeholder = ink();
+  EXPECT_GT(placeholder, 200);
+  memo->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(memo->hasFocus());
+  EXPECT_LT(ink(), 40);  // the caret at most
+  EXPECT_EQ(frame->LyricPage()->Lyric(), "");
+  memo->clearFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(ink(), placeholder);
+}
+
+TEST_F(CaptionPage, ANewSongStartsAtItsBeginningInThePianoRoll) {
+  std::string ust = "[#SETTING]\r\nTempo=140\r\nTracks=1\r\n", lyric;
+  for (int i = 0; i < 24; ++i) {
+    char section[32];
+    std::snprintf(section, sizeof section, "[#%04d]\r\n", i);
+    ust += std::string(section) + "Length=480\r\nLyric=ら\r\nNoteNum=" + std::to_string(60 + i % 5) + "\r\n";
+    lyric += "ら";
+  }
+  TMusicProjectItem* longSong = fixture.AddProject("長い歌", "long.ust", ust);
+  frame->ShowItem(fixture.ProjectsFolder, *longSong);
+  TypeLyricAndSync(lyric);
+  for (int i = 0; i < 23; ++i) Key(Qt::Key_Right);
+  QScrollBar* time = Sync()->PianoRoll()->ScrTime();
+  ASSERT_GT(time->value(), 50);
+  frame->ShowItem(fixture.ProjectsFolder, *sung);
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  EXPECT_EQ(time->value(), 0);
+  // The same song shown again keeps its place.
+  frame->ShowItem(fixture.ProjectsFolder, *longSong);
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  for (int i = 0; i < 20; ++i) Key(Qt::Key_Right);
+  const int kept = time->value();
+  ASSERT_GT(kept, 50);
+  frame->ShowItem(fixture.ProjectsFolder, *longSong);
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  EXPECT_EQ(time->value(), kept);
 }
 
 }  // namespace
