@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "character/CharaAliasKinds.h"
 #include "character/CharaList.h"
@@ -143,36 +144,47 @@ void TFormChara::SelectFirst() {
   ChooseChara((*FCharas)[0]);
 }
 
-void TFormChara::DropFiles(const std::vector<std::string>& fileNames) {
-  if (FFrameList->DropANMFiles(fileNames)) SelectFirst();
-}
+// The character list chooses the first one added.
+void TFormChara::DropFiles(const std::vector<std::string>& fileNames) { FFrameList->DropANMFiles(fileNames); }
 
 void TFormChara::ChooseChara(TCharaItem* chara) {
   if (chara == nullptr) return;
-  FPictureMissing = !IsFile(chara->FileName);
-  if (FPictureMissing) {
-    // No picture of another character stays behind, and no element file is
-    // made from one: the element list comes from its file or stays empty.
-    FPsdImage->LoadFromFile({});
+  FChosen = chara;
+  const std::string problem = LoadPicture(chara->FileName);
+  FPictureMissing = !problem.empty();
+  RunGuarded([&] {
     chara->LoadCharaPSD(*FCharaPSDs);
     chara->LoadCharaFace(*FFaces);
+    if (!FPictureMissing) {
+      chara->LoadCharaElements(*FElements, *FPsdImage);
+      return;
+    }
+    // No element file is made from a picture that is not there.
     FElements->Clear();
     FElements->SetFileName(chara->GetElementFileName());
-    RunGuarded([this] {
-      if (IsFile(FElements->FileName())) FElements->LoadFromFile();
-    });
-  } else {
-    RunGuarded([&] {
-      FPsdImage->LoadFromFile(PathFromUtf8(chara->FileName));
-      chara->LoadCharaPSD(*FCharaPSDs);
-      chara->LoadCharaFace(*FFaces);
-      chara->LoadCharaElements(*FElements, *FPsdImage);
-    });
-  }
+    if (IsFile(FElements->FileName())) FElements->LoadFromFile();
+  });
   FFramePSD->SetZoomIndex(FBound->PSDZoomIndex);
   FFramePSD->ShowList(chara->FileName, FCharaPSDs.get(), FElements.get());
   FFrameFace->SetZoomIndex(FBound->FaceZoomIndex);
   FFrameFace->ShowList(chara->FileName, FFaces.get());
+  if (!problem.empty()) RunGuarded([&] { throw std::runtime_error(problem); });
+}
+
+std::string TFormChara::LoadPicture(const std::string& fileName) {
+  if (!IsFile(fileName)) {
+    // No picture of another character stays behind.
+    FPsdImage->LoadFromFile({});
+    return "PSD ファイル「" + fileName + "」が見つかりません。移動または削除された可能性があります。";
+  }
+  try {
+    FPsdImage->LoadFromFile(PathFromUtf8(fileName));
+    return {};
+  } catch (const std::exception& e) {
+    FPsdImage->LoadFromFile({});
+    return "PSD ファイル「" + fileName + "」を読み込めません。PSD ファイルではないか、壊れています。\n(" + e.what() +
+           ")";
+  }
 }
 
 TFormChara* CreateFormChara(QWidget* parent) {

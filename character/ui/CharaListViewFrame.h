@@ -31,6 +31,8 @@ class TFrameListViewChara : public QWidget {
   int ItemIndex() const;
   void SetItemIndex(int index);
   void SetThumbnailSize(int width, int height);
+  // Registers the PSD files; the first one added is selected and chosen.
+  // Refused files are reported (std::runtime_error) after that.
   bool DropANMFiles(const std::vector<std::string>& fileNames);
   // "開く": the chosen files registered.
   void FileOpen();
@@ -55,6 +57,7 @@ class TFrameListViewChara : public QWidget {
 
  private:
   void ListClicked();
+  void ChooseAdded();
   TCharaItem* CharaAt(int row) const;
 
   QToolBar* ToolBar1 = nullptr;

@@ -93,6 +93,8 @@ void TFrameCharaPSDEdit::RestoreLayer(bool notify) {
   const std::string layers = FLayerStr;
   FLayerStr.clear();
   if (FPsdImage == nullptr) return;
+  // Merely looking at the page tried nothing: nothing to restore or save.
+  if (FPsdImage->GetLayerVisibleString() == layers) return;
   FPsdImage->SetLayerVisibleString(layers);
   FPsdImage->Render();
   if (!notify) return;

@@ -67,6 +67,8 @@ class TFramePSDElementPartsList : public QWidget {
   std::function<void(QObject* sender)> OnListClick;
   std::function<void(QObject* sender)> OnChange;
   std::function<void(QObject* sender)> OnPSDChange;
+  // A caption or the order of the parts changed (before OnChange).
+  std::function<void(QObject* sender)> OnPartsChange;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +80,7 @@ class TFramePSDElementPartsList : public QWidget {
   void LevelReset(TPartLevels::TSetting setting);
   void RowClicked();
   void FireChange();
+  void FirePartsChange();
 
   QToolBar* ToolBar1 = nullptr;
   TListBoxEditPart* FListBox = nullptr;
