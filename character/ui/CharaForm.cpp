@@ -73,7 +73,7 @@ TFormChara::TFormChara(QWidget* parent)
   auto* page = new QVBoxLayout(panelPage);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  ToolBar1 = MakeCharaToolBar(panelPage, false);
+  ToolBar1 = MakeCharaPageBar(panelPage);
   ToolBar1->addAction(QStringLiteral("立ち絵"));
   ToolBar1->addAction(QStringLiteral("表情"));
   page->addWidget(ToolBar1);

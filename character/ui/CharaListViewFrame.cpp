@@ -23,7 +23,7 @@ TFrameListViewChara::TFrameListViewChara(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  ToolBar1 = MakeCharaToolBar(this, true);
+  ToolBar1 = MakeCharaToolBar(this);
   AddCharaToolButton(ToolBar1, "tbFileOpen", "開く", nullptr, QStyle::SP_DialogOpenButton, [this] { FileOpen(); });
   AddCharaToolButton(ToolBar1, "tbDelete", "解除", "登録を解除", QStyle::SP_TrashIcon, [this] { Unregister(); });
   AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { FListView->ItemUp(); });

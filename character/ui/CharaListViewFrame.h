@@ -11,9 +11,10 @@
 
 #include "foundation/ui/FormConfirmDialog.h"
 
-class QToolBar;
 
 namespace p2 {
+
+class TCharaToolBar;
 
 class TCharaItem;
 class TCharaList;
@@ -44,7 +45,7 @@ class TFrameListViewChara : public QWidget {
 
   TCharaPSDListView* ListView() const { return FListView; }
   TDragShellFile* Drag() const { return FDrag; }
-  QToolBar* ToolBar() const { return ToolBar1; }
+  TCharaToolBar* ToolBar() const { return ToolBar1; }
 
   std::function<void(QObject* sender, TCharaItem* chara)> OnListClick;
   std::function<void(QObject* sender)> OnElementReLoad;
@@ -60,7 +61,7 @@ class TFrameListViewChara : public QWidget {
   void ChooseAdded();
   TCharaItem* CharaAt(int row) const;
 
-  QToolBar* ToolBar1 = nullptr;
+  TCharaToolBar* ToolBar1 = nullptr;
   TCharaPSDListView* FListView = nullptr;
   TDragShellFile* FDrag = nullptr;
   TCharaList* FCharas = nullptr;

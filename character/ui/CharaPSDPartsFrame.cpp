@@ -80,7 +80,7 @@ TFramePSDElementPartsList::TFramePSDElementPartsList(QWidget* parent) : QWidget(
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  ToolBar1 = MakeCharaToolBar(this, true);
+  ToolBar1 = MakeCharaToolBar(this);
   AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { ItemUp(); });
   AddCharaToolButton(ToolBar1, "tbDown", "下へ", "下へ移動", QStyle::SP_ArrowDown, [this] { ItemDown(); });
   ToolBar1->addSeparator();

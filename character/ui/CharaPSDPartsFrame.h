@@ -14,9 +14,10 @@
 #include "foundation/ui/ListBoxEdit.h"
 #include "foundation/ui/ShortcutAction.h"
 
-class QToolBar;
 
 namespace p2 {
+
+class TCharaToolBar;
 
 class TCharaPSDItem;
 class TPSDElementPart;
@@ -50,7 +51,7 @@ class TFramePSDElementPartsList : public QWidget {
   void SetPSDImage(TPSDImageAviUtl2* image) { FPSDImage = image; }
   TPSDImageAviUtl2* PSDImage() const { return FPSDImage; }
   TListBoxEditPart* ListBox() const { return FListBox; }
-  QToolBar* ToolBar() const { return ToolBar1; }
+  TCharaToolBar* ToolBar() const { return ToolBar1; }
   int ItemHeight() const;
 
   void ItemUp();
@@ -82,7 +83,7 @@ class TFramePSDElementPartsList : public QWidget {
   void FireChange();
   void FirePartsChange();
 
-  QToolBar* ToolBar1 = nullptr;
+  TCharaToolBar* ToolBar1 = nullptr;
   TListBoxEditPart* FListBox = nullptr;
   TPSDElementParts* FParts = nullptr;
   TCharaPSDItem* FConfig = nullptr;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 
@@ -30,6 +31,7 @@
 #include "character/ui/CharaPSDListView.h"
 #include "character/ui/CharaPSDPartsFrame.h"
 #include "character/ui/CharaPSDTestFrame.h"
+#include "character/ui/CharaToolBar.h"
 #include "character/ui/CharaUnregister.h"
 #include "character/ui/FaceEditFrame.h"
 #include "character/ui/FaceElementEditPanel.h"
@@ -328,7 +330,7 @@ TEST_F(CharaTool, ZoomStepsSurviveClosingTheWindow) {
 
 // ---- one character's settings, saving, the chosen row ---------------------------
 
-QAction* ToolButton(QToolBar* bar, const char* name) {
+QAction* ToolButton(TCharaToolBar* bar, const char* name) {
   QAction* action = bar->findChild<QAction*>(QString::fromLatin1(name));
   EXPECT_NE(action, nullptr) << name;
   return action;
@@ -505,6 +507,56 @@ TEST_F(CharaTool, UnreadableOrMissingPsdsAreNamedInJapanese) {
   }
 }
 
+// Every named button of the window's visible bars: shown whole, inside its
+// bar and the window (none behind an overflow menu).
+void ExpectEveryButtonInReach(QWidget* window) {
+  QApplication::processEvents();  // the layouts settle
+  int checked = 0;
+  for (QAction* action : window->findChildren<QAction*>()) {
+    auto* bar = qobject_cast<QWidget*>(action->parent());
+    if (action->objectName().isEmpty() || bar == nullptr || !bar->isVisible()) continue;
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : bar->findChildren<QToolButton*>())
+      if (candidate->defaultAction() == action) button = candidate;
+    ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+    EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+    const QRect inBar(button->mapTo(bar, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(bar->rect().contains(inBar)) << action->objectName().toStdString();
+    const QRect inWindow(button->mapTo(window, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << action->objectName().toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(CharaTool, EveryToolButtonIsInReachAtTheDefaultSize) {
+  ASSERT_EQ(Form->size(), QSize(520, 478));
+  const auto check = [this](const char* where) {
+    SCOPED_TRACE(where);
+    ExpectEveryButtonInReach(Form.get());
+  };
+  check("立ち絵");
+  Form->FramePSD()->ListView()->SetItemIndex(0);
+  Form->FramePSD()->ViewChange(true);
+  for (int page : {0, 1, 2}) {
+    Editor()->PageSwitch()->Activate(page);
+    check(page == 0 ? "服装" : page == 1 ? "目パチ・口パク" : "設定");
+  }
+  Form->PageSwitch()->Activate(1);
+  check("表情");
+}
+
+TEST_F(CharaTool, TheZoomButtonsAreAPair) {
+  for (TCharaToolBar* bar : {Form->FramePSD()->ToolBar(), Form->FrameFace()->ToolBar()}) {
+    QAction* zoomIn = ToolButton(bar, "tbZoomIn");
+    QAction* zoomOut = ToolButton(bar, "tbZoomOut");
+    EXPECT_EQ(zoomIn->icon().availableSizes(), zoomOut->icon().availableSizes());
+    EXPECT_EQ(zoomIn->icon().actualSize(QSize(32, 32)), QSize(32, 32));
+    EXPECT_EQ(zoomOut->icon().actualSize(QSize(32, 32)), QSize(32, 32));
+    EXPECT_EQ(bar->widgetForAction(zoomIn)->sizeHint().height(), bar->widgetForAction(zoomOut)->sizeHint().height());
+  }
+}
+
 // ---- dragging out and the editor's focused object ---------------------------------
 
 // Presses the row and moves away with the button held, as a user starting a
@@ -532,7 +584,7 @@ std::string OnlyFileText(const std::vector<std::string>& files) {
   return files.size() == 1 ? ReadFileBytes(PathFromUtf8(files[0])) : std::string();
 }
 
-void ClickButton(QToolBar* bar, const char* name) {
+void ClickButton(TCharaToolBar* bar, const char* name) {
   QAction* action = bar->findChild<QAction*>(QString::fromLatin1(name));
   ASSERT_NE(action, nullptr) << name;
   QWidget* button = bar->widgetForAction(action);
