@@ -544,6 +544,9 @@ TEST_F(CharaTool, EveryToolButtonIsInReachAtTheDefaultSize) {
   }
   Form->PageSwitch()->Activate(1);
   check("表情");
+  Form->FrameFace()->ListView()->SetItemIndex(0);
+  Form->FrameFace()->EditSelected();
+  check("表情の編集");
 }
 
 TEST_F(CharaTool, TheZoomButtonsAreAPair) {
