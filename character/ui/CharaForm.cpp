@@ -150,8 +150,9 @@ void TFormChara::DropFiles(const std::vector<std::string>& fileNames) { FFrameLi
 void TFormChara::ChooseChara(TCharaItem* chara) {
   if (chara == nullptr) return;
   FChosen = chara;
-  const std::string problem = LoadPicture(chara->FileName);
+  std::string problem = LoadPicture(chara->FileName);
   FPictureMissing = !problem.empty();
+  problem += SharedSettingsWarning(*chara);
   RunGuarded([&] {
     chara->LoadCharaPSD(*FCharaPSDs);
     chara->LoadCharaFace(*FFaces);
@@ -168,7 +169,16 @@ void TFormChara::ChooseChara(TCharaItem* chara) {
   FFramePSD->ShowList(chara->FileName, FCharaPSDs.get(), FElements.get());
   FFrameFace->SetZoomIndex(FBound->FaceZoomIndex);
   FFrameFace->ShowList(chara->FileName, FFaces.get());
+  while (!problem.empty() && problem.front() == '\n') problem.erase(0, 1);
   if (!problem.empty()) RunGuarded([&] { throw std::runtime_error(problem); });
+}
+
+// Lists written before such twins were refused may still hold them.
+std::string TFormChara::SharedSettingsWarning(const TCharaItem& chara) const {
+  const int first = FCharas->IndexOfBaseName(chara.FileName);
+  if (first < 0 || (*FCharas)[first] == &chara) return {};
+  return "\n「" + chara.FileName + "」は同じファイル名の「" + (*FCharas)[first]->FileName +
+         "」と設定ファイルを共有しています。変更するともう一方の設定も書き換わります。";
 }
 
 std::string TFormChara::LoadPicture(const std::string& fileName) {

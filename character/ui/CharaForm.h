@@ -70,6 +70,8 @@ class TFormChara : public QWidget {
   // Loads the character's picture; a Japanese description of what failed
   // (the picture is then empty), or empty.
   std::string LoadPicture(const std::string& fileName);
+  // A line telling that another registered PSD has the same settings files.
+  std::string SharedSettingsWarning(const TCharaItem& chara) const;
 
   std::unique_ptr<TFormCharaBound> FBound;
   std::unique_ptr<TCharaList> FCharas;

@@ -283,9 +283,14 @@ TEST_F(CharaTool, DragModesOfferTheirFiles) {
 
 TEST_F(CharaTool, UnregisteringKeepsFilesSharedByAnotherCharacter) {
   fs::create_directories(Pictures.Path() / "other");
-  // A list written before such twins were refused.
-  Form->Charas().AddNew()->FileName = SavePsd(SampleCharacter(), "other/sample.psd");
+  // A list written before such twins were refused; choosing the twin warns.
+  const std::string twin = SavePsd(SampleCharacter(), "other/sample.psd");
+  Form->Charas().AddNew()->FileName = twin;
   Form->FrameList()->ShowList(&Form->Charas());
+  Form->ChooseChara(Form->Charas()[1]);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_NE(Errors[0].find("「" + twin + "」は同じファイル名の「" + Psd + "」と設定ファイルを共有しています"),
+            std::string::npos);
   Form->DropFiles({SavePsd(SampleCharacter(), "third.psd")});
   ASSERT_EQ(Form->Charas().Count(), 3);
   Form->ChooseChara(Chara());
