@@ -72,4 +72,13 @@ int TCharaList::IndexOfFileName(std::string_view fileName) const {
   return -1;
 }
 
+int TCharaList::IndexOfBaseName(std::string_view fileName) const {
+  TCharaItem probe;
+  probe.FileName = std::string(fileName);
+  const std::string baseName = probe.BaseName();
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->BaseName() == baseName) return i;
+  return -1;
+}
+
 }  // namespace p2

@@ -51,6 +51,9 @@ class TCharaList : public TRTTIPersistentIniList<TCharaItem> {
   TCharaItem* GetPSDs(int index) const;
   // The last item whose FileName equals `fileName` exactly, else -1.
   int IndexOfFileName(std::string_view fileName) const;
+  // The first item whose PSD has the base name of `fileName` (its settings
+  // files would be the same), else -1.
+  int IndexOfBaseName(std::string_view fileName) const;
 };
 
 }  // namespace p2

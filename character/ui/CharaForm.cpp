@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "character/CharaAliasKinds.h"
 #include "character/CharaList.h"
@@ -72,7 +73,7 @@ TFormChara::TFormChara(QWidget* parent)
   auto* page = new QVBoxLayout(panelPage);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  ToolBar1 = MakeCharaToolBar(panelPage, false);
+  ToolBar1 = MakeCharaPageBar(panelPage);
   ToolBar1->addAction(QStringLiteral("立ち絵"));
   ToolBar1->addAction(QStringLiteral("表情"));
   page->addWidget(ToolBar1);
@@ -143,36 +144,57 @@ void TFormChara::SelectFirst() {
   ChooseChara((*FCharas)[0]);
 }
 
-void TFormChara::DropFiles(const std::vector<std::string>& fileNames) {
-  if (FFrameList->DropANMFiles(fileNames)) SelectFirst();
-}
+// The character list chooses the first one added.
+void TFormChara::DropFiles(const std::vector<std::string>& fileNames) { FFrameList->DropANMFiles(fileNames); }
 
 void TFormChara::ChooseChara(TCharaItem* chara) {
   if (chara == nullptr) return;
-  FPictureMissing = !IsFile(chara->FileName);
-  if (FPictureMissing) {
-    // No picture of another character stays behind, and no element file is
-    // made from one: the element list comes from its file or stays empty.
-    FPsdImage->LoadFromFile({});
+  FChosen = chara;
+  std::string problem = LoadPicture(chara->FileName);
+  FPictureMissing = !problem.empty();
+  problem += SharedSettingsWarning(*chara);
+  RunGuarded([&] {
     chara->LoadCharaPSD(*FCharaPSDs);
     chara->LoadCharaFace(*FFaces);
+    if (!FPictureMissing) {
+      chara->LoadCharaElements(*FElements, *FPsdImage);
+      return;
+    }
+    // No element file is made from a picture that is not there.
     FElements->Clear();
     FElements->SetFileName(chara->GetElementFileName());
-    RunGuarded([this] {
-      if (IsFile(FElements->FileName())) FElements->LoadFromFile();
-    });
-  } else {
-    RunGuarded([&] {
-      FPsdImage->LoadFromFile(PathFromUtf8(chara->FileName));
-      chara->LoadCharaPSD(*FCharaPSDs);
-      chara->LoadCharaFace(*FFaces);
-      chara->LoadCharaElements(*FElements, *FPsdImage);
-    });
-  }
+    if (IsFile(FElements->FileName())) FElements->LoadFromFile();
+  });
   FFramePSD->SetZoomIndex(FBound->PSDZoomIndex);
   FFramePSD->ShowList(chara->FileName, FCharaPSDs.get(), FElements.get());
   FFrameFace->SetZoomIndex(FBound->FaceZoomIndex);
   FFrameFace->ShowList(chara->FileName, FFaces.get());
+  while (!problem.empty() && problem.front() == '\n') problem.erase(0, 1);
+  if (!problem.empty()) RunGuarded([&] { throw std::runtime_error(problem); });
+}
+
+// Lists written before such twins were refused may still hold them.
+std::string TFormChara::SharedSettingsWarning(const TCharaItem& chara) const {
+  const int first = FCharas->IndexOfBaseName(chara.FileName);
+  if (first < 0 || (*FCharas)[first] == &chara) return {};
+  return "\n「" + chara.FileName + "」は同じファイル名の「" + (*FCharas)[first]->FileName +
+         "」と設定ファイルを共有しています。変更するともう一方の設定も書き換わります。";
+}
+
+std::string TFormChara::LoadPicture(const std::string& fileName) {
+  if (!IsFile(fileName)) {
+    // No picture of another character stays behind.
+    FPsdImage->LoadFromFile({});
+    return "PSD ファイル「" + fileName + "」が見つかりません。移動または削除された可能性があります。";
+  }
+  try {
+    FPsdImage->LoadFromFile(PathFromUtf8(fileName));
+    return {};
+  } catch (const std::exception& e) {
+    FPsdImage->LoadFromFile({});
+    return "PSD ファイル「" + fileName + "」を読み込めません。PSD ファイルではないか、壊れています。\n(" + e.what() +
+           ")";
+  }
 }
 
 TFormChara* CreateFormChara(QWidget* parent) {

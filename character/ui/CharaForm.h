@@ -58,6 +58,8 @@ class TFormChara : public QWidget {
   QToolBar* ToolBar() const { return ToolBar1; }
   // The chosen character's PSD file is missing.
   bool PictureMissing() const { return FPictureMissing; }
+  // The character shown on the pages.
+  TCharaItem* Chosen() const { return FChosen; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +67,11 @@ class TFormChara : public QWidget {
 
  private:
   void SelectFirst();
+  // Loads the character's picture; a Japanese description of what failed
+  // (the picture is then empty), or empty.
+  std::string LoadPicture(const std::string& fileName);
+  // A line telling that another registered PSD has the same settings files.
+  std::string SharedSettingsWarning(const TCharaItem& chara) const;
 
   std::unique_ptr<TFormCharaBound> FBound;
   std::unique_ptr<TCharaList> FCharas;
@@ -79,6 +86,7 @@ class TFormChara : public QWidget {
   TFrameListViewFace* FFrameFace = nullptr;
   TDropFile* FDrop = nullptr;
   bool FPictureMissing = false;
+  TCharaItem* FChosen = nullptr;
 };
 
 // For the tool launcher: a new character tool window (it frees itself when

@@ -5,6 +5,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "character/AliasManagerObjectPsd.h"
 #include "character/CharaList.h"
 #include "character/ui/CharaPSDListView.h"
@@ -21,7 +23,7 @@ TFrameListViewChara::TFrameListViewChara(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  ToolBar1 = MakeCharaToolBar(this, true);
+  ToolBar1 = MakeCharaToolBar(this);
   AddCharaToolButton(ToolBar1, "tbFileOpen", "開く", nullptr, QStyle::SP_DialogOpenButton, [this] { FileOpen(); });
   AddCharaToolButton(ToolBar1, "tbDelete", "解除", "登録を解除", QStyle::SP_TrashIcon, [this] { Unregister(); });
   AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { FListView->ItemUp(); });
@@ -37,6 +39,7 @@ TFrameListViewChara::TFrameListViewChara(QWidget* parent) : QWidget(parent) {
   FListView->SetEnableShorcut(InsideEditorFlag);
   // The Delete key takes the same confirmed path as the button.
   FListView->OnDeleteRequest = [this] { Unregister(); };
+  FListView->OnFilesDropped = [this](QObject*, bool) { ChooseAdded(); };
   layout->addWidget(FListView, 1);
   FDrag = AttachFileDrag(this, FListView, [this] { return MakeDragFile(); });
   Confirm = [this](const std::string& caption) { return TFormConfirmDialog(this).Execute(caption); };
@@ -67,7 +70,21 @@ void TFrameListViewChara::SetThumbnailSize(int width, int height) {
 }
 
 bool TFrameListViewChara::DropANMFiles(const std::vector<std::string>& fileNames) {
-  return FListView->DropANMFiles(fileNames);
+  const bool added = FListView->DropANMFiles(fileNames);
+  ChooseAdded();
+  return added;
+}
+
+void TFrameListViewChara::ChooseAdded() {
+  const int row = FListView->FirstAddedRow();
+  if (CharaAt(row) != nullptr) {
+    SetItemIndex(row);
+    ListClicked();
+  }
+  std::string refused = FListView->RefusedMessage();
+  if (refused.empty()) return;
+  while (!refused.empty() && refused.back() == '\n') refused.pop_back();
+  throw std::runtime_error(refused);
 }
 
 void TFrameListViewChara::FileOpen() {

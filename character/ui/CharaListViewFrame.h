@@ -11,9 +11,10 @@
 
 #include "foundation/ui/FormConfirmDialog.h"
 
-class QToolBar;
 
 namespace p2 {
+
+class TCharaToolBar;
 
 class TCharaItem;
 class TCharaList;
@@ -31,6 +32,8 @@ class TFrameListViewChara : public QWidget {
   int ItemIndex() const;
   void SetItemIndex(int index);
   void SetThumbnailSize(int width, int height);
+  // Registers the PSD files; the first one added is selected and chosen.
+  // Refused files are reported (std::runtime_error) after that.
   bool DropANMFiles(const std::vector<std::string>& fileNames);
   // "開く": the chosen files registered.
   void FileOpen();
@@ -42,7 +45,7 @@ class TFrameListViewChara : public QWidget {
 
   TCharaPSDListView* ListView() const { return FListView; }
   TDragShellFile* Drag() const { return FDrag; }
-  QToolBar* ToolBar() const { return ToolBar1; }
+  TCharaToolBar* ToolBar() const { return ToolBar1; }
 
   std::function<void(QObject* sender, TCharaItem* chara)> OnListClick;
   std::function<void(QObject* sender)> OnElementReLoad;
@@ -55,9 +58,10 @@ class TFrameListViewChara : public QWidget {
 
  private:
   void ListClicked();
+  void ChooseAdded();
   TCharaItem* CharaAt(int row) const;
 
-  QToolBar* ToolBar1 = nullptr;
+  TCharaToolBar* ToolBar1 = nullptr;
   TCharaPSDListView* FListView = nullptr;
   TDragShellFile* FDrag = nullptr;
   TCharaList* FCharas = nullptr;

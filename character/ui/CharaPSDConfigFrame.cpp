@@ -57,10 +57,10 @@ TFrameCharaPSDConfig::TFrameCharaPSDConfig(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  ToolBar1 = MakeCharaToolBar(this, false);
+  ToolBar1 = MakeCharaPageBar(this);
   for (const char* caption : {"基本", "目パチ", "トーク", "ソング"}) ToolBar1->addAction(QString::fromUtf8(caption));
   layout->addWidget(ToolBar1);
-  ToolBar2 = MakeCharaToolBar(this, true);
+  ToolBar2 = MakeCharaToolBar(this);
   AddCharaToolButton(ToolBar2, "tbRead", "読込", nullptr, QStyle::SP_DialogOpenButton, [this] { ItemRead(); });
   AddCharaToolButton(ToolBar2, "tbWrite", "書込", nullptr, QStyle::SP_DialogSaveButton, [this] { ItemWrite(); });
   layout->addWidget(ToolBar2);

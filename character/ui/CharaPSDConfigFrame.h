@@ -12,6 +12,8 @@ class QAction;
 
 namespace p2 {
 
+class TCharaToolBar;
+
 class TCharaPSDItem;
 class TConfigPanel;
 class TToolBarPanelManager;
@@ -35,7 +37,7 @@ class TFrameCharaPSDConfig : public QWidget {
   TConfigPanel* PanelLipSong() const { return FPanelLipSong; }
   TToolBarPanelManager* PageSwitch() const { return FTBarManager; }
   QToolBar* ToolBar() const { return ToolBar1; }
-  QToolBar* ReadWriteBar() const { return ToolBar2; }
+  TCharaToolBar* ReadWriteBar() const { return ToolBar2; }
 
   std::function<void(QObject* sender)> OnChange;
 
@@ -43,7 +45,7 @@ class TFrameCharaPSDConfig : public QWidget {
   void DeclareRows();
 
   QToolBar* ToolBar1 = nullptr;
-  QToolBar* ToolBar2 = nullptr;
+  TCharaToolBar* ToolBar2 = nullptr;
   TToolBarPanelManager* FTBarManager = nullptr;
   TConfigPanel* FPanelBase = nullptr;
   TConfigPanel* FPanelEyeBlink = nullptr;

@@ -23,7 +23,7 @@ TFrameCharaPSDEdit::TFrameCharaPSDEdit(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  ToolBar1 = MakeCharaToolBar(this, false);
+  ToolBar1 = MakeCharaPageBar(this);
   for (const char* caption : {"服装", "目パチ・口パク", "設定"}) ToolBar1->addAction(QString::fromUtf8(caption));
   layout->addWidget(ToolBar1);
   FFrameDress = new TFrameCharaPSDDress(this);
@@ -93,6 +93,8 @@ void TFrameCharaPSDEdit::RestoreLayer(bool notify) {
   const std::string layers = FLayerStr;
   FLayerStr.clear();
   if (FPsdImage == nullptr) return;
+  // Merely looking at the page tried nothing: nothing to restore or save.
+  if (FPsdImage->GetLayerVisibleString() == layers) return;
   FPsdImage->SetLayerVisibleString(layers);
   FPsdImage->Render();
   if (!notify) return;

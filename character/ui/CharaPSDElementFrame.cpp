@@ -16,7 +16,7 @@ TFramePSDElementList::TFramePSDElementList(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  ToolBar1 = MakeCharaToolBar(this, true);
+  ToolBar1 = MakeCharaToolBar(this);
   // The buttons act only inside the editor; the keys always.
   AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] {
     if (InsideEditorFlag) ItemUp();

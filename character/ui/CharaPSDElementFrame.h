@@ -8,9 +8,10 @@
 
 #include "foundation/ui/ShortcutAction.h"
 
-class QToolBar;
 
 namespace p2 {
+
+class TCharaToolBar;
 
 class TListBoxEditColor;
 class TPSDElementItem;
@@ -29,7 +30,7 @@ class TFramePSDElementList : public QWidget {
   void ItemUp();
   void ItemDown();
   TListBoxEditColor* ListBox() const { return FListBox; }
-  QToolBar* ToolBar() const { return ToolBar1; }
+  TCharaToolBar* ToolBar() const { return ToolBar1; }
   TPSDElementList* Elements() const { return FElements; }
 
   std::function<void(QObject* sender, TPSDElementItem* element)> OnListClick;
@@ -43,7 +44,7 @@ class TFramePSDElementList : public QWidget {
   TPSDElementItem* ElementAt(int row) const;
   void FireListClick(TPSDElementItem* element);
 
-  QToolBar* ToolBar1 = nullptr;
+  TCharaToolBar* ToolBar1 = nullptr;
   TListBoxEditColor* FListBox = nullptr;
   TPSDElementList* FElements = nullptr;
   TShortcutAction FShortcuts;

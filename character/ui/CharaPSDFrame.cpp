@@ -33,7 +33,7 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
   FPanelEdit = FPages.PanelEdit;
   btnClose = FPages.CloseButton;
   QVBoxLayout* view = FPages.ViewLayout;
-  ToolBar1 = MakeCharaToolBar(FPanelView, true);
+  ToolBar1 = MakeCharaToolBar(FPanelView);
   AddCharaToolButton(ToolBar1, "tsAdd", "追加", "データを新規作成", QStyle::SP_FileDialogNewFolder, [this] { FListView->ItemByTag(0); });
   AddCharaToolButton(ToolBar1, "tbCopy", "複製", "データをコピー", QStyle::SP_FileLinkIcon, [this] { FListView->ItemByTag(1); });
   AddCharaToolButton(ToolBar1, "tbDelete", "削除", "データを削除する", QStyle::SP_TrashIcon, [this] { FListView->ItemByTag(2); });
@@ -56,9 +56,9 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
   }
   Button("tbPSD")->setChecked(true);
   ToolBar1->addSeparator();
-  AddCharaToolButton(ToolBar1, "tbZoomIn", "拡大", "サムネイル表示を拡大", QStyle::SP_TitleBarMaxButton,
+  AddCharaToolButton(ToolBar1, "tbZoomIn", "拡大", "サムネイル表示を拡大", CharaZoomIcon(true),
                      [this] { FListView->ZoomIn(); });
-  AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル表示を縮小", QStyle::SP_TitleBarMinButton,
+  AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル表示を縮小", CharaZoomIcon(false),
                      [this] { FListView->ZoomOut(); });
   view->addWidget(ToolBar1);
   FListView = new TCharaListView(FPanelView);

@@ -15,9 +15,10 @@
 
 class QAction;
 class QPushButton;
-class QToolBar;
 
 namespace p2 {
+
+class TCharaToolBar;
 
 class TCharaListView;
 class TCharaPSDItem;
@@ -56,7 +57,7 @@ class TFrameListViewCharaPSD : public QWidget {
   TDragShellFile* Drag() const { return FDrag; }
   QWidget* PanelView() const { return FPanelView; }
   QWidget* PanelEdit() const { return FPanelEdit; }
-  QToolBar* ToolBar() const { return ToolBar1; }
+  TCharaToolBar* ToolBar() const { return ToolBar1; }
   QPushButton* CloseButton() const { return btnClose; }
   QAction* Button(const char* name) const;
 
@@ -70,7 +71,7 @@ class TFrameListViewCharaPSD : public QWidget {
   TListEditPages FPages;
   QWidget* FPanelView = nullptr;
   QWidget* FPanelEdit = nullptr;
-  QToolBar* ToolBar1 = nullptr;
+  TCharaToolBar* ToolBar1 = nullptr;
   QPushButton* btnClose = nullptr;
   TCharaListView* FListView = nullptr;
   TFrameCharaPSDEdit* FFrameEdit = nullptr;

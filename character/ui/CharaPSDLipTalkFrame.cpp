@@ -67,9 +67,12 @@ TFrameCharaPSDLipTalk::TFrameCharaPSDLipTalk(QWidget* parent) : QWidget(parent) 
   FFrameParts->ListBox()->SetPopupMenu(FMenuPop);
 
   FFrameElement->OnListClick = [this](QObject*, TPSDElementItem* element) { ElementClicked(element); };
+  // Captions and order belong to the character's element file, written at once.
   FFrameElement->OnChange = [this](QObject*) {
+    SaveElements();
     if (OnChange) OnChange(this);
   };
+  FFrameParts->OnPartsChange = [this](QObject*) { SaveElements(); };
   FFrameParts->OnChange = [this](QObject*) {
     if (OnChange) OnChange(this);
   };
@@ -169,6 +172,11 @@ void TFrameCharaPSDLipTalk::ElementClicked(TPSDElementItem* element) {
     FFrameParts->ShowList(nullptr, {}, nullptr);
   else
     FFrameParts->ShowList(FConfig, element->FName, &element->Parts());
+}
+
+void TFrameCharaPSDLipTalk::SaveElements() {
+  if (FElements == nullptr || FElements->FileName().empty()) return;
+  RunGuarded([this] { FElements->SaveToFile(); });
 }
 
 void TFrameCharaPSDLipTalk::TestChanged(int setting, int index) {

@@ -50,6 +50,7 @@ class TFrameCharaPSDLipTalk : public QWidget {
   void BuildMenu();
   void ElementClicked(TPSDElementItem* element);
   void TestChanged(int setting, int index);
+  void SaveElements();
 
   TCharaPSDItem* FConfig = nullptr;
   TPSDElementList* FElements = nullptr;

@@ -29,6 +29,11 @@ std::vector<std::string> WithoutFolderLinks(const std::vector<std::string>& path
   return kept;
 }
 
+std::string RefusedText(const std::string& file, const std::string& registered) {
+  return "「" + file + "」は登録できません。同じファイル名の「" + registered +
+         "」が登録されています（設定はファイル名ごとに保存されるため、名前を変えてから登録してください）。\n";
+}
+
 }  // namespace
 
 TCharaPSDListView::TCharaPSDListView(QWidget* parent) : TListViewThumbnailEditScale(parent) {
@@ -91,6 +96,8 @@ void TCharaPSDListView::DeleteKey() {
 }
 
 bool TCharaPSDListView::DropANMFiles(const std::vector<std::string>& fileNames) {
+  FFirstAddedRow = -1;
+  FRefusedMessage.clear();
   if (FCharas == nullptr) return false;
   std::vector<std::string> files;
   ScanFilesByExtension(WithoutFolderLinks(fileNames), {".psd"}, &files);
@@ -99,6 +106,11 @@ bool TCharaPSDListView::DropANMFiles(const std::vector<std::string>& fileNames) 
   for (const std::string& file : files) {
     if (FCharas->IndexOfFileName(file) >= 0) continue;
     if (LowerAscii(PathToUtf8(PathFromUtf8(file).extension())) != ".psd") continue;
+    if (const int twin = FCharas->IndexOfBaseName(file); twin >= 0) {
+      FRefusedMessage += RefusedText(file, (*FCharas)[twin]->FileName);
+      continue;
+    }
+    if (FFirstAddedRow < 0) FFirstAddedRow = FCharas->Count();
     TCharaItem* item = FCharas->AddNew();
     item->FileName = file;
     item->Name = PathToUtf8(PathFromUtf8(file).stem());

@@ -27,7 +27,13 @@ class TCharaPSDListView : public TListViewThumbnailEditScale {
   TCharaList* Charas() const { return FCharas; }
   // Registers the ".psd" files among the paths (folders searched, links to
   // folders not followed); true when a character was added. The list is saved.
+  // A PSD whose base name another registered PSD has is refused: both would
+  // share one set of settings files.
   bool DropANMFiles(const std::vector<std::string>& fileNames);
+  // Of the last DropANMFiles: the first row added (-1: none) and the
+  // message about the refused files (empty: none refused).
+  int FirstAddedRow() const { return FFirstAddedRow; }
+  const std::string& RefusedMessage() const { return FRefusedMessage; }
   // The selected character's thumbnails drawn anew.
   void Refresh();
 
@@ -56,6 +62,8 @@ class TCharaPSDListView : public TListViewThumbnailEditScale {
   TCharaList* FCharas = nullptr;
   TDropFile* FDrop = nullptr;
   bool FEnableShorcut = false;
+  int FFirstAddedRow = -1;
+  std::string FRefusedMessage;
 };
 
 }  // namespace p2

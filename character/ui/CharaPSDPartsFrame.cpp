@@ -80,7 +80,7 @@ TFramePSDElementPartsList::TFramePSDElementPartsList(QWidget* parent) : QWidget(
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  ToolBar1 = MakeCharaToolBar(this, true);
+  ToolBar1 = MakeCharaToolBar(this);
   AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { ItemUp(); });
   AddCharaToolButton(ToolBar1, "tbDown", "下へ", "下へ移動", QStyle::SP_ArrowDown, [this] { ItemDown(); });
   ToolBar1->addSeparator();
@@ -100,6 +100,7 @@ TFramePSDElementPartsList::TFramePSDElementPartsList(QWidget* parent) : QWidget(
     if (part == nullptr) return;
     part->SetCaption(text);
     FListBox->SetRowText(row, text);
+    FirePartsChange();
     FireChange();
   };
 }
@@ -112,6 +113,10 @@ TPSDElementPart* TFramePSDElementPartsList::PartAt(int row) const {
 
 void TFramePSDElementPartsList::FireChange() {
   if (OnChange) OnChange(this);
+}
+
+void TFramePSDElementPartsList::FirePartsChange() {
+  if (OnPartsChange) OnPartsChange(this);
 }
 
 void TFramePSDElementPartsList::ShowList(TCharaPSDItem* config, const std::string& element, TPSDElementParts* parts) {
@@ -139,8 +144,9 @@ void TFramePSDElementPartsList::ItemDown() { Move(1); }
 
 void TFramePSDElementPartsList::Move(int delta) {
   if (FParts == nullptr) return;
-  if (MoveListBoxRow(*FListBox, FParts->Count(), delta, [this](int a, int b) { FParts->Exchange(a, b); }))
-    FireChange();
+  if (!MoveListBoxRow(*FListBox, FParts->Count(), delta, [this](int a, int b) { FParts->Exchange(a, b); })) return;
+  FirePartsChange();
+  FireChange();
 }
 
 void TFramePSDElementPartsList::Reverse() {
@@ -151,6 +157,7 @@ void TFramePSDElementPartsList::Reverse() {
   FListBox->clear();
   FParts->Clear();
   for (int i = copy.Count() - 1; i >= 0; --i) FParts->AddNew()->Assign(*copy[i]);
+  FirePartsChange();
   FireChange();
   ShowList(FConfig, FElement, FParts);
   FireChange();

@@ -14,9 +14,10 @@
 #include "foundation/ui/ListBoxEdit.h"
 #include "foundation/ui/ShortcutAction.h"
 
-class QToolBar;
 
 namespace p2 {
+
+class TCharaToolBar;
 
 class TCharaPSDItem;
 class TPSDElementPart;
@@ -50,7 +51,7 @@ class TFramePSDElementPartsList : public QWidget {
   void SetPSDImage(TPSDImageAviUtl2* image) { FPSDImage = image; }
   TPSDImageAviUtl2* PSDImage() const { return FPSDImage; }
   TListBoxEditPart* ListBox() const { return FListBox; }
-  QToolBar* ToolBar() const { return ToolBar1; }
+  TCharaToolBar* ToolBar() const { return ToolBar1; }
   int ItemHeight() const;
 
   void ItemUp();
@@ -67,6 +68,8 @@ class TFramePSDElementPartsList : public QWidget {
   std::function<void(QObject* sender)> OnListClick;
   std::function<void(QObject* sender)> OnChange;
   std::function<void(QObject* sender)> OnPSDChange;
+  // A caption or the order of the parts changed (before OnChange).
+  std::function<void(QObject* sender)> OnPartsChange;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,8 +81,9 @@ class TFramePSDElementPartsList : public QWidget {
   void LevelReset(TPartLevels::TSetting setting);
   void RowClicked();
   void FireChange();
+  void FirePartsChange();
 
-  QToolBar* ToolBar1 = nullptr;
+  TCharaToolBar* ToolBar1 = nullptr;
   TListBoxEditPart* FListBox = nullptr;
   TPSDElementParts* FParts = nullptr;
   TCharaPSDItem* FConfig = nullptr;

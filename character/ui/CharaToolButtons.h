@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "character/ui/CharaToolBar.h"
+
 #include <functional>
 #include <string>
 
@@ -34,9 +36,16 @@ TListEditPages MakeListEditPages(QWidget* owner);
 // One of the two pages; the preview window shows exactly with the edit page.
 void ShowListEditPage(const TListEditPages& pages, bool edited, TFormPSDPreview* preview);
 
-QToolBar* MakeCharaToolBar(QWidget* parent, bool withIcons);
+// A bar of captions only (the page switches).
+QToolBar* MakeCharaPageBar(QWidget* parent);
+// A bar of buttons with a caption under a 32 x 32 icon, wrapping as needed.
+TCharaToolBar* MakeCharaToolBar(QWidget* parent);
 // Adds a button; `hint` may be null. The action's object name is `name`.
-QAction* AddCharaToolButton(QToolBar* bar, const char* name, const char* caption, const char* hint,
+QAction* AddCharaToolButton(TCharaToolBar* bar, const char* name, const char* caption, const char* hint,
                             QStyle::StandardPixmap icon, std::function<void()> click);
+QAction* AddCharaToolButton(TCharaToolBar* bar, const char* name, const char* caption, const char* hint,
+                            const QIcon& icon, std::function<void()> click);
+// The pair of zoom icons: a magnifier with a plus or a minus, both 32 x 32.
+QIcon CharaZoomIcon(bool zoomIn);
 
 }  // namespace p2

@@ -25,7 +25,7 @@ TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
   FPanelEdit = FPages.PanelEdit;
   btnClose = FPages.CloseButton;
   QVBoxLayout* view = FPages.ViewLayout;
-  ToolBar1 = MakeCharaToolBar(FPanelView, true);
+  ToolBar1 = MakeCharaToolBar(FPanelView);
   AddCharaToolButton(ToolBar1, "tsAdd", "追加", nullptr, QStyle::SP_FileDialogNewFolder, [this] { FListView->ItemByTag(0); });
   AddCharaToolButton(ToolBar1, "tbCopy", "複製", "表情データをコピー", QStyle::SP_FileLinkIcon, [this] { FListView->ItemByTag(1); });
   AddCharaToolButton(ToolBar1, "tbDelete", "削除", "表情データを削除", QStyle::SP_TrashIcon, [this] { FListView->ItemByTag(2); });
@@ -35,9 +35,9 @@ TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
   ToolBar1->addSeparator();
   AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { FListView->ItemByTag(3); });
   AddCharaToolButton(ToolBar1, "tbDown", "下へ", "下へ移動", QStyle::SP_ArrowDown, [this] { FListView->ItemByTag(4); });
-  AddCharaToolButton(ToolBar1, "tbZoomIn", "拡大", "サムネイル拡大", QStyle::SP_TitleBarMaxButton,
+  AddCharaToolButton(ToolBar1, "tbZoomIn", "拡大", "サムネイル拡大", CharaZoomIcon(true),
                      [this] { FListView->ZoomIn(); });
-  AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル縮小", QStyle::SP_TitleBarMinButton,
+  AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル縮小", CharaZoomIcon(false),
                      [this] { FListView->ZoomOut(); });
   view->addWidget(ToolBar1);
   FListView = new TListViewFace(FPanelView);

@@ -11,10 +11,11 @@
 #include "character/ui/CharaToolButtons.h"
 
 class QPushButton;
-class QToolBar;
 class QAction;
 
 namespace p2 {
+
+class TCharaToolBar;
 
 class TCharaFaceList;
 class TDragShellFile;
@@ -48,7 +49,7 @@ class TFrameListViewFace : public QWidget {
   TDragShellFile* Drag() const { return FDrag; }
   QWidget* PanelView() const { return FPanelView; }
   QWidget* PanelEdit() const { return FPanelEdit; }
-  QToolBar* ToolBar() const { return ToolBar1; }
+  TCharaToolBar* ToolBar() const { return ToolBar1; }
   QPushButton* CloseButton() const { return btnClose; }
 
   std::function<void(QObject* sender, int zoomIndex)> OnZoomChange;
@@ -59,7 +60,7 @@ class TFrameListViewFace : public QWidget {
   TListEditPages FPages;
   QWidget* FPanelView = nullptr;
   QWidget* FPanelEdit = nullptr;
-  QToolBar* ToolBar1 = nullptr;
+  TCharaToolBar* ToolBar1 = nullptr;
   QPushButton* btnClose = nullptr;
   TListViewFace* FListView = nullptr;
   TFrameFaceEdit* FFrameEdit = nullptr;

@@ -5,13 +5,15 @@
 #include "character/ui/PSDPreviewFrame.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/ui/FormBoundsUi.h"
+#include "foundation/ui/NoBorderIcons.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
 TFormPSDPreview::TFormPSDPreview(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(owner, NoBorderIconFlags(Qt::Tool) | Qt::WindowStaysOnTopHint),
       FBound(std::make_unique<TRTTIFormBounds>()) {
+  KeepNoBorderIcons(this);
   setWindowTitle(QStringLiteral("プレビュー"));
   resize(kClientWidth, kClientHeight);
   auto* layout = new QVBoxLayout(this);

@@ -9,6 +9,7 @@
 
 #include "foundation/AppFolderUtils.h"
 #include "music/ui/MusicFormBounds.h"
+#include "foundation/ui/NoBorderIcons.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/AviUtl2Render.h"
 #include "music/MidiPlayer.h"
@@ -27,9 +28,10 @@ constexpr int kTimeWidth = 100;
 }  // namespace
 
 TFormMusicPreview::TFormMusicPreview(QWidget* parent, const std::string& dataFolder)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(parent, NoBorderIconFlags(Qt::Window)),
       FPlayer(std::make_unique<TMidiPlayer>()),
       FTimer(std::make_unique<TMMTimerQt>()) {
+  KeepNoBorderIcons(this);
   setWindowTitle("プレビュー");
   resize(624, 441);
   std::string folder = dataFolder.empty() ? GetAppFolder(kMusicFolder) : dataFolder;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "music/ui/MusicFormBounds.h"
+#include "foundation/ui/NoBorderIcons.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/MusicLyricTelop.h"
 #include "music/MusicLyricTelopLayout.h"
@@ -29,7 +30,8 @@ QPushButton* SmallButton(const char* name, const char* text, QWidget* parent, in
 }  // namespace
 
 TFormMusicLyricTelopPreview::TFormMusicLyricTelopPreview(QWidget* parent, const std::string& dataFolder)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(parent, NoBorderIconFlags(Qt::Window)) {
+  KeepNoBorderIcons(this);
   setWindowTitle("プレビュー");
   resize(624, 441);
   std::string folder = dataFolder;

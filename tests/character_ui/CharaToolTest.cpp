@@ -1,10 +1,12 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 
@@ -29,6 +31,7 @@
 #include "character/ui/CharaPSDListView.h"
 #include "character/ui/CharaPSDPartsFrame.h"
 #include "character/ui/CharaPSDTestFrame.h"
+#include "character/ui/CharaToolBar.h"
 #include "character/ui/CharaUnregister.h"
 #include "character/ui/FaceEditFrame.h"
 #include "character/ui/FaceElementEditPanel.h"
@@ -48,6 +51,7 @@
 #include "foundation/ui/ListBoxEdit.h"
 #include "foundation/ui/ListViewRTTI.h"
 #include "foundation/ui/ToolBarPanelManager.h"
+#include "foundation/ui/UiErrorBoundary.h"
 #include "host/Host.h"
 
 namespace p2::test {
@@ -113,9 +117,11 @@ class CharaTool : public CharaUiTest {
  protected:
   std::unique_ptr<TFormChara> Form;
   std::string Psd;
+  std::vector<std::string> Errors;
 
   void SetUp() override {
     CharaUiTest::SetUp();
+    SetUiErrorReporter([this](const std::string& message) { Errors.push_back(message); });
     RegisterCharaAliasKinds();
     Psd = SavePsd(SampleCharacter(), "sample.psd");
     Form = std::make_unique<TFormChara>();
@@ -123,7 +129,10 @@ class CharaTool : public CharaUiTest {
     Form->DropFiles({Psd});
     ASSERT_EQ(Form->Charas().Count(), 1);
   }
-  void TearDown() override { Form.reset(); }
+  void TearDown() override {
+    Form.reset();
+    SetUiErrorReporter(nullptr);
+  }
   TFrameCharaPSDEdit* Editor() { return Form->FramePSD()->FrameEdit(); }
   TCharaPSDItem* SetUp0() { return Form->CharaPSDs()[0]; }
   TCharaItem* Chara() { return Form->Charas()[0]; }
@@ -274,9 +283,17 @@ TEST_F(CharaTool, DragModesOfferTheirFiles) {
 
 TEST_F(CharaTool, UnregisteringKeepsFilesSharedByAnotherCharacter) {
   fs::create_directories(Pictures.Path() / "other");
+  // A list written before such twins were refused; choosing the twin warns.
   const std::string twin = SavePsd(SampleCharacter(), "other/sample.psd");
-  Form->DropFiles({twin, SavePsd(SampleCharacter(), "third.psd")});
+  Form->Charas().AddNew()->FileName = twin;
+  Form->FrameList()->ShowList(&Form->Charas());
+  Form->ChooseChara(Form->Charas()[1]);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_NE(Errors[0].find("「" + twin + "」は同じファイル名の「" + Psd + "」と設定ファイルを共有しています"),
+            std::string::npos);
+  Form->DropFiles({SavePsd(SampleCharacter(), "third.psd")});
   ASSERT_EQ(Form->Charas().Count(), 3);
+  Form->ChooseChara(Chara());
   Form->FramePSD()->ListView()->SetItemIndex(0);
   Form->FramePSD()->ListView()->ItemCopy();  // writes the set-up file of "sample"
   const std::string setUps = Chara()->GetCharaFileName();
@@ -316,6 +333,238 @@ TEST_F(CharaTool, ZoomStepsSurviveClosingTheWindow) {
   EXPECT_EQ(Form->FramePSD()->ZoomIndex(), 3);
 }
 
+// ---- one character's settings, saving, the chosen row ---------------------------
+
+QAction* ToolButton(TCharaToolBar* bar, const char* name) {
+  QAction* action = bar->findChild<QAction*>(QString::fromLatin1(name));
+  EXPECT_NE(action, nullptr) << name;
+  return action;
+}
+
+void ClickRow(QListWidget* box, int row) {
+  QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(row)).center());
+}
+
+// A double click on the clicked row opens the in-place editor; Enter keeps the text.
+void EditRow(TListBoxEdit* box, int row, const QString& text) {
+  const QPoint at = box->visualItemRect(box->item(row)).center();
+  QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
+  // The double click leaves the button held as far as the application knows.
+  QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(box->Editor()->isVisible());
+  box->Editor()->setText(text);
+  QTest::keyClick(box->Editor(), Qt::Key_Return);
+}
+
+// Each element's caption followed by its parts' captions, in list order.
+std::vector<std::string> ElementCaptions(const TPSDElementList& elements) {
+  std::vector<std::string> captions;
+  for (const auto& element : elements) {
+    captions.push_back(element->GetCaption());
+    for (const auto& part : element->Parts()) captions.push_back("  " + part->GetCaption());
+  }
+  return captions;
+}
+
+void ClickCharaRow(TFrameListViewChara* frame, int row) {
+  TCharaPSDListView* list = frame->ListView();
+  QTest::mouseClick(list->Viewport(), Qt::LeftButton, {}, list->ItemRect(row).center());
+}
+
+std::vector<int> SelectedRows(TCharaPSDListView* list) {
+  std::vector<int> rows;
+  for (int row = 0; row < list->ItemCount(); ++row)
+    if (list->Selected(row)) rows.push_back(row);
+  return rows;
+}
+
+TEST_F(CharaTool, APsdNamedLikeARegisteredOneIsRefusedAndItsSettingsStay) {
+  Form->FramePSD()->ListView()->SetItemIndex(0);
+  Form->FramePSD()->ListView()->ItemCopy();  // writes the set-up file of "sample"
+  const fs::path setUps = PathFromUtf8(Chara()->GetCharaFileName());
+  const std::string saved = ReadFileBytes(setUps);
+  fs::create_directories(Pictures.Path() / "other");
+  const std::string twin = SavePsd(ManyLayers(3), "other/sample.psd");
+  TFrameListViewChara* list = Form->FrameList();
+  list->AskFiles = [&] { return std::vector<std::string>{twin}; };
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"drop", [&] { RunGuarded([&] { Form->DropFiles({twin}); }); }},
+      {"folder drop", [&] { RunGuarded([&] { Form->DropFiles({PathToUtf8(Pictures.Path() / "other")}); }); }},
+      {"開く", [&] { ToolButton(list->ToolBar(), "tbFileOpen")->trigger(); }},
+  };
+  for (const auto& [way, add] : ways) {
+    SCOPED_TRACE(way);
+    Errors.clear();
+    add();
+    EXPECT_EQ(Form->Charas().Count(), 1);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find(twin), std::string::npos);
+    EXPECT_NE(Errors[0].find(Psd), std::string::npos);
+    EXPECT_NE(Errors[0].find("登録できません"), std::string::npos);
+    EXPECT_EQ(Form->Chosen(), Chara());
+    EXPECT_EQ(ReadFileBytes(setUps), saved);
+  }
+}
+
+TEST_F(CharaTool, LookingAtTheEditorPagesSavesNothing) {
+  TFrameListViewCharaPSD* page = Form->FramePSD();
+  const fs::path elements = PathFromUtf8(Chara()->GetElementFileName());
+  const std::string elementBytes = ReadFileBytes(elements);  // made when first chosen
+  page->ListView()->SetItemIndex(0);
+  page->ViewChange(true);
+  for (int index : {1, 2, 0, 1, 0}) Editor()->PageSwitch()->Activate(index);
+  page->CloseButton()->click();
+  EXPECT_FALSE(fs::exists(PathFromUtf8(Chara()->GetCharaFileName())));
+  EXPECT_EQ(ReadFileBytes(elements), elementBytes);
+}
+
+TEST_F(CharaTool, ElementAndPartEditsSurviveReopening) {
+  Form->FramePSD()->ListView()->SetItemIndex(0);
+  Form->FramePSD()->ViewChange(true);
+  Editor()->PageSwitch()->Activate(1);
+  TFrameCharaPSDLipTalk* page = Editor()->FrameLipTalk();
+  TListBoxEditColor* elements = page->FrameElement()->ListBox();
+  TListBoxEditPart* parts = page->FrameParts()->ListBox();
+  ASSERT_EQ(elements->count(), 3);
+  ClickRow(elements, 1);  // Mouth: renamed and moved to the top
+  EditRow(elements, 1, "くち");
+  QTest::keyClick(elements, Qt::Key_Up, Qt::ControlModifier);
+  ClickRow(elements, 0);
+  ASSERT_EQ(parts->count(), 2);
+  ClickRow(parts, 1);
+  EditRow(parts, 1, "いー");
+  ToolButton(page->FrameParts()->ToolBar(), "tbUp")->trigger();
+  ClickRow(elements, 2);  // Body: its parts reversed
+  ToolButton(page->FrameParts()->ToolBar(), "tbReverce")->trigger();
+  const std::vector<std::string> edited = ElementCaptions(Form->Elements());
+  ASSERT_EQ(edited.front(), "くち");
+  ASSERT_EQ(edited[1], "  いー");
+
+  Form->close();
+  Form = std::make_unique<TFormChara>();
+  Form->show();
+  EXPECT_EQ(ElementCaptions(Form->Elements()), edited);
+}
+
+TEST_F(CharaTool, AddedCharactersAreChosenAndHighlighted) {
+  TFrameListViewChara* list = Form->FrameList();
+  RunGuarded([&] { Form->DropFiles({SavePsd(SampleCharacter(), "second.psd")}); });
+  EXPECT_EQ(Form->Chosen(), Form->Charas()[1]);
+  EXPECT_EQ(SelectedRows(list->ListView()), std::vector<int>{1});
+  const std::string third = SavePsd(SampleCharacter(), "third.psd");
+  list->AskFiles = [&] { return std::vector<std::string>{third}; };
+  ToolButton(list->ToolBar(), "tbFileOpen")->trigger();
+  ASSERT_EQ(Form->Charas().Count(), 3);
+  EXPECT_EQ(Form->Chosen(), Form->Charas()[2]);
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(SelectedRows(list->ListView()), std::vector<int>{2});
+  EXPECT_EQ(Form->FramePSD()->ListView()->PictureFileName(), third);
+  // "解除" removes the highlighted, chosen one.
+  list->Confirm = [](const std::string&) { return mrOk; };
+  ToolButton(list->ToolBar(), "tbDelete")->trigger();
+  ASSERT_EQ(Form->Charas().Count(), 2);
+  EXPECT_EQ(Form->Charas().IndexOfFileName(third), -1);
+  EXPECT_EQ(Form->Chosen(), Form->Charas()[1]);
+  EXPECT_EQ(SelectedRows(list->ListView()), std::vector<int>{1});
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(CharaUiTest, TheFirstCharacterOpenedIsChosenAndShown) {
+  RegisterCharaAliasKinds();
+  TFormChara form;
+  form.show();
+  const std::string psd = SavePsd(SampleCharacter());
+  form.FrameList()->AskFiles = [&] { return std::vector<std::string>{psd}; };
+  ToolButton(form.FrameList()->ToolBar(), "tbFileOpen")->trigger();
+  ASSERT_EQ(form.Charas().Count(), 1);
+  EXPECT_EQ(form.Chosen(), form.Charas()[0]);
+  EXPECT_EQ(SelectedRows(form.FrameList()->ListView()), std::vector<int>{0});
+  EXPECT_EQ(form.FramePSD()->ListView()->ItemCount(), 1);
+  EXPECT_EQ(form.FramePSD()->ListView()->PictureFileName(), psd);
+}
+
+TEST_F(CharaTool, UnreadableOrMissingPsdsAreNamedInJapanese) {
+  const std::string notPsd = PathToUtf8(Pictures.Path() / "notes.psd");
+  WriteFileAtomic(PathFromUtf8(notPsd), "just some text, no picture");
+  const std::string whole = ReadFileBytes(PathFromUtf8(Psd));
+  const std::string cut = PathToUtf8(Pictures.Path() / "cut.psd");
+  WriteFileAtomic(PathFromUtf8(cut), whole.substr(0, 100));
+  const std::string gone = SavePsd(SampleCharacter(), "gone.psd");
+  RunGuarded([&] { Form->DropFiles({gone}); });
+  fs::remove(PathFromUtf8(gone));
+  ClickCharaRow(Form->FrameList(), 0);
+  const std::pair<std::string, const char*> cases[] = {
+      {notPsd, "読み込めません"}, {cut, "読み込めません"}, {gone, "見つかりません"}};
+  for (const auto& [file, words] : cases) {
+    SCOPED_TRACE(file);
+    Errors.clear();
+    const int row = Form->Charas().IndexOfFileName(file);
+    if (row < 0)
+      RunGuarded([&] { Form->DropFiles({file}); });
+    else
+      ClickCharaRow(Form->FrameList(), row);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("PSD ファイル「" + file + "」"), std::string::npos) << Errors[0];
+    EXPECT_NE(Errors[0].find(words), std::string::npos) << Errors[0];
+    EXPECT_TRUE(Form->PictureMissing());
+    EXPECT_EQ(Form->PsdImage().Layers().Count(), 0);
+    EXPECT_EQ(Form->Chosen()->FileName, file);
+  }
+}
+
+// Every named button of the window's visible bars: shown whole, inside its
+// bar and the window (none behind an overflow menu).
+void ExpectEveryButtonInReach(QWidget* window) {
+  QApplication::processEvents();  // the layouts settle
+  int checked = 0;
+  for (QAction* action : window->findChildren<QAction*>()) {
+    auto* bar = qobject_cast<QWidget*>(action->parent());
+    if (action->objectName().isEmpty() || bar == nullptr || !bar->isVisible()) continue;
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : bar->findChildren<QToolButton*>())
+      if (candidate->defaultAction() == action) button = candidate;
+    ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+    EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+    const QRect inBar(button->mapTo(bar, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(bar->rect().contains(inBar)) << action->objectName().toStdString();
+    const QRect inWindow(button->mapTo(window, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << action->objectName().toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(CharaTool, EveryToolButtonIsInReachAtTheDefaultSize) {
+  ASSERT_EQ(Form->size(), QSize(520, 478));
+  const auto check = [this](const char* where) {
+    SCOPED_TRACE(where);
+    ExpectEveryButtonInReach(Form.get());
+  };
+  check("立ち絵");
+  Form->FramePSD()->ListView()->SetItemIndex(0);
+  Form->FramePSD()->ViewChange(true);
+  for (int page : {0, 1, 2}) {
+    Editor()->PageSwitch()->Activate(page);
+    check(page == 0 ? "服装" : page == 1 ? "目パチ・口パク" : "設定");
+  }
+  Form->PageSwitch()->Activate(1);
+  check("表情");
+  Form->FrameFace()->ListView()->SetItemIndex(0);
+  Form->FrameFace()->EditSelected();
+  check("表情の編集");
+}
+
+TEST_F(CharaTool, TheZoomButtonsAreAPair) {
+  for (TCharaToolBar* bar : {Form->FramePSD()->ToolBar(), Form->FrameFace()->ToolBar()}) {
+    QAction* zoomIn = ToolButton(bar, "tbZoomIn");
+    QAction* zoomOut = ToolButton(bar, "tbZoomOut");
+    EXPECT_EQ(zoomIn->icon().availableSizes(), zoomOut->icon().availableSizes());
+    EXPECT_EQ(zoomIn->icon().actualSize(QSize(32, 32)), QSize(32, 32));
+    EXPECT_EQ(zoomOut->icon().actualSize(QSize(32, 32)), QSize(32, 32));
+    EXPECT_EQ(bar->widgetForAction(zoomIn)->sizeHint().height(), bar->widgetForAction(zoomOut)->sizeHint().height());
+  }
+}
+
 // ---- dragging out and the editor's focused object ---------------------------------
 
 // Presses the row and moves away with the button held, as a user starting a
@@ -343,7 +592,7 @@ std::string OnlyFileText(const std::vector<std::string>& files) {
   return files.size() == 1 ? ReadFileBytes(PathFromUtf8(files[0])) : std::string();
 }
 
-void ClickButton(QToolBar* bar, const char* name) {
+void ClickButton(TCharaToolBar* bar, const char* name) {
   QAction* action = bar->findChild<QAction*>(QString::fromLatin1(name));
   ASSERT_NE(action, nullptr) << name;
   QWidget* button = bar->widgetForAction(action);

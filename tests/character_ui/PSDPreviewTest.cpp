@@ -10,6 +10,7 @@
 #include "character/PSDImageAviUtl2.h"
 #include "character/ui/CharaPSDTestFrame.h"
 #include "character/ui/PSDPreviewForm.h"
+#include "foundation/ui/NoBorderIcons.h"
 #include "character/ui/PSDPreviewFrame.h"
 #include "character/ui/PictureFit.h"
 #include "character/ui/PreviewZoom.h"
@@ -166,17 +167,26 @@ TEST_F(Preview, ANeverLoadedPictureShowsOnlyTheCheckerboard) {
 }
 
 TEST_F(Preview, TheWindowStaysOnTopWithoutButtonsAndSavesItsBoundsWhenHidden) {
+  int hintsWritten = 0;
+  SetFrameHintWriter([&](QWidget&, const TMotifWmHints& hints) {
+    EXPECT_EQ(hints.Decorations, NoBorderIconHints().Decorations);
+    ++hintsWritten;
+  });
   TFormPSDPreview form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("プレビュー"));
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+  for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+    EXPECT_FALSE(form.windowFlags() & button);
   form.ShowImage(&Image);
   EXPECT_EQ(form.FramePreview()->PsdImage(), &Image);
   const std::filesystem::path file = PathFromUtf8(GetAppFolder("Dress") + "PreviewWindow.ini");
   form.show();
   EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(hintsWritten, 1);  // the title bar's buttons left out
   form.hide();
   EXPECT_TRUE(std::filesystem::exists(file));
+  SetFrameHintWriter(nullptr);
 }
 
 // ---- the test strip -----------------------------------------------------------
