@@ -5,9 +5,7 @@
 
 #include <cstdlib>
 
-#ifdef P2_HAS_XCB
 #include <xcb/xcb.h>
-#endif
 
 namespace p2 {
 namespace {
@@ -15,7 +13,6 @@ namespace {
 TFrameHintWriter gWriter;
 
 void WriteX11Hints(QWidget& window, const TMotifWmHints& hints) {
-#ifdef P2_HAS_XCB
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (x11 == nullptr || x11->connection() == nullptr) return;
   xcb_connection_t* connection = x11->connection();
@@ -29,10 +26,6 @@ void WriteX11Hints(QWidget& window, const TMotifWmHints& hints) {
                       atom->atom, 32, 5, values);
   std::free(atom);
   xcb_flush(connection);
-#else
-  (void)window;
-  (void)hints;
-#endif
 }
 
 // Qt writes its own hints when it creates the native window; the show event
