@@ -110,7 +110,8 @@ class TSharedMemoryManager {
 inline constexpr int32_t kSharedAreaLines = 100;
 inline constexpr int32_t kSharedAreaLineLength = 4000;
 
-// The ten areas of the library, null until OpenSharedAreas succeeds.
+// The ten areas of the library, null until OpenSharedAreas succeeds and again
+// after CloseSharedAreas. The library owns the areas; these only point at them.
 extern TSharedMemoryManager* GSharedSerif;         // "Local\SharedSerif"
 extern TSharedMemoryManager* GSharedDress;         // "Local\SharedDress"
 extern TSharedMemoryManager* GSharedFace;          // "Local\SharedFace"
@@ -130,6 +131,8 @@ const std::vector<std::string>& SharedAreaNames();
 // and false is returned; never throws. Opening twice keeps the first set.
 bool OpenSharedAreas() noexcept;
 // Closes the ten areas in reverse order; the last holder removes each name.
+// Areas still open when the library is unloaded or the process ends are
+// closed then.
 void CloseSharedAreas() noexcept;
 
 // Holds the areas open for as long as the library that declares one at

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "module/SharedMemoryManager.h"
@@ -86,6 +88,19 @@ TEST(SharedAreas, OneAreaFailingClosesTheOthers) {
   shm_unlink(posix.c_str());
   ASSERT_TRUE(OpenSharedAreas());
   CloseSharedAreas();
+}
+
+TEST(SharedAreas, AreasLeftOpenAreClosedWhenTheProcessEnds) {
+  test::TSharedAreaTestScope scope;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::exit(OpenSharedAreas() ? 0 : 1);  // exit, not _exit: the library's owners go with the process
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(scope.CountLeftovers(), 0);
 }
 
 }  // namespace
