@@ -23,8 +23,7 @@ constexpr int kMaxOpenAttempts = 1000;
 [[noreturn]] void ThrowMap() { throw std::runtime_error("Failed to map shared memory."); }
 
 bool IsPlainNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '.' || c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
 }
 
 std::string AreaPrefix() {
