@@ -7,6 +7,13 @@ if(P2_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(P2_SANITIZE_THREAD)
+  if(P2_SANITIZE)
+    message(FATAL_ERROR "P2_SANITIZE_THREAD cannot be combined with P2_SANITIZE.")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 find_package(PkgConfig REQUIRED)
 

@@ -11,14 +11,14 @@
 // tests set it so parallel test processes never share areas.
 //
 // Lifetime follows the editor's platform: an area lives while any holder has
-// it open. Every holder keeps a shared lock on the object; the holder that
-// closes and can turn its lock exclusive is the last one and removes the name.
-// An object left behind by crashed holders (no lock on it) is replaced by a
-// fresh, zero-filled one on the next open.
+// it open (see SharedMemoryPlatform.h); the slot format is in
+// SharedMemorySlots.h.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "module/SharedMemoryPlatform.h"
 
 namespace p2 {
 
@@ -35,31 +35,22 @@ class TSharedMemoryBase {
   virtual bool Map();
   virtual void Unmap();
 
-  bool GetIsOpened() const { return FView != nullptr; }
+  bool GetIsOpened() const { return View() != nullptr; }
   bool IsOpened() const { return GetIsOpened(); }
   // True when this holder created the area (it did not exist before).
-  bool IsOwner() const { return FIsOwner; }
+  bool IsOwner() const { return FMapping.IsCreator(); }
   int32_t Size() const { return FSize; }
   const std::string& Name() const { return FName; }
   // The POSIX object name the mapping name stands for.
   static std::string PosixName(const std::string& name);
 
  protected:
-  void WriteString(char16_t* dest, int32_t maxLen, std::u16string_view s);
-  std::u16string ReadString(const char16_t* source, int32_t maxLen) const;
-  void ClearBuffer(void* dest, int32_t count);
-  uint8_t* View() const { return FView; }
+  uint8_t* View() const { return FMapping.View(); }
 
  private:
-  void Open();
-  void Close();
-
-  int FHandle = -1;
-  uint8_t* FView = nullptr;
-  int32_t FSize = 0;
+  int32_t FSize;
   std::string FName;
-  std::string FPosixName;
-  bool FIsOwner = false;
+  TSharedMapping FMapping;
 };
 
 // An area of MaxLines text slots of MaxLen UTF-16 units (terminator included).
@@ -81,7 +72,6 @@ class TSharedMemoryStringList : public TSharedMemoryBase {
   bool Add(std::u16string_view s);
 
  private:
-  char16_t* Slot(int32_t index) const;
   static int32_t AreaSize(int32_t maxLines, int32_t maxLen);
 
   int32_t FMaxLines;
@@ -120,7 +110,8 @@ class TSharedMemoryManager {
 inline constexpr int32_t kSharedAreaLines = 100;
 inline constexpr int32_t kSharedAreaLineLength = 4000;
 
-// The ten areas of the library, null until OpenSharedAreas succeeds.
+// The ten areas of the library, null until OpenSharedAreas succeeds and again
+// after CloseSharedAreas. The library owns the areas; these only point at them.
 extern TSharedMemoryManager* GSharedSerif;         // "Local\SharedSerif"
 extern TSharedMemoryManager* GSharedDress;         // "Local\SharedDress"
 extern TSharedMemoryManager* GSharedFace;          // "Local\SharedFace"
@@ -140,6 +131,8 @@ const std::vector<std::string>& SharedAreaNames();
 // and false is returned; never throws. Opening twice keeps the first set.
 bool OpenSharedAreas() noexcept;
 // Closes the ten areas in reverse order; the last holder removes each name.
+// Areas still open when the library is unloaded or the process ends are
+// closed then.
 void CloseSharedAreas() noexcept;
 
 // Holds the areas open for as long as the library that declares one at

@@ -4,7 +4,15 @@
 
 // These loops write every pixel of every frame the editor asks for: where the
 // processor has wider vector units they are built a second time for them.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+// Not under ThreadSanitizer: the clones' resolver runs before its runtime is up.
+#if defined(__SANITIZE_THREAD__)
+#define P2_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define P2_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(P2_THREAD_SANITIZER)
 #define P2_WIDE_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define P2_WIDE_VECTOR_LOOP

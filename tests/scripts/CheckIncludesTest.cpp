@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/RunCommand.h"
+#include "common/TempDir.h"
+
+namespace p2test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TSourceFile {
+  std::string path;
+  std::string text;
+};
+
+// A tree of the given files with the include check copied into its scripts/.
+class TCheckTree {
+ public:
+  explicit TCheckTree(const std::vector<TSourceFile>& files) {
+    fs::create_directories(dir_ / "scripts");
+    fs::copy_file(fs::path(P2_SOURCE_DIR) / "scripts" / "check-includes", dir_ / "scripts" / "check-includes");
+    for (const TSourceFile& file : files) {
+      fs::create_directories((dir_ / file.path).parent_path());
+      std::ofstream(dir_ / file.path) << file.text;
+    }
+  }
+
+  // The lines printed on stdout, sorted, and the exit status.
+  std::pair<std::vector<std::string>, int> Run() const {
+    const TCommandRun run =
+        RunCommandWithStatus("'" + (dir_ / "scripts" / "check-includes").string() + "' 2>/dev/null");
+    std::vector<std::string> lines;
+    std::istringstream out(run.output);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return {lines, run.status};
+  }
+
+ private:
+  TempDir dir_;
+};
+
+TEST(CheckIncludes, IncludesDownwardsAndWithinALayerPass) {
+  const TCheckTree tree({
+      {"foundation/Text.h", "#include <string>\n"},
+      {"foundation/ui/Grid.h", "#include <QWidget>\n#include \"foundation/Text.h\"\n"},
+      {"editor/Access.cpp", "#include \"editor/Access.h\"\n#include \"foundation/Text.h\"\n"},
+      {"editor/ui/Form.cpp",
+       "#include <QtCore/QObject>\n#include \"foundation/ui/Grid.h\"\n#include \"editor/Access.h\"\n"},
+      {"music/ui/Preview.cpp", "#include \"Preview.h\"\n#include \"editor/ui/Form.h\"\n#include \"music/Song.h\"\n"},
+      {"app/tools/Registry.cpp", "#include \"character/ui/Form.h\"\n#include \"dialogue/ui/Form.h\"\n"},
+      {"desktop/Main.cpp", "#include <QApplication>\n#include \"app/tools/Registry.h\"\n"},
+      {"filters/Face.cpp", "#include \"module/SharedMemoryManager.h\"\n#include \"music/Song.h\"\n"},
+      {"host/HostMain.cpp", "#include <QApplication>\n#include \"host/ui/Window.h\"\n#include \"module/Areas.h\"\n"},
+      {"tests/music/SongTest.cpp", "#include <QWidget>\n#include \"host/Host.h\"\n#include \"music/ui/Form.h\"\n"},
+  });
+  const auto [lines, status] = tree.Run();
+  EXPECT_EQ(lines, std::vector<std::string>{});
+  EXPECT_EQ(status, 0);
+}
+
+TEST(CheckIncludes, EachIncludeRunningUpOrAcrossIsNamed) {
+  const TCheckTree tree({
+      {"foundation/Text.cpp", "#include <string>\n#include \"editor/Access.h\"\n"},
+      {"editor/Alias.cpp", "// reads items\n#include \"explorer/Items.h\"\n  #  include \"music/Song.h\"\n"},
+      {"editor/Bind.cpp", "#include <QString>\n"},
+      {"character/Chara.cpp", "#include \"ui/Form.h\"\n#include \"dialogue/Scene.h\"\n"},
+      {"character/ui/Form.h", ""},
+      {"character/ui/Form.cpp", "#include \"Form.h\"\n#include \"music/ui/Preview.h\"\n"},
+      {"filters/Face.cpp", "#include \"lyric_input/Caption.h\"\n"},
+      {"module/Areas.cpp", "#include \"host/Host.h\"\n"},
+  });
+  const auto [lines, status] = tree.Run();
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "character/Chara.cpp:1: includes ui/Form.h (layer character may not include layer character/ui)",
+                "character/Chara.cpp:2: includes dialogue/Scene.h (layer character may not include layer dialogue)",
+                "character/ui/Form.cpp:2: includes music/ui/Preview.h "
+                "(layer character/ui may not include layer music/ui)",
+                "editor/Alias.cpp:2: includes explorer/Items.h (layer editor may not include layer explorer)",
+                "editor/Alias.cpp:3: includes music/Song.h (layer editor may not include layer music)",
+                "editor/Bind.cpp:1: includes <QString> (layer editor may not include layer Qt)",
+                "filters/Face.cpp:1: includes lyric_input/Caption.h "
+                "(layer filters may not include layer lyric_input)",
+                "foundation/Text.cpp:2: includes editor/Access.h (layer foundation may not include layer editor)",
+                "module/Areas.cpp:1: includes host/Host.h (layer module may not include layer host)",
+            }));
+  EXPECT_EQ(status, 1);
+}
+
+}  // namespace
+}  // namespace p2test
