@@ -262,7 +262,7 @@ TEST_F(Form, AVoiceStillBeingWrittenArrivesWhole) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   });
-  const bool arrived = p2test::WaitFor([&] { return SceneMsgs().Count() > 0; }, 30000);
+  const bool arrived = p2test::WaitFor([&] { return SceneMsgs().Count() > 0; });
   writer.join();
   ASSERT_TRUE(arrived);
   ASSERT_EQ(SceneMsgs().Count(), 1);
@@ -289,7 +289,7 @@ TEST_F(Form, AFailedSaveOfAReceivedPairTakesNothingIn) {
     fs::remove(folder + blocked);
     fs::create_directory(folder + blocked);
     WritePair(first, "つむぎ＞" + first, 0.3);
-    ASSERT_TRUE(p2test::WaitFor([&] { return Reported.size() > errors; }, 20000)) << blocked;
+    ASSERT_TRUE(p2test::WaitFor([&] { return Reported.size() > errors; })) << blocked;
     EXPECT_FALSE(Monitor().LabelWatch->text().isEmpty());
     EXPECT_EQ(SceneMsgs().Count(), before) << blocked;
     EXPECT_EQ(Window->Charas().Count(), before == 0 ? 0 : 1) << blocked;
@@ -297,7 +297,7 @@ TEST_F(Form, AFailedSaveOfAReceivedPairTakesNothingIn) {
 
     fs::remove(folder + blocked);
     WritePair(second, "つむぎ＞" + second, 0.3);
-    ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() >= before + 2; }, 20000)) << blocked;
+    ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() >= before + 2; })) << blocked;
     expected.push_back(first);
     expected.push_back(second);
     TSerifSceneList saved;
@@ -322,7 +322,7 @@ TEST_F(Form, AnUnreadableTextStaysAndIsNamed) {
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
   ASSERT_TRUE(FirstLookTaken());
   WritePair("euc", "\xA4\xC4\xA4\xE0\xA4\xAE\xA1\xE4\xA4\xB3\xA4\xF3", 0.2);  // つむぎ＞こん in EUC-JP
-  ASSERT_TRUE(p2test::WaitFor([&] { return Monitor().LabelWatch->text().contains(QStringLiteral("euc.txt")); }, 20000));
+  ASSERT_TRUE(p2test::WaitFor([&] { return Monitor().LabelWatch->text().contains(QStringLiteral("euc.txt")); }));
   EXPECT_EQ(SceneMsgs().Count(), 0);
   EXPECT_EQ(Window->Charas().Count(), 0);
   EXPECT_TRUE(fs::exists(Output / "euc.txt"));
@@ -368,7 +368,7 @@ TEST_F(Form, ACp932NamedPairKeepsTheProjectReadable) {
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
   ASSERT_TRUE(FirstLookTaken());
   WritePair("0001_\x82\xB8\x82\xF1\x82\xBE_x", "hello", 0.3);  // 0001_ずんだ_x
-  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }, 20000));
+  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }));
   EXPECT_EQ(SceneMsgs().GetMsgs(0)->Chara, "ずんだ");
 
   for (const char* file : {"Scene.ini", "Charas.ini"}) {
@@ -421,7 +421,7 @@ TEST_F(Form, AWatchedFolderThatGoesAwayStopsWatchingAndStartOffersItsFiles) {
   ASSERT_TRUE(FirstLookTaken());
 
   fs::remove_all(out);
-  ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); }, 20000));
+  ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); }));
   EXPECT_FALSE(Window->Watchers().IsStartd());
   EXPECT_TRUE(Monitor().LabelWatch->text().contains(QString::fromStdString(out.string())));
 
@@ -430,7 +430,7 @@ TEST_F(Form, AWatchedFolderThatGoesAwayStopsWatchingAndStartOffersItsFiles) {
   p2test::WriteFile(out / "back.txt", "つむぎ＞戻った");
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
   EXPECT_EQ(Status(), QStringLiteral("監視中"));
-  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }, 20000));
+  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }));
   EXPECT_EQ(SceneMsgs().GetMsgs(0)->Voice, "戻った");
 }
 
@@ -444,7 +444,7 @@ TEST_F(Form, FailuresAreToldInTheWindow) {
   Window->FrameScene()->SetAutoSend(true);
   InsideEditorFlag = true;
   WritePair("sent", "つむぎ＞送る", 0.2);
-  const bool arrived = p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }, 20000);
+  const bool arrived = p2test::WaitFor([&] { return SceneMsgs().Count() == 1; });
   InsideEditorFlag = false;
   ASSERT_TRUE(arrived);
   EXPECT_TRUE(Monitor().LabelWatch->text().startsWith(QStringLiteral("セリフ送信失敗: "))) << Monitor().LabelWatch->text().toStdString();
