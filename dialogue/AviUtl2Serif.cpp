@@ -64,7 +64,7 @@ TSerifSendResult MakeSerifAlias(const std::string& projectFolder, const TSerifSc
     const int64_t start = position + startGap;
     if (start + length + endGap + 1 > kLastFrame) break;  // the timeline ends here
 
-    TAliasManagerNormalAudio* audio = alias.AddAudio();
+    TAliasManagerNormalAudio* audio = alias.Add<TAliasManagerNormalAudio>();
     audio->FileName = projectFolder + msg->FileNameWave;
     audio->Layer = member->LayerWave;
     audio->StartPos = 0;
@@ -75,7 +75,7 @@ TSerifSendResult MakeSerifAlias(const std::string& projectFolder, const TSerifSc
     audio->Volume = member->Volume;
     audio->Pan = member->Pan;
 
-    TAliasManagerScriptSerifInput* line = alias.AddSerifIn();
+    TAliasManagerScriptSerifInput* line = alias.Add<TAliasManagerScriptSerifInput>();
     line->Serif = msg->Voice;
     line->Layer = member->LayerSerif;
     line->FrameStart = static_cast<int32_t>(start);
@@ -118,7 +118,7 @@ std::string MakeSerifOutputAlias(int32_t layerView) {
   TAliasManager& alias = AliasManager();
   alias.SetObjectName("");
   alias.Clear();
-  TAliasManagerScriptSerifOutput* output = alias.AddSerifOut();
+  TAliasManagerScriptSerifOutput* output = alias.Add<TAliasManagerScriptSerifOutput>();
   output->LayerView = layerView;
   output->FrameStart = 0;
   output->SetFrameLength(FramesNearest(5.0, frameSeconds));

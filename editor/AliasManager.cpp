@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "editor/AliasManagerObjectList.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 
@@ -90,14 +89,6 @@ void TAliasManager::Clear() {
   FObjects.clear();
   FStrings.Clear();
 }
-
-TAliasManagerObjectPicture* TAliasManager::AddPicture() { return Append<TAliasManagerObjectPicture>(); }
-TAliasManagerScriptSerifInput* TAliasManager::AddSerifIn() { return Append<TAliasManagerScriptSerifInput>(); }
-TAliasManagerScriptSerifOutput* TAliasManager::AddSerifOut() { return Append<TAliasManagerScriptSerifOutput>(); }
-TAliasManagerScriptSong* TAliasManager::AddSong() { return Append<TAliasManagerScriptSong>(); }
-TAliasManagerObjectSound* TAliasManager::AddSound() { return Append<TAliasManagerObjectSound>(); }
-TAliasManagerObjectVideoFile* TAliasManager::AddVideoFile() { return Append<TAliasManagerObjectVideoFile>(); }
-TAliasManagerNormalAudio* TAliasManager::AddAudio() { return Append<TAliasManagerNormalAudio>(); }
 
 TAliasManagerObjectItem* TAliasManager::AddKind(std::string_view kind) {
   auto object = AliasKinds().CreateObject(kind);

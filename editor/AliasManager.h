@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "editor/AliasManagerStringList.h"
@@ -79,7 +80,8 @@ inline constexpr std::string_view kAliasKindDress = "Dress";
 inline constexpr std::string_view kAliasKindFace = "Face";
 
 // Object and filter kinds that live above the editor layer (the character
-// objects and filters) are registered here by name at start-up:
+// objects and filters) are registered here at start-up, so they can be made
+// from their kind names:
 //   AliasKinds().RegisterObject<TAliasManagerObjectPsd>("PSD");
 //   AliasKinds().RegisterFilter<TAliasManagerFilterFace>("Face");
 // Registering a name again replaces its factory.
@@ -111,14 +113,6 @@ class TAliasKindRegistry {
 // The process-wide kind registry.
 TAliasKindRegistry& AliasKinds();
 
-class TAliasManagerNormalAudio;
-class TAliasManagerObjectSound;
-class TAliasManagerObjectPicture;
-class TAliasManagerObjectVideoFile;
-class TAliasManagerScriptSerifInput;
-class TAliasManagerScriptSerifOutput;
-class TAliasManagerScriptSong;
-
 class TAliasManager {
  public:
   // Fixes the data folder "Pelmora2" and creates its Temp folder.
@@ -133,17 +127,16 @@ class TAliasManager {
 
   void Clear();
 
-  TAliasManagerObjectPicture* AddPicture();
-  TAliasManagerScriptSerifInput* AddSerifIn();
-  TAliasManagerScriptSerifOutput* AddSerifOut();
-  TAliasManagerScriptSong* AddSong();
-  TAliasManagerObjectSound* AddSound();
-  TAliasManagerObjectVideoFile* AddVideoFile();
-  TAliasManagerNormalAudio* AddAudio();
-  // Registered kinds; std::logic_error when the kind was never registered.
-  TAliasManagerObjectItem* AddPSD() { return AddKind(kAliasKindPsd); }
-  TAliasManagerObjectItem* AddDress() { return AddKind(kAliasKindDress); }
-  TAliasManagerObjectItem* AddFace() { return AddKind(kAliasKindFace); }
+  // Appends a new object of kind T (any object kind, wherever it lives).
+  template <class T>
+  T* Add() {
+    static_assert(std::is_base_of_v<TAliasManagerObjectItem, T>);
+    auto object = std::make_unique<T>();
+    T* result = object.get();
+    FObjects.push_back(std::move(object));
+    return result;
+  }
+  // A registered kind by name; std::logic_error when it was never registered.
   TAliasManagerObjectItem* AddKind(std::string_view kind);
 
   // Writes every object into the text and saves it to FileName (throws
@@ -152,13 +145,6 @@ class TAliasManager {
   std::string SaveToText();
 
  private:
-  template <class T>
-  T* Append() {
-    auto object = std::make_unique<T>();
-    T* result = object.get();
-    FObjects.push_back(std::move(object));
-    return result;
-  }
   void WriteObjects();
 };
 

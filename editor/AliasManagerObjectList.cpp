@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 #include "editor/AviUtl2EditAccess.h"
-#include "explorer/ExplorerFileList.h"
-#include "foundation/FileUtils.h"
 #include "foundation/NumberText.h"
-#include "foundation/SoundFileUtils.h"
 #include "foundation/StringUtils.h"
-#include "music/MusicLipSync.h"
 
 namespace p2 {
 namespace {
-
-constexpr const char* kPlayRange = ",再生範囲,0";
-constexpr const char* kLinearMove = ",直線移動,0";
 
 // Breaks of every kind become the two characters backslash and n.
 std::string LineBreaksToBackslashN(std::string_view text) {
@@ -36,21 +28,8 @@ std::string LineBreaksToBackslashN(std::string_view text) {
 
 std::string Fixed3(double value) { return FormatFixed(value, 3); }
 
-double SoundLengthSeconds(const std::string& fileName) { return GetSoundFileLength(PathFromUtf8(fileName)); }
-
 void AddZeroes(TAliasStringList& s, std::initializer_list<const char*> keys, int digits) {
   for (const char* key : keys) s.AddKeyFloat(key, 0, digits);
-}
-
-// The volume key of a sound: one value, or key values for the fades.
-std::string FadedVolume(int32_t fadeMode, double volume) {
-  const std::string v = Fixed3(volume), zero = Fixed3(0);
-  switch (fadeMode) {
-    case 1: return zero + "," + v + "," + v + kLinearMove;
-    case 2: return v + "," + v + "," + zero + kLinearMove;
-    case 3: return zero + "," + v + "," + v + "," + zero + kLinearMove;
-    default: return v;
-  }
 }
 
 // Seconds / frame seconds with noise below a billionth of a frame removed.
@@ -67,27 +46,6 @@ int32_t ToFrame(double frames) {
   return static_cast<int32_t>(std::clamp(frames, lo, hi));
 }
 
-// Empties the shared writer and gives it one object of `frames` frames at
-// the start of the first layer, made by `add`.
-template <class T>
-T& OnlyObject(T* (TAliasManager::*add)(), int32_t frames) {
-  TAliasManager& writer = AliasManager();
-  writer.SetObjectName("");
-  writer.Clear();
-  T& object = *(writer.*add)();
-  object.Layer = 0;
-  object.FrameStart = 0;
-  object.SetFrameLength(frames);
-  return object;
-}
-
-// Saves the shared writer's objects; the alias file.
-std::string SaveAliasFile() {
-  TAliasManager& writer = AliasManager();
-  writer.SaveToAlias();
-  return writer.FileName;
-}
-
 }  // namespace
 
 // --- object kinds ---
@@ -95,7 +53,7 @@ std::string SaveAliasFile() {
 void TAliasManagerNormalAudio::SaveSectionsToAlias(TAliasStringList& s) const {
   s.AddSectionFilter();
   s.AddKeyValue("effect.name", "音声ファイル");
-  s.AddKeyValue("再生位置", Fixed3(StartPos) + "," + Fixed3(EndPos) + kPlayRange);
+  s.AddKeyValue("再生位置", Fixed3(StartPos) + "," + Fixed3(EndPos) + kAliasPlayRange);
   s.AddKeyValue("再生速度", "100.00");
   s.AddKeyValue("ファイル", FileName);
   s.AddKeyValue("トラック", 0);
@@ -106,52 +64,10 @@ void TAliasManagerNormalAudio::SaveSectionsToAlias(TAliasStringList& s) const {
   s.AddKeyFloat("左右", Pan, 2);
 }
 
-void TAliasManagerObjectSound::SaveSectionsToAlias(TAliasStringList& s) const {
-  if (!Sound) throw std::logic_error("Sound alias object without a sound entry");
-  const double length = SoundLengthSeconds(Sound->FileName);
-  s.AddSectionFilter();
-  s.AddKeyValue("effect.name", "音声ファイル");
-  s.AddKeyValue("再生位置", Fixed3(0) + "," + Fixed3(length) + kPlayRange);
-  s.AddKeyFloat("再生速度", Sound->PlaySpeed, 2);
-  s.AddKeyValue("ファイル", Sound->FileName);
-  s.AddKeyValue("トラック", Sound->Track);
-  s.AddKeyValue("ループ再生", Sound->PlayLoop);
-  s.AddSectionFilter();
-  s.AddKeyValue("effect.name", "音声再生");
-  s.AddKeyValue("音量", FadedVolume(Sound->FadeMode, Sound->Volume));
-  s.AddKeyFloat("左右", Sound->Pan, 2);
-}
-
-void TAliasManagerObjectPicture::SaveSectionsToAlias(TAliasStringList& s) const {
-  if (!Picture) throw std::logic_error("Picture alias object without a picture entry");
-  const TExplorerFilePicturelItem& p = *Picture;
-  s.AddSectionFilter();
-  s.AddKeyValue("effect.name", "画像ファイル");
-  s.AddKeyValue("ファイル", p.FileName);
-  s.AddKeyValue("表示番号", 0);
-  s.AddKeyValue("連番ファイル", 0);
-  s.AddSectionFilter();
-  s.AddKeyValue("effect.name", "映像再生");
-  s.AddKeyFloat("X", p.X, 2);
-  s.AddKeyFloat("Y", p.Y, 2);
-  s.AddKeyFloat("Z", p.Z, 2);
-  s.AddKeyValue("Group", p.Group);
-  s.AddKeyFloat("中心X", p.CenterX, 2);
-  s.AddKeyFloat("中心Y", p.CenterY, 2);
-  s.AddKeyFloat("中心Z", p.CenterZ, 2);
-  s.AddKeyFloat("X軸回転", p.RotateX, 2);
-  s.AddKeyFloat("Y軸回転", p.RotateY, 2);
-  s.AddKeyFloat("Z軸回転", p.RotateZ, 2);
-  s.AddKeyFloat("拡大率", p.Scale, 3);
-  s.AddKeyFloat("縦横比", p.AspectRatio, 3);
-  s.AddKeyFloat("透明度", p.Transparent, 2);
-  s.AddKeyValue("合成モード", p.BlendMode);
-}
-
 void AddVideoFileSection(TAliasStringList& s, const std::string& fileName) {
   s.AddSectionFilter();
   s.AddKeyValue("effect.name", "動画ファイル");
-  s.AddKeyValue("再生位置", std::string("0.000,33333.300") + kPlayRange);
+  s.AddKeyValue("再生位置", std::string("0.000,33333.300") + kAliasPlayRange);
   s.AddKeyFloat("再生速度", 100, 2);
   s.AddKeyValue("ファイル", fileName);
   s.AddKeyValue("トラック", 0);
@@ -223,13 +139,6 @@ void TAliasManagerScriptSerifOutput::SaveSectionsToAlias(TAliasStringList& s) co
   s.AddKeyValue("合成モード", "通常モード");
 }
 
-void TAliasManagerScriptSong::SaveSectionsToAlias(TAliasStringList& s) const {
-  s.AddSectionFilter();
-  s.AddKeyValue("effect.name", "ソング入力@Pelmora2_Script");
-  s.AddKeyValue("ファイル", FileName);
-  if (LipSync) s.AddKeyValue("トラック", LipSync->TrackIndex);
-}
-
 // --- script texts ---
 
 std::string EscapeScriptText(std::string_view text) {
@@ -246,7 +155,7 @@ std::string UnescapeScriptText(std::string_view text) {
   return ReplaceAll(std::move(s), "\\\\", "\\");
 }
 
-// --- frames and drag files ---
+// --- frames and single-object alias files ---
 
 int32_t FramesCeil(double seconds, double frameSeconds) { return ToFrame(std::ceil(FrameCount(seconds, frameSeconds))); }
 
@@ -254,26 +163,10 @@ int32_t FramesNearest(double seconds, double frameSeconds) {
   return ToFrame(std::nearbyint(FrameCount(seconds, frameSeconds)));
 }
 
-std::string MakeSoundAlias(const TExplorerFileSoundItem& sound) {
-  const double spf = GetFrameSeconds();
-  const double length = SoundLengthSeconds(sound.FileName);
-  TAliasManagerObjectSound& object = OnlyObject(&TAliasManager::AddSound, FramesCeil(length, spf));
-  object.Sound = &sound;
-  // Key frames stay inside the object and in order: fade-in, then fade-out.
-  const auto inside = [&](int32_t frame) { return std::clamp(frame, object.FrameStart, object.FrameEnd); };
-  int32_t fadeInFrame = object.FrameStart;
-  if (sound.FadeMode == 1 || sound.FadeMode == 3) {
-    fadeInFrame = inside(FramesNearest(sound.FadeIn, spf));
-    object.AddPosition(fadeInFrame);
-  }
-  if (sound.FadeMode == 2 || sound.FadeMode == 3)
-    object.AddPosition(std::max(inside(FramesNearest(length - sound.FadeOut, spf)), fadeInFrame));
-  return SaveAliasFile();
-}
-
-std::string CreatePictureAlias(const TExplorerFilePicturelItem& picture) {
-  OnlyObject(&TAliasManager::AddPicture, FramesNearest(3.0, GetFrameSeconds())).Picture = &picture;
-  return SaveAliasFile();
+std::string SaveAliasFile() {
+  TAliasManager& writer = AliasManager();
+  writer.SaveToAlias();
+  return writer.FileName;
 }
 
 }  // namespace p2

@@ -1,7 +1,8 @@
 #pragma once
-// The alias object kinds for audio, explorer sounds and pictures, video files,
-// dialogue input and display, and song input; the escapes of script texts; and
-// the alias files made for a dragged explorer sound or picture.
+// The alias object kinds for audio, video files, and dialogue input and
+// display; the escapes of script texts; frame counts; and the single-object
+// alias file made for one dragged entry. Kinds that read a tool's data live
+// beside it (explorer/, music/, character/).
 
 #include <cstdint>
 #include <string>
@@ -11,11 +12,6 @@
 
 namespace p2 {
 
-// Borrowed from the explorer and the music tool; only their fields are read.
-class TExplorerFileSoundItem;
-class TExplorerFilePicturelItem;
-class TMusicLipSyncItem;
-
 // An audio file played from StartPos to EndPos (seconds).
 class TAliasManagerNormalAudio : public TAliasManagerObjectItem {
  public:
@@ -24,22 +20,6 @@ class TAliasManagerNormalAudio : public TAliasManagerObjectItem {
   double EndPos = 0;
   double Volume = 100;
   double Pan = 0;
-  void SaveSectionsToAlias(TAliasStringList& strings) const override;
-};
-
-// An explorer sound with its volume, speed and fades.
-class TAliasManagerObjectSound : public TAliasManagerObjectItem {
- public:
-  const TExplorerFileSoundItem* Sound = nullptr;
-  // Throws std::logic_error without a sound entry.
-  void SaveSectionsToAlias(TAliasStringList& strings) const override;
-};
-
-// An explorer picture with its placement.
-class TAliasManagerObjectPicture : public TAliasManagerObjectItem {
- public:
-  const TExplorerFilePicturelItem* Picture = nullptr;
-  // Throws std::logic_error without a picture entry.
   void SaveSectionsToAlias(TAliasStringList& strings) const override;
 };
 
@@ -68,14 +48,6 @@ class TAliasManagerScriptSerifOutput : public TAliasManagerObjectItem {
   static std::string ScriptText(int32_t layerView);
 };
 
-// Hands a song data file (and the lip-sync entry's track) to the script module.
-class TAliasManagerScriptSong : public TAliasManagerObjectItem {
- public:
-  std::string FileName;
-  const TMusicLipSyncItem* LipSync = nullptr;
-  void SaveSectionsToAlias(TAliasStringList& strings) const override;
-};
-
 // The section that plays the whole of a video file (also the start of a PSD character object).
 void AddVideoFileSection(TAliasStringList& strings, const std::string& fileName);
 
@@ -90,11 +62,23 @@ std::string UnescapeScriptText(std::string_view text);
 int32_t FramesCeil(double seconds, double frameSeconds);
 int32_t FramesNearest(double seconds, double frameSeconds);
 
-// Builds the alias file of a dragged explorer sound (its length from the
-// file, fade key frames from its settings) with the global writer; returns
-// the file name.
-std::string MakeSoundAlias(const TExplorerFileSoundItem& sound);
-// The same for a picture shown for three seconds.
-std::string CreatePictureAlias(const TExplorerFilePicturelItem& picture);
+// The suffix of a play-position key value.
+inline constexpr const char* kAliasPlayRange = ",再生範囲,0";
+
+// Empties the global writer (no object name) and gives it one object of kind
+// T, `frames` long at the start of the first layer.
+template <class T>
+T& OnlyAliasObject(int32_t frames) {
+  TAliasManager& writer = AliasManager();
+  writer.SetObjectName("");
+  writer.Clear();
+  T& object = *writer.Add<T>();
+  object.Layer = 0;
+  object.FrameStart = 0;
+  object.SetFrameLength(frames);
+  return object;
+}
+// Saves the global writer's objects to its alias file; returns the file name.
+std::string SaveAliasFile();
 
 }  // namespace p2

@@ -15,7 +15,7 @@ bool SendLyricTelopToLayer(const std::string& fileName, int32_t layer, double st
   const int32_t end = FramesNearest(endSec, spf);
   TAliasManager& writer = AliasManager();
   writer.Clear();
-  TAliasManagerObjectVideoFile* video = writer.AddVideoFile();
+  TAliasManagerObjectVideoFile* video = writer.Add<TAliasManagerObjectVideoFile>();
   video->FileName = fileName;
   video->Layer = layer;
   video->FrameStart = start;

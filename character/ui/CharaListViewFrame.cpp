@@ -125,8 +125,7 @@ std::string TFrameListViewChara::MakeDragFile() {
   TAliasManager& alias = AliasManager();
   alias.SetObjectName("");
   alias.Clear();
-  auto* object = dynamic_cast<TAliasManagerObjectPsd*>(alias.AddPSD());
-  if (object == nullptr) return {};
+  auto* object = alias.Add<TAliasManagerObjectPsd>();
   object->PSDConfig = &setUp;
   object->Elements = nullptr;
   alias.SaveToAlias();

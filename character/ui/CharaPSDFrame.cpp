@@ -168,14 +168,12 @@ std::string TFrameListViewCharaPSD::MakeDragFile() {
   alias.SetObjectName("");
   alias.Clear();
   if (mode == 1) {
-    auto* object = dynamic_cast<TAliasManagerObjectPsd*>(alias.AddPSD());
-    if (object == nullptr) return {};
+    auto* object = alias.Add<TAliasManagerObjectPsd>();
     setUp->Base().PSDFile = PathToUtf8(FPsdImage->FileName());
     object->PSDConfig = setUp;
     object->Elements = FElements;
   } else {
-    auto* object = dynamic_cast<TAliasManagerScriptDress*>(alias.AddDress());
-    if (object == nullptr) return {};
+    auto* object = alias.Add<TAliasManagerScriptDress>();
     object->DressStr = setUp->Dress().LayerStr;
   }
   alias.SaveToAlias();

@@ -113,8 +113,7 @@ std::string TFrameListViewFace::MakeDragFile() {
   TAliasManager& alias = AliasManager();
   alias.SetObjectName("");
   alias.Clear();
-  auto* object = dynamic_cast<TAliasManagerScriptFace*>(alias.AddFace());
-  if (object == nullptr) return {};
+  auto* object = alias.Add<TAliasManagerScriptFace>();
   object->Faces.Assign((*FFaces)[row]->Faces);
   alias.SaveToAlias();
   return alias.FileName;

@@ -9,7 +9,8 @@
 
 #include <cerrno>
 
-#include "editor/AliasManagerObjectList.h"
+#include "explorer/AliasManagerObjectPicture.h"
+#include "explorer/AliasManagerObjectSound.h"
 #include "explorer/ExplorerZoom.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/Diagnostics.h"

@@ -3,9 +3,9 @@
 #include <QVBoxLayout>
 
 #include "editor/AliasManager.h"
-#include "editor/AliasManagerObjectList.h"
 #include "foundation/ui/DragAgent.h"
 #include "foundation/ui/UiErrorBoundary.h"
+#include "music/AliasManagerScriptSong.h"
 #include "music/MusicLipSyncPage.h"
 #include "music/ui/MusicToolBar.h"
 #include "music/ui/MusicToolIcons.h"
@@ -73,7 +73,7 @@ std::vector<std::string> TFrameListViewMusicLipSync::DragFiles() {
   if (!entry) return {};
   TAliasManager& writer = AliasManager();
   writer.Clear();
-  TAliasManagerScriptSong* song = writer.AddSong();
+  TAliasManagerScriptSong* song = writer.Add<TAliasManagerScriptSong>();
   song->FileName = FMusicFileName;
   song->LipSync = entry;
   writer.SaveToAlias();

@@ -237,7 +237,7 @@ TEST_F(PsdObject, FiltersAddedByTheCallerComeBeforeTheSetUpsOwn) {
 
 TEST_F(PsdObject, WithoutASetUpTheWriterKeepsItsText) {
   TAliasManager writer;
-  writer.AddVideoFile()->FileName = "a.lyrictelop";
+  writer.Add<TAliasManagerObjectVideoFile>()->FileName = "a.lyrictelop";
   writer.FObjects.push_back(std::make_unique<TAliasManagerObjectPsd>());
   EXPECT_THROW(writer.SaveToText(), std::logic_error);
   EXPECT_TRUE(writer.FStrings.FStrings.empty());
@@ -278,9 +278,9 @@ TEST(CharaAliasKinds, RegisteredKindsAreCreatedByName) {
   setenv("XDG_DOCUMENTS_DIR", docs.path().c_str(), 1);
   RegisterCharaAliasKinds();
   TAliasManager writer;
-  EXPECT_NE(dynamic_cast<TAliasManagerObjectPsd*>(writer.AddPSD()), nullptr);
-  EXPECT_NE(dynamic_cast<TAliasManagerScriptDress*>(writer.AddDress()), nullptr);
-  auto* face = writer.AddFace();
+  EXPECT_NE(dynamic_cast<TAliasManagerObjectPsd*>(writer.AddKind(kAliasKindPsd)), nullptr);
+  EXPECT_NE(dynamic_cast<TAliasManagerScriptDress*>(writer.AddKind(kAliasKindDress)), nullptr);
+  auto* face = writer.AddKind(kAliasKindFace);
   EXPECT_NE(dynamic_cast<TAliasManagerScriptFace*>(face), nullptr);
   EXPECT_NE(dynamic_cast<TAliasManagerFilterPsd*>(face->Add("PSD")), nullptr);
   EXPECT_NE(dynamic_cast<TAliasManagerFilterEyeSyncBlink*>(face->Add("EyeSyncBlink")), nullptr);

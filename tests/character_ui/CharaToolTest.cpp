@@ -636,7 +636,7 @@ TEST_F(CharaTool, EachDragOffersWhatTheAliasWriterWrites) {
   // With every style on, the filters and expressions of the character's elements join.
   b.EyeStyle = b.LipStyle = b.SongStyle = b.FaceStyle = 1;
   TAliasManager writer;
-  auto* psd = dynamic_cast<TAliasManagerObjectPsd*>(writer.AddPSD());
+  auto* psd = writer.Add<TAliasManagerObjectPsd>();
   ASSERT_NE(psd, nullptr);
   psd->PSDConfig = SetUp0();
   psd->Elements = &Form->Elements();
@@ -675,7 +675,7 @@ TEST_F(CharaTool, EachDragOffersWhatTheAliasWriterWrites) {
   QTest::mouseClick(faces->CloseButton(), Qt::LeftButton);
   ASSERT_EQ(Form->Faces()[0]->Faces.Count(), 1);
   TAliasManager faceWriter;
-  auto* face = dynamic_cast<TAliasManagerScriptFace*>(faceWriter.AddFace());
+  auto* face = faceWriter.Add<TAliasManagerScriptFace>();
   ASSERT_NE(face, nullptr);
   face->Faces.Assign(Form->Faces()[0]->Faces);
   const std::string faceText = OnlyFileText(DragOut(faces->Drag(), faces->ListView(), 0));
@@ -686,7 +686,7 @@ TEST_F(CharaTool, EachDragOffersWhatTheAliasWriterWrites) {
   TCharaPSDItem defaults;
   defaults.Base().PSDFile = Psd;
   TAliasManager charaWriter;
-  auto* chara = dynamic_cast<TAliasManagerObjectPsd*>(charaWriter.AddPSD());
+  auto* chara = charaWriter.Add<TAliasManagerObjectPsd>();
   ASSERT_NE(chara, nullptr);
   chara->PSDConfig = &defaults;
   EXPECT_EQ(OnlyFileText(DragOut(Form->FrameList()->Drag(), Form->FrameList()->ListView(), 0)),
@@ -719,7 +719,7 @@ class CharaToolInEditor : public CharaTool {
     placed.Base().Scale = scale;
     placed.Base().BlendMode = blend;
     TAliasManager writer;
-    auto* object = dynamic_cast<TAliasManagerObjectPsd*>(writer.AddPSD());
+    auto* object = writer.Add<TAliasManagerObjectPsd>();
     EXPECT_NE(object, nullptr);
     if (object == nullptr) return nullptr;
     object->PSDConfig = &placed;

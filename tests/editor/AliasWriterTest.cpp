@@ -137,15 +137,15 @@ TEST(AliasManager, RegisteredObjectKindsAreAddedByName) {
   TAliasManager writer;
   EXPECT_THROW(writer.AddKind("NoSuchKind"), std::logic_error);
   AliasKinds().RegisterObject<TTestObject>(kAliasKindPsd);
-  auto* object = dynamic_cast<TTestObject*>(writer.AddPSD());
+  auto* object = dynamic_cast<TTestObject*>(writer.AddKind(kAliasKindPsd));
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(writer.FObjects.size(), 1u);
 }
 
 TEST(AliasManager, ClearRestartsNumberingAndSavingAppends) {
   TAliasManager writer;
-  writer.AddVideoFile()->FileName = "a";
-  writer.AddVideoFile()->FileName = "b";
+  writer.Add<TAliasManagerObjectVideoFile>()->FileName = "a";
+  writer.Add<TAliasManagerObjectVideoFile>()->FileName = "b";
   const std::string first = writer.SaveToText();
   EXPECT_NE(first.find("[1.1]"), std::string::npos);
   const std::string twice = writer.SaveToText();
@@ -153,7 +153,7 @@ TEST(AliasManager, ClearRestartsNumberingAndSavingAppends) {
   EXPECT_EQ(twice.substr(0, first.size()), first);
 
   writer.Clear();
-  writer.AddVideoFile()->FileName = "c";
+  writer.Add<TAliasManagerObjectVideoFile>()->FileName = "c";
   const std::string fresh = writer.SaveToText();
   EXPECT_EQ(fresh.substr(0, 5), "[0]\r\n");
   EXPECT_NE(fresh.find("[0.0]"), std::string::npos);
@@ -162,9 +162,9 @@ TEST(AliasManager, ClearRestartsNumberingAndSavingAppends) {
 
 TEST(AliasManager, ARefusedValueLeavesTheTextAsItWas) {
   TAliasManager writer;
-  writer.AddVideoFile()->FileName = "good";
+  writer.Add<TAliasManagerObjectVideoFile>()->FileName = "good";
   const std::string before = writer.SaveToText();
-  writer.AddVideoFile()->FileName = "bad\nname";
+  writer.Add<TAliasManagerObjectVideoFile>()->FileName = "bad\nname";
   EXPECT_THROW(writer.SaveToText(), std::invalid_argument);
   EXPECT_EQ(writer.FStrings.SaveToText(), before);
 }
@@ -173,7 +173,7 @@ TEST(AliasManager, SaveToAliasWritesTempObjectInTheDataFolder) {
   TAliasManager writer;
   EXPECT_EQ(writer.FileName, PathToUtf8(p2test::TestDocuments() / "Pelmora2" / "Temp" / "Temp.object"));
   writer.SetObjectName("");
-  writer.AddSerifIn()->Serif = "こんにちは";
+  writer.Add<TAliasManagerScriptSerifInput>()->Serif = "こんにちは";
   writer.SaveToAlias();
   const std::string bytes = ReadFileBytes(PathFromUtf8(writer.FileName));
   EXPECT_FALSE(StartsWith(bytes, kUtf8Bom));

@@ -4,8 +4,6 @@
 
 #include "editor/AliasManager.h"
 #include "editor/AliasManagerObjectList.h"
-#include "explorer/ExplorerFileList.h"
-#include "foundation/FileUtils.h"
 #include "host/Host.h"
 
 using namespace p2;
@@ -26,7 +24,7 @@ class EditAccess : public ::testing::Test {
   // A dialogue-input object on `layer` from `start` to `end`, made by the alias writer.
   TObjectHandle AddSerif(const std::string& line, int32_t layer, int32_t start, int32_t end) {
     TAliasManager writer;
-    TAliasManagerScriptSerifInput* serif = writer.AddSerifIn();
+    TAliasManagerScriptSerifInput* serif = writer.Add<TAliasManagerScriptSerifInput>();
     serif->Serif = line;
     serif->Layer = layer;
     serif->FrameStart = start;
@@ -137,16 +135,6 @@ TEST_F(EditAccess, SectionWithoutInformationGivesNeutralResults) {
   }
   EXPECT_EQ(Timeline.CursorFrame, 90);
   EXPECT_EQ(Timeline.Count(), 1u);
-}
-
-TEST_F(EditAccess, PictureLastsNinetyFramesAtNtscRate) {
-  Timeline.Rate = 30000;
-  Timeline.Scale = 1001;
-  TExplorerFilePicturelItem picture;
-  picture.FileName = "/p/a.png";
-  const std::string text = ReadFileBytes(PathFromUtf8(CreatePictureAlias(picture)));
-  EXPECT_NE(text.find("frame=0,90\r\n"), std::string::npos);
-  EXPECT_NE(CreateObjectFromAlias(0, 90, 0, text), nullptr);
 }
 
 }  // namespace

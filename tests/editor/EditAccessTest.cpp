@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/AliasManagerObjectList.h"
 #include "editor/AviUtl2RTTIBind.h"
-#include "explorer/ExplorerFileList.h"
-#include "foundation/FileUtils.h"
 
 using namespace p2;
 
@@ -37,13 +34,6 @@ TEST(EditAccessWithoutEditor, EveryOperationGivesItsNeutralResult) {
 TEST(EditAccessWithoutEditor, ToolWindowsStartClosed) {
   EXPECT_FALSE(ToolFormOpenFlags.ToolBar || ToolFormOpenFlags.Chara || ToolFormOpenFlags.Serif ||
                ToolFormOpenFlags.Explorer || ToolFormOpenFlags.Music);
-}
-
-TEST(EditAccessWithoutEditor, PicturesLastThreeSecondsAtThirtyFrames) {
-  TExplorerFilePicturelItem picture;
-  picture.FileName = "/p/a.png";
-  const std::string text = ReadFileBytes(PathFromUtf8(CreatePictureAlias(picture)));
-  EXPECT_NE(text.find("frame=0,90\r\n"), std::string::npos);
 }
 
 class TNoEditorBind : public TAviUtl2RTTIBind {

@@ -15,7 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "editor/AliasManagerObjectList.h"
+#include "explorer/AliasManagerObjectPicture.h"
+#include "explorer/AliasManagerObjectSound.h"
 #include "explorer/ExplorerZoom.h"
 #include "explorer/ui/ExplorerConfigGrid.h"
 #include "explorer/ui/ExplorerListView.h"
