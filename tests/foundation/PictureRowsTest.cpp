@@ -286,3 +286,39 @@ TEST(PictureThumbnails, InterlacedSixteenBitAlphaPngKeepsItsPixelsInPlace) {
   WriteFileAtomic(dir / "a.png", png);
   EXPECT_EQ(LoadedThumbnail(dir / "a.png", 3, 3), WholePictureThumbnail(picture, 3, 3));
 }
+
+TEST(PictureThumbnails, DamagedFilesThrowOrShrinkButNeverCrash) {
+  using TReadRows = std::function<void(TPictureSource&, TPictureRowSink&)>;
+  const std::pair<std::string, TReadRows> cases[] = {
+      {MakePng({"", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false, false}, 23, 17),
+       [](TPictureSource& s, TPictureRowSink& r) { ReadPngRows(s, r); }},
+      {MakePng({"", PNG_COLOR_TYPE_PALETTE, 8, false, true, false}, 23, 17),
+       [](TPictureSource& s, TPictureRowSink& r) { ReadPngRows(s, r); }},
+      {EncodeJpeg(Detailed(40, 33), 80), [](TPictureSource& s, TPictureRowSink& r) { ReadJpegRows(s, r, 1 << 24); }},
+      {MakeInterlacedGif(23, 17), ReadGifRows},
+      {EncodeBmp(Detailed(13, 9)), ReadBmpRows},
+      {Make24BitBmp(Detailed(13, 9), true), ReadBmpRows},
+  };
+  const auto shrink = [](const TReadRows& read, std::string_view bytes) {
+    Bitmap thumbnail(7, 5);
+    TShrinkRowSink sink(thumbnail);
+    TPictureSource source(bytes);
+    try {
+      read(source, sink);
+    } catch (const std::exception&) {
+    }
+    sink.Finish();
+  };
+  for (const auto& [bytes, read] : cases) {
+    for (size_t length = 0; length < bytes.size(); length += 5) shrink(read, std::string_view(bytes).substr(0, length));
+    std::string flipped = bytes;
+    for (size_t i = 0; i < flipped.size(); i += 11) {
+      flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+      shrink(read, flipped);
+    }
+  }
+  TempDir dir;
+  WriteFileAtomic(dir / "cut.png", cases[0].first.substr(0, cases[0].first.size() / 2));
+  Bitmap thumbnail(7, 5);
+  EXPECT_THROW(TImageLoader().LoadToBitmap(dir / "cut.png", thumbnail), std::runtime_error);
+}
