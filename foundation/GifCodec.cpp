@@ -14,7 +14,8 @@ namespace p2 {
 namespace {
 
 int ReadFromSource(GifFileType* gif, GifByteType* buffer, int count) {
-  return static_cast<int>(static_cast<TPictureSource*>(gif->UserData)->Read(buffer, static_cast<size_t>(std::max(count, 0))));
+  return static_cast<int>(
+      static_cast<TPictureSource*>(gif->UserData)->Read(buffer, static_cast<size_t>(std::max(count, 0))));
 }
 
 int WriteToMemory(GifFileType* gif, const GifByteType* buffer, int count) {
@@ -198,8 +199,8 @@ std::optional<TPalette> ExactPalette(const Bitmap& bitmap) {
     if (it == seen.end()) {
       if (palette.colors.size() == 256) return -1;
       it = seen.emplace(rgb, static_cast<int>(palette.colors.size())).first;
-      palette.colors.push_back({static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8),
-                                static_cast<GifByteType>(rgb)});
+      palette.colors.push_back(
+          {static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8), static_cast<GifByteType>(rgb)});
     }
     return it->second;
   });

@@ -104,8 +104,7 @@ bool StartRows(jpeg_decompress_struct& cinfo, TJpegRows& rows) {
   try {
     CheckBitmapSize(cinfo.image_width, cinfo.image_height, "JPEG");
     int leastWidth = 0, leastHeight = 0;
-    rows.sink.Begin(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), leastWidth,
-                    leastHeight);
+    rows.sink.Begin(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), leastWidth, leastHeight);
     ChooseScale(cinfo, leastWidth, leastHeight);
     rows.sink.RowSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
   } catch (const std::exception& e) {

@@ -59,7 +59,7 @@ class TShrinkRowSink : public TPictureRowSink {
   Bitmap& FDest;
   TRect FRect;
   int FSourceWidth = 0, FSourceHeight = 0;
-  int FXBegin = 0, FYBegin = 0;  // where the first column and row go in dest
+  int FXBegin = 0, FYBegin = 0;        // where the first column and row go in dest
   std::vector<TSpan> FColumns, FRows;  // per destination column / row inside dest
   // Per source column / row: the first destination column / row holding it, -1 for none.
   std::vector<int> FFirstColumn, FFirstRow;

@@ -51,7 +51,8 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 std::string Deflate(const std::string& raw) {
   std::string packed(compressBound(raw.size()), '\0');
   uLongf packedSize = packed.size();
-  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+           raw.size());
   packed.resize(packedSize);
   return packed;
 }
@@ -166,8 +167,8 @@ TEST(HostilePictures, TinyFilesWithHugeHeadersAreRefusedWithoutTheirMemory) {
 TEST(HostilePictures, ThumbnailsNeverTakeThePicturesMemory) {
   p2test::TempDir dir;
   const std::pair<const char*, std::string> files[] = {
-      {"padded.png", PaddedPng()},        {"padded.gif", PaddedGif(25000)}, {"padded.jpg", TinyJpeg(16384, 9)},
-      {"tiny.png", TinyPng()},            {"tiny.gif", TinyGif()},          {"tiny.jpg", TinyJpeg()},
+      {"padded.png", PaddedPng()},       {"padded.gif", PaddedGif(25000)}, {"padded.jpg", TinyJpeg(16384, 9)},
+      {"tiny.png", TinyPng()},           {"tiny.gif", TinyGif()},          {"tiny.jpg", TinyJpeg()},
       {"real 4096.png", LargeRealPng()},
   };
   for (const auto& [name, bytes] : files) {

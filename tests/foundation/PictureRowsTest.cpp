@@ -52,8 +52,7 @@ std::string MakePng(const TPngKind& kind, int width, int height) {
                PNG_FILTER_TYPE_DEFAULT);
   const bool palette = kind.colourType == PNG_COLOR_TYPE_PALETTE;
   std::vector<png_color> colours;
-  for (int i = 0; i < 32; ++i)
-    colours.push_back({png_byte(i * 8), png_byte(255 - i * 5), png_byte((i * 70) % 256)});
+  for (int i = 0; i < 32; ++i) colours.push_back({png_byte(i * 8), png_byte(255 - i * 5), png_byte((i * 70) % 256)});
   if (palette) png_set_PLTE(png, info, colours.data(), 32);
   std::vector<png_byte> alphas = {0, 128, 255, 40};
   png_color_16 transparent{};
@@ -279,7 +278,9 @@ TEST(PictureThumbnails, InterlacedSixteenBitAlphaPngKeepsItsPixelsInPlace) {
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 5; ++x) {
       const int alpha = Sample(x, y, 3, 65535);
-      EXPECT_EQ(picture.Pixel(x, y) >> 24, static_cast<TColor32>(alpha == 0 ? 0 : alpha == 65535 ? 255 : 127))
+      EXPECT_EQ(picture.Pixel(x, y) >> 24, static_cast<TColor32>(alpha == 0       ? 0
+                                                                 : alpha == 65535 ? 255
+                                                                                  : 127))
           << x << "," << y;
     }
   TempDir dir;
