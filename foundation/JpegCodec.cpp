@@ -85,10 +85,11 @@ struct TJpegRows {
   std::string sizeError;  // set when the sink refused the picture
 };
 
-// The smallest scale n/8 giving at least the size the sink asks for.
+// The smallest of the scales 1/8, 1/4, 1/2 and 1 giving at least the size the sink asks for.
+// The other eighths round differently enough to show in a thumbnail.
 void ChooseScale(jpeg_decompress_struct& cinfo, int leastWidth, int leastHeight) {
   cinfo.scale_denom = 8;
-  for (unsigned n = 1; n <= 8; ++n) {
+  for (unsigned n = 1; n <= 8; n *= 2) {
     cinfo.scale_num = n;
     jpeg_calc_output_dimensions(&cinfo);
     if (cinfo.output_width >= JDIMENSION(leastWidth) && cinfo.output_height >= JDIMENSION(leastHeight)) return;

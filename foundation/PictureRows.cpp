@@ -53,7 +53,7 @@ std::vector<int> FirstSpans(const std::vector<TSpan>& spans, int size) {
 
 // A decoder that reduces (JPEG's DCT scaling) averages 8 x 8 blocks whose edges do not meet
 // the thumbnail's boxes; leaving at least this many pixels per thumbnail pixel keeps the
-// thumbnail within a level or two of the one shrunk from the whole picture.
+// thumbnail within a level of the one shrunk from the whole picture.
 constexpr int kLeastSourcePixels = 8;
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST(PictureThumbnails, JpegsAreDecodedAtAReducedScaleAndLookTheSame) {
   for (const TSize size : kThumbnailSizes) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
     const Bitmap thumbnail = LoadedThumbnail(dir / "photo.jpg", size.width, size.height);
-    EXPECT_LE(MaxChannelDifference(thumbnail, WholePictureThumbnail(whole, size.width, size.height)), 2);
+    EXPECT_LE(MaxChannelDifference(thumbnail, WholePictureThumbnail(whole, size.width, size.height)), 1);
   }
   // A picture no larger than its thumbnail is decoded at full scale.
   WriteFileAtomic(dir / "small.jpg", EncodeJpeg(Detailed(40, 30), 90));
