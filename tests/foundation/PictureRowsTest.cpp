@@ -191,6 +191,12 @@ int MaxChannelDifference(const Bitmap& a, const Bitmap& b) {
   return worst;
 }
 
+double ShareDifferingByMoreThanOne(const Bitmap& a, const Bitmap& b) {
+  size_t count = 0;
+  for (size_t i = 0; i < a.ByteCount(); ++i) count += std::abs(a.Bits()[i] - b.Bits()[i]) > 1;
+  return static_cast<double>(count) / static_cast<double>(std::max<size_t>(a.ByteCount(), 1));
+}
+
 struct TSize {
   int width, height;
 };
@@ -245,7 +251,8 @@ TEST(PictureThumbnails, RowByRowEqualsTheWholePictureStretched) {
 }
 
 TEST(PictureThumbnails, JpegsAreDecodedAtAReducedScaleAndLookTheSame) {
-  // A photograph-like picture: smooth shading with some fine detail.
+  // A photograph-like picture: smooth shading with some fine detail. Decoded at half size its
+  // finest pattern moves a few channel values by 2 levels.
   Bitmap photo(640, 400);
   for (int y = 0; y < photo.Height(); ++y)
     for (int x = 0; x < photo.Width(); ++x) {
@@ -262,7 +269,9 @@ TEST(PictureThumbnails, JpegsAreDecodedAtAReducedScaleAndLookTheSame) {
   for (const TSize size : kThumbnailSizes) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
     const Bitmap thumbnail = LoadedThumbnail(dir / "photo.jpg", size.width, size.height);
-    EXPECT_LE(MaxChannelDifference(thumbnail, WholePictureThumbnail(whole, size.width, size.height)), 1);
+    const Bitmap expected = WholePictureThumbnail(whole, size.width, size.height);
+    EXPECT_LE(MaxChannelDifference(thumbnail, expected), 2);
+    EXPECT_LT(ShareDifferingByMoreThanOne(thumbnail, expected), 0.01);
   }
   // A picture no larger than its thumbnail is decoded at full scale.
   WriteFileAtomic(dir / "small.jpg", EncodeJpeg(Detailed(40, 30), 90));
