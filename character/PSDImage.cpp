@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "character/PsdPlaneCache.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 
@@ -121,13 +122,15 @@ void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, int height
 }
 
 // Decodes the planes of the layers not decoded yet, on up to
-// PsdRenderThreads() threads, each with its own reader of the file. Each
-// layer's failure is kept at its position.
-std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std::vector<TPsdFileLayer*>& layers) {
+// PsdRenderThreads() threads, each with its own reader of the file. Planes
+// another picture of the file holds are taken from it; the ones decoded here
+// are offered to the others. Each layer's failure is kept at its position.
+std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std::string& fileKey,
+                                             const std::vector<TPsdFileLayer*>& layers) {
   std::vector<std::exception_ptr> errors(layers.size());
   std::vector<size_t> pending;
   for (size_t i = 0; i < layers.size(); ++i)
-    if (!layers[i]->FImageLoaded) pending.push_back(i);
+    if (!layers[i]->FImageLoaded && !layers[i]->AdoptPlanes(fileKey)) pending.push_back(i);
   if (pending.empty()) return errors;
   // Largest first, so that no thread is left with a big layer at the end.
   auto pixels = [&](size_t i) {
@@ -135,8 +138,11 @@ std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std
     return int64_t{channels.GetWidth()} * channels.GetHeight();
   };
   std::stable_sort(pending.begin(), pending.end(), [&](size_t a, size_t b) { return pixels(a) > pixels(b); });
-  // The planes' memory comes from this thread, where the next rendering finds it again.
-  for (size_t i : pending) layers[i]->ReservePlanes();
+  // The planes' memory is taken here, in one mapping the threads fill.
+  int64_t bytes = 0;
+  for (size_t i : pending) bytes += layers[i]->PlaneBytes();
+  const std::shared_ptr<TPsdPlaneArena> arena = TPsdPlaneArena::Map(bytes);
+  for (size_t i : pending) layers[i]->ReservePlanes(arena);
   std::atomic<size_t> next{0};
   auto work = [&] {
     std::unique_ptr<TFileStreamBuf> reader;
@@ -152,6 +158,8 @@ std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std
     }
   };
   RunOnThreads(std::min(pending.size(), static_cast<size_t>(PsdRenderThreads())), work);
+  for (size_t i : pending)
+    if (!errors[i]) layers[i]->SharePlanes(fileKey);
   return errors;
 }
 
@@ -190,6 +198,7 @@ void TPSDImage::LoadFromFile(const fs::path& fileName) {
   if (!SameText(PathToUtf8(fileName.extension()), ".psd")) return;
   TFileStreamBuf reader(fileName);
   FFileName = fileName;
+  FFileKey = TPsdPlaneCache::FileKey(fileName);
   ReadHeader(reader);
   reader.ReadDumy(reader.ReadLength(reader.Size(), "Colour mode data", "the file"));
   FResource.LoadFromStream(reader);
@@ -385,7 +394,7 @@ void TPSDImage::Render() {
 void TPSDImage::RenderTrees(const TPsdFileTrees& trees, const TDrawLayer& draw) {
   std::vector<TPsdFileLayer*> layers;
   CollectDrawnLayers(trees, layers);
-  const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, layers);
+  const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, FFileKey, layers);
   // The layers below the first that failed are drawn, then it throws.
   const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
   layers.resize(static_cast<size_t>(failed - errors.begin()));

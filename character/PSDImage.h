@@ -42,6 +42,9 @@ class TPSDImage {
   virtual void LoadFromFile(const fs::path& fileName);
 
   const fs::path& FileName() const { return FFileName; }
+  // The file as it was read (see TPsdPlaneCache): the pictures of the same
+  // file share their planes under it.
+  const std::string& FileKey() const { return FFileKey; }
   TPsdFileLayers& Layers() { return FLayers; }
   const TPsdFileLayers& Layers() const { return FLayers; }
   TPsdFileTrees& Trees() { return FTrees; }
@@ -97,6 +100,7 @@ class TPSDImage {
   int32_t FLayerLength = 0;
   int32_t FLayerCount = 0;
   fs::path FFileName;
+  std::string FFileKey;
   int32_t FFlipMode = 0;
   TBlendTable FBlendModeBMPFuncs;
   TBlendTable FBlendModeFilterFuncs;

@@ -6,6 +6,7 @@
 
 #include "character/PSDImage.h"
 #include "character/PsdFileTree.h"
+#include "character/PsdPlaneCache.h"
 #include "foundation/StringUtils.h"
 
 namespace p2 {
@@ -268,8 +269,12 @@ void TPsdCover::Reset(int width, TRowRange rows) {
 }
 
 void TPsdPlane::Reserve(int64_t bytes) {
-  FBytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bytes));
-  FCapacity = bytes;
+  Place(std::shared_ptr<uint8_t>(new uint8_t[static_cast<size_t>(bytes)], std::default_delete<uint8_t[]>()), bytes);
+}
+
+void TPsdPlane::Place(std::shared_ptr<uint8_t> bytes, int64_t capacity) {
+  FBytes = std::move(bytes);
+  FCapacity = FBytes ? capacity : 0;
   FWidth = FRows = 0;
 }
 
@@ -294,12 +299,20 @@ int64_t TPsdFileChannel::RowsBound(int64_t available) const {
   return std::min(height, std::max(raw, packed));
 }
 
-void TPsdFileChannel::ReservePlane() {
+int64_t TPsdFileChannel::PlaneBytes() {
   FPlaneWidth = std::max(0, GetWidth());
   FPlaneHeight = std::max(0, GetHeight());
-  if (RoleShift(FColorType) < 0) return;
-  const int64_t rows = RowsBound(int64_t{FImageLength} - 2);
-  if (rows > 0) FImage.Reserve(rows * FPlaneWidth);
+  if (RoleShift(FColorType) < 0) return 0;
+  return RowsBound(int64_t{FImageLength} - 2) * FPlaneWidth;
+}
+
+void TPsdFileChannel::ReservePlane(const std::shared_ptr<TPsdPlaneArena>& arena) {
+  const int64_t bytes = PlaneBytes();
+  if (bytes <= 0) return;
+  if (std::shared_ptr<uint8_t> room = TPsdPlaneArena::Take(arena, bytes))
+    FImage.Place(std::move(room), bytes);
+  else
+    FImage.Reserve(bytes);
 }
 
 void TPsdFileChannel::ReadImage(TFileStreamBuf& reader) {
@@ -536,9 +549,16 @@ void TPsdFileLayer::ReadBlendingRanges(TFileStreamBuf& reader, int64_t end) {
 
 // ---- decoding ----
 
-void TPsdFileLayer::ReservePlanes() {
+int64_t TPsdFileLayer::PlaneBytes() {
+  if (FImageLoaded) return 0;
+  int64_t bytes = 0;
+  for (const auto& channel : FChannels) bytes += channel->PlaneBytes();
+  return bytes;
+}
+
+void TPsdFileLayer::ReservePlanes(const std::shared_ptr<TPsdPlaneArena>& arena) {
   if (FImageLoaded) return;
-  for (const auto& channel : FChannels) channel->ReservePlane();
+  for (const auto& channel : FChannels) channel->ReservePlane(arena);
 }
 
 void TPsdFileLayer::LoadFromBitmap(TFileStreamBuf& reader) {
@@ -551,8 +571,32 @@ void TPsdFileLayer::LoadImage() {
   if (FImageLoaded || !FOwner) return;
   std::error_code error;
   if (FOwner->FileName().empty() || !fs::exists(FOwner->FileName(), error)) return;
+  if (AdoptPlanes(FOwner->FileKey())) return;
   TFileStreamBuf reader(FOwner->FileName());
   LoadFromBitmap(reader);
+  SharePlanes(FOwner->FileKey());
+}
+
+bool TPsdFileLayer::AdoptPlanes(const std::string& fileKey) {
+  if (FImageLoaded) return true;
+  std::vector<TPsdPlane> planes;
+  if (!TPsdPlaneCache::Find(fileKey, FIndex, planes) || planes.size() != static_cast<size_t>(FChannels.Count()))
+    return false;
+  for (int c = 0; c < FChannels.Count(); ++c) {
+    TPsdFileChannel& channel = *FChannels[c];
+    channel.FPlaneWidth = std::max(0, channel.GetWidth());
+    channel.FPlaneHeight = std::max(0, channel.GetHeight());
+    channel.FImage = std::move(planes[static_cast<size_t>(c)]);
+  }
+  FImageLoaded = true;
+  return true;
+}
+
+void TPsdFileLayer::SharePlanes(const std::string& fileKey) const {
+  if (!FImageLoaded) return;
+  std::vector<TPsdPlane> planes;
+  for (const auto& channel : FChannels) planes.push_back(channel->FImage);
+  TPsdPlaneCache::Add(fileKey, FIndex, planes);
 }
 
 // ---- drawing ----
