@@ -380,6 +380,11 @@ const Bitmap& TPSDImage::Bitmap() {
   return FBitmap;
 }
 
+void TPSDImage::ReleaseBitmap() {
+  FBitmap = p2::Bitmap();
+  FRendered = false;
+}
+
 void TPSDImage::Render() {
   ResetBitmap(FBitmap, FWidth, FHeight, kPsdBackground);
   std::error_code error;

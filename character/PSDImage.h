@@ -62,6 +62,8 @@ class TPSDImage {
   // the file no longer exists).
   void Render();
   bool Rendered() const { return FRendered; }
+  // Frees the rendering; the next read of Bitmap renders again.
+  void ReleaseBitmap();
 
   // Every layer's node takes the layer's own visibility.
   void VisibleInit();

@@ -8,6 +8,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstring>
+
 #include "character/PSDImageAviUtl2.h"
 #include "character/ui/PictureFit.h"
 #include "foundation/ui/BitmapQt.h"
@@ -28,6 +31,19 @@ void PaintCheckerboard(QPainter& painter, const QRect& exposed) {
   for (int row = firstRow; row <= lastRow; ++row)
     for (int column = firstColumn; column <= lastColumn; ++column)
       if ((row + column) % 2 == 0) painter.fillRect(column * cell, row * cell, cell, cell, kCheckerLight);
+}
+
+// A copy of the rendering (the picture's own bitmap changes with the next
+// render or load) in `image`, whose memory is written again when the size is
+// the same: fresh memory for a big picture costs more than the copy.
+void CopyRendering(const Bitmap& rendered, QImage& image) {
+  const QImage source = WrapBitmap(rendered);
+  if (image.size() != source.size() || image.format() != source.format()) {
+    image = source.copy();
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(std::min(image.bytesPerLine(), source.bytesPerLine()));
+  for (int y = 0; y < source.height(); ++y) std::memcpy(image.scanLine(y), source.constScanLine(y), bytes);
 }
 
 }  // namespace
@@ -103,14 +119,18 @@ void TFramePSDPreview::RenderNow() {
     bool& Flag;
     ~TDrawingReset() { Flag = false; }
   } reset{FDrawing};
-  QImage picture;
+  QImage picture = ImagePsd->TakePicture();
   int flipMode = 0;
   if (FPsdImage != nullptr) {
     FPsdImage->Render();
     const Bitmap& rendered = FPsdImage->Bitmap();
-    // A copy: the picture's own bitmap changes with the next render or load.
-    if (!rendered.Empty()) picture = WrapBitmap(rendered).copy();
+    if (rendered.Empty())
+      picture = QImage();
+    else
+      CopyRendering(rendered, picture);
     flipMode = FPsdImage->FlipMode();
+  } else {
+    picture = QImage();
   }
   ++FRenderCount;
   ImagePsd->SetPicture(std::move(picture), flipMode);

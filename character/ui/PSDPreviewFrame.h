@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 #include "character/ui/PreviewZoom.h"
 
 class QScrollArea;
@@ -25,6 +27,8 @@ class TPsdPreviewImage : public QWidget {
   explicit TPsdPreviewImage(QWidget* parent = nullptr);
   void SetPicture(QImage picture, int flipMode);
   const QImage& Picture() const { return FPicture; }
+  // The picture handed out, so that the next one can be written into its memory.
+  QImage TakePicture() { return std::exchange(FPicture, QImage()); }
   int FlipMode() const { return FFlipMode; }
 
  protected:
