@@ -197,6 +197,20 @@ void BM_BigOpenAndFirstRender(benchmark::State& state) {
 }
 BENCHMARK(BM_BigOpenAndFirstRender)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(1)->Arg(0)->Iterations(3);
 
+// Rendering again with every plane decoded, as after a click.
+void BM_BigRender(benchmark::State& state) {
+  SetPsdRenderThreads(static_cast<int>(state.range(0)));
+  TPSDImageAviUtl2 image;
+  image.LoadFromFile(BigFile());
+  image.Render();
+  for (auto _ : state) {
+    image.Render();
+    benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
+  }
+  SetPsdRenderThreads(0);
+}
+BENCHMARK(BM_BigRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(0);
+
 // ---- the tool ----
 
 // Pumps events until `done` or `limitMs` have passed.

@@ -76,18 +76,21 @@ void RunOnThreads(size_t threads, const std::function<void()>& work) {
 // same. In a band, a marking pass from the top-most layer down first finds
 // the blocks that opaque layers replace, and the layers below them leave
 // those out.
-void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, int height, const TDrawLayer& draw) {
+void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, const TDrawPass& area, const TDrawLayer& draw) {
   const bool banded = layers.size() > 1 && width > 0 &&
                       std::all_of(layers.begin(), layers.end(), [](TPsdFileLayer* l) { return l->RowsIndependent(); });
   if (!banded) {
-    for (TPsdFileLayer* layer : layers) draw(*layer, TDrawPass{});
+    for (TPsdFileLayer* layer : layers) draw(*layer, area);
     return;
   }
+  const TRowRange drawn = area.Rows;
+  const int height = drawn.End - drawn.Begin;
   const bool covered = layers.size() < std::numeric_limits<uint16_t>::max();
   // A thread more only for each 16 rows: starting one costs more than
   // drawing a few rows.
   const size_t threads = static_cast<size_t>(std::clamp(height / 16, 1, PsdRenderThreads()));
-  const int cachedRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / (int64_t{width} * 4)));
+  const int64_t drawnWidth = std::max(1, std::min(width, area.Right) - std::max(0, area.Left));
+  const int cachedRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / (drawnWidth * 4)));
   const int bandRows = std::max(1, std::min(cachedRows, height / static_cast<int>(threads * 4)));
   const int bands = (height + bandRows - 1) / bandRows;
   std::atomic<int> next{0};
@@ -96,9 +99,9 @@ void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, int height
   RunOnThreads(std::min<size_t>(threads, static_cast<size_t>(bands)), [&] {
     TPsdCover cover;
     for (int band = next++; band < bands; band = next++) {
-      const TRowRange rows{band * bandRows, std::min(height, (band + 1) * bandRows)};
+      const TRowRange rows{drawn.Begin + band * bandRows, drawn.Begin + std::min(height, (band + 1) * bandRows)};
       try {
-        TDrawPass pass{rows, covered ? &cover : nullptr};
+        TDrawPass pass{rows, covered ? &cover : nullptr, 0, false, area.Left, area.Right};
         if (covered) {
           cover.Reset(width, rows);
           pass.Marking = true;
@@ -163,6 +166,49 @@ std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std
   return errors;
 }
 
+// The part of a picture `width` x `height` a layer draws in (its colour
+// planes' rectangle).
+TDrawPass LayerArea(const TPsdFileLayer& layer, int width, int height) {
+  TDrawPass area{{0, 0}, nullptr, 0, false, 0, 0};
+  if (layer.FChannels.Count() == 0) return area;
+  const int64_t top = layer.FChannels[0]->FTop, left = layer.FChannels[0]->FLeft;
+  area.Rows = {static_cast<int>(std::clamp<int64_t>(top, 0, height)),
+               static_cast<int>(std::clamp<int64_t>(top + layer.FChannels.GetHeight(), 0, height))};
+  area.Left = static_cast<int>(std::clamp<int64_t>(left, 0, width));
+  area.Right = static_cast<int>(std::clamp<int64_t>(left + layer.FChannels.GetWidth(), 0, width));
+  return area;
+}
+
+// The part where drawing `now` can differ from drawing `before`: the
+// rectangle around the layers only one of them draws, when the layers both
+// draw keep their order (each pixel elsewhere sees the same layers in the
+// same order). The whole picture when the order changed.
+TDrawPass AreaToRedraw(const std::vector<TPsdFileLayer*>& before, const std::vector<TPsdFileLayer*>& now, int width,
+                       int height) {
+  std::vector<TPsdFileLayer*> a = before, b = now, changed;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(changed));
+  auto kept = [&](const std::vector<TPsdFileLayer*>& layers) {
+    std::vector<TPsdFileLayer*> rest;
+    for (TPsdFileLayer* layer : layers)
+      if (!std::binary_search(changed.begin(), changed.end(), layer)) rest.push_back(layer);
+    return rest;
+  };
+  TDrawPass whole{{0, height}, nullptr, 0, false, 0, width};
+  if (kept(before) != kept(now)) return whole;
+  TDrawPass area{{height, 0}, nullptr, 0, false, width, 0};
+  for (TPsdFileLayer* layer : changed) {
+    const TDrawPass own = LayerArea(*layer, width, height);
+    if (own.Rows.Begin >= own.Rows.End || own.Left >= own.Right) continue;
+    area.Rows = {std::min(area.Rows.Begin, own.Rows.Begin), std::max(area.Rows.End, own.Rows.End)};
+    area.Left = std::min(area.Left, own.Left);
+    area.Right = std::max(area.Right, own.Right);
+  }
+  if (area.Rows.Begin >= area.Rows.End) return TDrawPass{{0, 0}, nullptr, 0, false, 0, 0};
+  return area;
+}
+
 void CollectPostOrder(const TPsdFileTrees& trees, TPsdFileTreeExs& list) {
   for (int i = trees.Count() - 1; i >= 0; --i) {
     CollectPostOrder(trees[i]->FTrees, list);
@@ -186,6 +232,9 @@ TPSDImage::~TPSDImage() {
 }
 
 void TPSDImage::ClearTree() {
+  // The layers of the last rendering may go with the tree.
+  FDrawn.clear();
+  FDrawnValid = false;
   FTreeLists.Clear();
   FTrees.Clear();
   FLayerRoot.FTree = nullptr;
@@ -383,17 +432,41 @@ const Bitmap& TPSDImage::Bitmap() {
 void TPSDImage::ReleaseBitmap() {
   FBitmap = p2::Bitmap();
   FRendered = false;
+  FDrawnValid = false;
 }
 
 void TPSDImage::Render() {
-  ResetBitmap(FBitmap, FWidth, FHeight, kPsdBackground);
+  std::vector<TPsdFileLayer*> layers;
   std::error_code error;
-  if (FFileName.empty() || !fs::exists(FFileName, error)) return;
-  RenderTrees(FTrees, [this](TPsdFileLayer& layer, const TDrawPass& pass) {
-    if (layer.FChannels.Count() == 0) return;
-    layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop, pass);
-  });
-  FRendered = true;
+  const bool shown = !FFileName.empty() && fs::exists(FFileName, error);
+  if (shown) CollectDrawnLayers(FTrees, layers);
+  const bool again = FDrawnValid && FBitmap.Width() == FWidth && FBitmap.Height() == FHeight;
+  FDrawnValid = false;
+  ++FRenderCount;
+  const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, FFileKey, layers);
+  // The layers below the first that failed are drawn, then it throws.
+  const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
+  // After a rendering of this picture only the part whose layers changed is
+  // drawn again (a layer whose bytes carry from pixel to pixel draws whole).
+  TDrawPass area{{0, FHeight}, nullptr, 0, false, 0, FWidth};
+  if (again && failed == errors.end() &&
+      std::all_of(layers.begin(), layers.end(), [](TPsdFileLayer* l) { return l->RowsIndependent(); }))
+    area = AreaToRedraw(FDrawn, layers, FWidth, FHeight);
+  else
+    ResetBitmap(FBitmap, FWidth, FHeight, kPsdBackground);
+  FChangedRows = area.Rows;
+  for (int y = area.Rows.Begin; y < area.Rows.End; ++y)
+    std::fill(PixelRow(FBitmap, y) + area.Left, PixelRow(FBitmap, y) + area.Right, kPsdBackground);
+  layers.resize(static_cast<size_t>(failed - errors.begin()));
+  if (area.Rows.Begin < area.Rows.End && area.Left < area.Right)
+    DrawLayers(layers, FWidth, area, [this](TPsdFileLayer& layer, const TDrawPass& pass) {
+      if (layer.FChannels.Count() == 0) return;
+      layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop, pass);
+    });
+  if (failed != errors.end()) std::rethrow_exception(*failed);
+  FDrawn = std::move(layers);
+  FDrawnValid = true;
+  if (shown) FRendered = true;
 }
 
 void TPSDImage::RenderTrees(const TPsdFileTrees& trees, const TDrawLayer& draw) {
@@ -403,7 +476,7 @@ void TPSDImage::RenderTrees(const TPsdFileTrees& trees, const TDrawLayer& draw) 
   // The layers below the first that failed are drawn, then it throws.
   const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
   layers.resize(static_cast<size_t>(failed - errors.begin()));
-  DrawLayers(layers, FWidth, FHeight, draw);
+  DrawLayers(layers, FWidth, TDrawPass{{0, FHeight}, nullptr, 0, false, 0, FWidth}, draw);
   if (failed != errors.end()) std::rethrow_exception(*failed);
 }
 

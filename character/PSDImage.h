@@ -59,8 +59,12 @@ class TPSDImage {
   // The rendering of the current visibility, rendered first when stale.
   const p2::Bitmap& Bitmap();
   // Renders the visible layers into the bitmap (white and transparent when
-  // the file no longer exists).
+  // the file no longer exists). After a rendering of the same picture, only
+  // the rows of the layers shown or hidden since are drawn again.
   void Render();
+  // Renderings into the bitmap so far, and the rows the last one drew.
+  uint64_t RenderCount() const { return FRenderCount; }
+  TRowRange ChangedRows() const { return FChangedRows; }
   bool Rendered() const { return FRendered; }
   // Frees the rendering; the next read of Bitmap renders again.
   void ReleaseBitmap();
@@ -107,6 +111,11 @@ class TPSDImage {
   TBlendTable FBlendModeBMPFuncs;
   TBlendTable FBlendModeFilterFuncs;
   bool FRendered = false;
+  // The layers the bitmap shows, when it shows them all (see Render).
+  std::vector<TPsdFileLayer*> FDrawn;
+  bool FDrawnValid = false;
+  TRowRange FChangedRows;
+  uint64_t FRenderCount = 0;
 
  private:
   void ReadHeader(TFileStreamBuf& reader);

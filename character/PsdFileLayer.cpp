@@ -619,16 +619,18 @@ bool TPsdFileLayer::RowsIndependent() const {
   return true;
 }
 
-// Hands the layer's bytes row by row for the part of the layer inside
-// picture rows [rows.Begin, rows.End) of a pictureWidth x pictureHeight
-// picture at (left, top): emit(y, x, row) per row, x the picture column of
-// the row's first byte.
+// Hands the layer's bytes row by row for the part of the layer inside the
+// pass's rows and columns of a pictureWidth x pictureHeight picture at
+// (left, top): emit(y, x, row) per row, x the picture column of the row's
+// first byte.
 template <class Emit>
-void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int top, TRowRange rows, Emit emit) {
+void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int top, const TDrawPass& pass, Emit emit) {
+  const TRowRange rows = pass.Rows;
   const int64_t width = FChannels.GetWidth(), height = FChannels.GetHeight();
   const int64_t firstRow = std::max<int64_t>(0, rows.Begin), endRow = std::min<int64_t>(pictureHeight, rows.End);
   const int64_t i0 = std::max<int64_t>(0, firstRow - top), i1 = std::min<int64_t>(height, endRow - top);
-  const int64_t j0 = std::max<int64_t>(0, -int64_t{left}), j1 = std::min<int64_t>(width, int64_t{pictureWidth} - left);
+  const int64_t j0 = std::max<int64_t>({0, -int64_t{left}, int64_t{pass.Left} - left});
+  const int64_t j1 = std::min<int64_t>({width, int64_t{pictureWidth} - left, int64_t{pass.Right} - left});
   if (i0 >= i1 || j0 >= j1) return;
   const int used = UsedChannels();
   TLayerRow row{{}, static_cast<size_t>(j1 - j0)};
@@ -679,7 +681,7 @@ void TPsdFileLayer::DrawRuns(int pictureWidth, int pictureHeight, int left, int 
                              bool opaqueReplaces, Draw draw) {
   // Only a layer whose opaque pixels replace the picture's covers anything.
   if (pass.Marking && (!pass.Cover || !opaqueReplaces)) return;
-  WalkRows(pictureWidth, pictureHeight, left, top, pass.Rows, [&](int y, int x, const TLayerRow& row) {
+  WalkRows(pictureWidth, pictureHeight, left, top, pass, [&](int y, int x, const TLayerRow& row) {
     uint16_t* cover = pass.Cover ? pass.Cover->Row(y) : nullptr;
     if (pass.Marking) {
       MarkBlocks(cover, pass.Layer, static_cast<size_t>(x), row.Bytes[3], row.Count);

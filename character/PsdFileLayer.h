@@ -171,6 +171,8 @@ struct TDrawPass {
   TPsdCover* Cover = nullptr;
   uint16_t Layer = 0;
   bool Marking = false;
+  // Picture columns [Left, Right); only for layers whose rows are independent.
+  int Left = 0, Right = INT32_MAX;
 };
 
 class TPsdFileLayer {
@@ -241,7 +243,7 @@ class TPsdFileLayer {
   void ReadBlendingRanges(TFileStreamBuf& reader, int64_t sectionEnd);
   int UsedChannels() const;
   template <class Emit>
-  void WalkRows(int pictureWidth, int pictureHeight, int left, int top, TRowRange rows, Emit emit);
+  void WalkRows(int pictureWidth, int pictureHeight, int left, int top, const TDrawPass& pass, Emit emit);
   // Runs draw(y, x, row, begin, end, opaque) over the runs of the pass's rows
   // to draw, or marks the cover in a marking pass.
   template <class Draw>

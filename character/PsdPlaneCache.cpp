@@ -78,7 +78,9 @@ bool TPsdPlaneCache::Find(const std::string& fileKey, int index, std::vector<TPs
 }
 
 void TPsdPlaneCache::Add(const std::string& fileKey, int index, const std::vector<TPsdPlane>& planes) {
-  if (fileKey.empty()) return;
+  // A layer without stored planes holds nothing to share.
+  if (fileKey.empty() || std::all_of(planes.begin(), planes.end(), [](const TPsdPlane& p) { return p.empty(); }))
+    return;
   TEntry entry;
   for (const TPsdPlane& plane : planes) entry.push_back({plane.Storage(), plane.Width(), plane.Rows()});
   TStore& store = Store();
@@ -87,11 +89,15 @@ void TPsdPlaneCache::Add(const std::string& fileKey, int index, const std::vecto
   if (store.Entries.size() >= 2 * std::max<size_t>(store.SweptAt, 512)) Sweep(store);
 }
 
-size_t TPsdPlaneCache::HeldLayers() {
+size_t TPsdPlaneCache::HeldLayers(const std::string& fileKey) {
   TStore& store = Store();
   const std::lock_guard<std::mutex> guard(store.Lock);
   Sweep(store);
-  return store.Entries.size();
+  const std::string prefix = fileKey + '|';
+  size_t count = 0;
+  for (auto it = store.Entries.lower_bound(prefix); it != store.Entries.end() && it->first.starts_with(prefix); ++it)
+    ++count;
+  return count;
 }
 
 }  // namespace p2

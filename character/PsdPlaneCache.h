@@ -22,8 +22,8 @@ class TPsdPlaneCache {
   // another picture still holds every one of them.
   static bool Find(const std::string& fileKey, int index, std::vector<TPsdPlane>& planes);
   static void Add(const std::string& fileKey, int index, const std::vector<TPsdPlane>& planes);
-  // Layers whose planes some picture still holds.
-  static size_t HeldLayers();
+  // Layers of the file whose planes some picture still holds.
+  static size_t HeldLayers(const std::string& fileKey);
 };
 
 }  // namespace p2

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "character/PSDImageAviUtl2.h"
+#include "character/PsdFileLayer.h"
 #include "character/ui/PictureFit.h"
 #include "foundation/ui/BitmapQt.h"
 #include "foundation/ui/UiErrorBoundary.h"
@@ -35,15 +36,17 @@ void PaintCheckerboard(QPainter& painter, const QRect& exposed) {
 
 // A copy of the rendering (the picture's own bitmap changes with the next
 // render or load) in `image`, whose memory is written again when the size is
-// the same: fresh memory for a big picture costs more than the copy.
-void CopyRendering(const Bitmap& rendered, QImage& image) {
+// the same: fresh memory for a big picture costs more than the copy. When
+// `image` holds the rendering before, only `rows` changed.
+void CopyRendering(const Bitmap& rendered, QImage& image, TRowRange rows) {
   const QImage source = WrapBitmap(rendered);
   if (image.size() != source.size() || image.format() != source.format()) {
     image = source.copy();
     return;
   }
   const size_t bytes = static_cast<size_t>(std::min(image.bytesPerLine(), source.bytesPerLine()));
-  for (int y = 0; y < source.height(); ++y) std::memcpy(image.scanLine(y), source.constScanLine(y), bytes);
+  const int end = std::min(rows.End, source.height());
+  for (int y = std::max(0, rows.Begin); y < end; ++y) std::memcpy(image.scanLine(y), source.constScanLine(y), bytes);
 }
 
 }  // namespace
@@ -124,13 +127,17 @@ void TFramePSDPreview::RenderNow() {
   if (FPsdImage != nullptr) {
     FPsdImage->Render();
     const Bitmap& rendered = FPsdImage->Bitmap();
+    const bool next = FCopied == FPsdImage && FPsdImage->RenderCount() == FCopiedRender + 1;
     if (rendered.Empty())
       picture = QImage();
     else
-      CopyRendering(rendered, picture);
+      CopyRendering(rendered, picture, next ? FPsdImage->ChangedRows() : TRowRange{0, rendered.Height()});
+    FCopied = FPsdImage;
+    FCopiedRender = FPsdImage->RenderCount();
     flipMode = FPsdImage->FlipMode();
   } else {
     picture = QImage();
+    FCopied = nullptr;
   }
   ++FRenderCount;
   ImagePsd->SetPicture(std::move(picture), flipMode);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <utility>
 
 #include "character/ui/PreviewZoom.h"
@@ -88,6 +89,9 @@ class TFramePSDPreview : public QWidget {
   TPreviewZoom::TState FZoom;
   bool FDrawing = false;
   int FRenderCount = 0;
+  // The picture whose rendering the image holds, and that rendering's number.
+  const TPSDImageAviUtl2* FCopied = nullptr;
+  uint64_t FCopiedRender = 0;
 };
 
 }  // namespace p2
