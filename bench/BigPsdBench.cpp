@@ -197,19 +197,41 @@ void BM_BigOpenAndFirstRender(benchmark::State& state) {
 }
 BENCHMARK(BM_BigOpenAndFirstRender)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(1)->Arg(0)->Iterations(3);
 
-// Rendering again with every plane decoded, as after a click.
+// Rendering the whole picture again with every plane decoded.
 void BM_BigRender(benchmark::State& state) {
   SetPsdRenderThreads(static_cast<int>(state.range(0)));
   TPSDImageAviUtl2 image;
   image.LoadFromFile(BigFile());
   image.Render();
   for (auto _ : state) {
+    image.Invalidate();
     image.Render();
     benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
   }
   SetPsdRenderThreads(0);
 }
 BENCHMARK(BM_BigRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(0);
+
+// Hiding or showing one layer and rendering, as after a click in the tool:
+// only the part under that layer is drawn again.
+void BM_BigSwitchOneLayer(benchmark::State& state) {
+  SetPsdRenderThreads(static_cast<int>(state.range(0)));
+  TPSDImageAviUtl2 image;
+  image.LoadFromFile(BigFile());
+  image.Render();
+  std::vector<TPsdFileLayer*> plain;
+  for (const auto& layer : image.Layers())
+    if (layer->FLayerType == 0) plain.push_back(layer.get());
+  size_t next = 0;
+  for (auto _ : state) {
+    TPsdFileLayer& layer = *plain[(next++ * 37) % plain.size()];
+    layer.SetTreeVisible(!layer.TreeVisible());
+    image.Render();
+    benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
+  }
+  SetPsdRenderThreads(0);
+}
+BENCHMARK(BM_BigSwitchOneLayer)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(0);
 
 // ---- the tool ----
 

@@ -147,12 +147,13 @@ void BM_LoadAndFirstRender(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndFirstRender)->Unit(benchmark::kMillisecond);
 
-// Rendering again, as after any click in the tool.
+// Rendering the whole picture again.
 void BM_Render(benchmark::State& state) {
   TPSDImageAviUtl2 image;
   image.LoadFromFile(PictureFile());
   image.Render();
   for (auto _ : state) {
+    image.Invalidate();
     image.Render();
     benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
   }
@@ -281,6 +282,7 @@ void BM_GimpLikeRender(benchmark::State& state) {
   image.Render();
   const TUsage before = Usage();
   for (auto _ : state) {
+    image.Invalidate();
     image.Render();
     benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
   }

@@ -52,6 +52,7 @@ void CollectDrawnLayers(const TPsdFileTrees& trees, std::vector<TPsdFileLayer*>&
 }
 
 std::atomic<int> gRenderThreads{0};
+std::atomic<uint64_t> gRenderStamps{0};
 constexpr int64_t kDecodeWindowBytes = 16 * 1024;
 // The picture bytes of a band of rows drawn layer after layer.
 constexpr int64_t kBandBytes = 256 * 1024;
@@ -179,12 +180,14 @@ TDrawPass LayerArea(const TPsdFileLayer& layer, int width, int height) {
   return area;
 }
 
-// The part where drawing `now` can differ from drawing `before`: the
-// rectangle around the layers only one of them draws, when the layers both
-// draw keep their order (each pixel elsewhere sees the same layers in the
-// same order). The whole picture when the order changed.
-TDrawPass AreaToRedraw(const std::vector<TPsdFileLayer*>& before, const std::vector<TPsdFileLayer*>& now, int width,
-                       int height) {
+// The parts where drawing `now` can differ from drawing `before`: the
+// rectangles of the layers only one of them draws, when the layers both draw
+// keep their order (each pixel elsewhere sees the same layers in the same
+// order); one rectangle around them when there are many. The whole picture
+// when the order changed.
+std::vector<TDrawPass> AreasToRedraw(const std::vector<TPsdFileLayer*>& before, const std::vector<TPsdFileLayer*>& now,
+                                     int width, int height) {
+  constexpr size_t kMaxAreas = 4;
   std::vector<TPsdFileLayer*> a = before, b = now, changed;
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
@@ -195,18 +198,20 @@ TDrawPass AreaToRedraw(const std::vector<TPsdFileLayer*>& before, const std::vec
       if (!std::binary_search(changed.begin(), changed.end(), layer)) rest.push_back(layer);
     return rest;
   };
-  TDrawPass whole{{0, height}, nullptr, 0, false, 0, width};
-  if (kept(before) != kept(now)) return whole;
-  TDrawPass area{{height, 0}, nullptr, 0, false, width, 0};
+  if (kept(before) != kept(now)) return {TDrawPass{{0, height}, nullptr, 0, false, 0, width}};
+  std::vector<TDrawPass> areas;
   for (TPsdFileLayer* layer : changed) {
     const TDrawPass own = LayerArea(*layer, width, height);
-    if (own.Rows.Begin >= own.Rows.End || own.Left >= own.Right) continue;
-    area.Rows = {std::min(area.Rows.Begin, own.Rows.Begin), std::max(area.Rows.End, own.Rows.End)};
-    area.Left = std::min(area.Left, own.Left);
-    area.Right = std::max(area.Right, own.Right);
+    if (own.Rows.Begin < own.Rows.End && own.Left < own.Right) areas.push_back(own);
   }
-  if (area.Rows.Begin >= area.Rows.End) return TDrawPass{{0, 0}, nullptr, 0, false, 0, 0};
-  return area;
+  if (areas.size() <= kMaxAreas) return areas;
+  TDrawPass around = areas.front();
+  for (const TDrawPass& area : areas) {
+    around.Rows = {std::min(around.Rows.Begin, area.Rows.Begin), std::max(around.Rows.End, area.Rows.End)};
+    around.Left = std::min(around.Left, area.Left);
+    around.Right = std::max(around.Right, area.Right);
+  }
+  return {around};
 }
 
 void CollectPostOrder(const TPsdFileTrees& trees, TPsdFileTreeExs& list) {
@@ -442,31 +447,46 @@ void TPSDImage::Render() {
   if (shown) CollectDrawnLayers(FTrees, layers);
   const bool again = FDrawnValid && FBitmap.Width() == FWidth && FBitmap.Height() == FHeight;
   FDrawnValid = false;
-  ++FRenderCount;
+  FPreviousRenderStamp = FRenderStamp;
+  FRenderStamp = ++gRenderStamps;
   const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, FFileKey, layers);
   // The layers below the first that failed are drawn, then it throws.
   const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
-  // After a rendering of this picture only the part whose layers changed is
-  // drawn again (a layer whose bytes carry from pixel to pixel draws whole).
-  TDrawPass area{{0, FHeight}, nullptr, 0, false, 0, FWidth};
-  if (again && failed == errors.end() &&
-      std::all_of(layers.begin(), layers.end(), [](TPsdFileLayer* l) { return l->RowsIndependent(); }))
-    area = AreaToRedraw(FDrawn, layers, FWidth, FHeight);
-  else
+  // After a rendering of this picture only the parts whose layers changed
+  // are drawn again (a layer whose bytes carry from pixel to pixel draws
+  // whole). Each part is cleared and drawn before the next, so parts may
+  // overlap.
+  std::vector<TDrawPass> areas;
+  const bool partly = again && failed == errors.end() &&
+                      std::all_of(layers.begin(), layers.end(), [](TPsdFileLayer* l) { return l->RowsIndependent(); });
+  if (partly) {
+    areas = AreasToRedraw(FDrawn, layers, FWidth, FHeight);
+  } else {
     ResetBitmap(FBitmap, FWidth, FHeight, kPsdBackground);
-  FChangedRows = area.Rows;
-  for (int y = area.Rows.Begin; y < area.Rows.End; ++y)
-    std::fill(PixelRow(FBitmap, y) + area.Left, PixelRow(FBitmap, y) + area.Right, kPsdBackground);
+    areas = {TDrawPass{{0, FHeight}, nullptr, 0, false, 0, FWidth}};
+  }
   layers.resize(static_cast<size_t>(failed - errors.begin()));
-  if (area.Rows.Begin < area.Rows.End && area.Left < area.Right)
-    DrawLayers(layers, FWidth, area, [this](TPsdFileLayer& layer, const TDrawPass& pass) {
-      if (layer.FChannels.Count() == 0) return;
-      layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop, pass);
-    });
+  DrawAreas(layers, areas, partly);
   if (failed != errors.end()) std::rethrow_exception(*failed);
   FDrawn = std::move(layers);
   FDrawnValid = true;
   if (shown) FRendered = true;
+}
+
+void TPSDImage::DrawAreas(const std::vector<TPsdFileLayer*>& layers, const std::vector<TDrawPass>& areas, bool clear) {
+  FChangedRows = {FHeight, 0};
+  for (const TDrawPass& area : areas)
+    FChangedRows = {std::min(FChangedRows.Begin, area.Rows.Begin), std::max(FChangedRows.End, area.Rows.End)};
+  if (FChangedRows.Begin >= FChangedRows.End) FChangedRows = {0, 0};
+  for (const TDrawPass& area : areas) {
+    if (area.Rows.Begin >= area.Rows.End || area.Left >= area.Right) continue;
+    for (int y = area.Rows.Begin; clear && y < area.Rows.End; ++y)
+      std::fill(PixelRow(FBitmap, y) + area.Left, PixelRow(FBitmap, y) + area.Right, kPsdBackground);
+    DrawLayers(layers, FWidth, area, [this](TPsdFileLayer& layer, const TDrawPass& pass) {
+      if (layer.FChannels.Count() == 0) return;
+      layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop, pass);
+    });
+  }
 }
 
 void TPSDImage::RenderTrees(const TPsdFileTrees& trees, const TDrawLayer& draw) {

@@ -62,8 +62,10 @@ class TPSDImage {
   // the file no longer exists). After a rendering of the same picture, only
   // the rows of the layers shown or hidden since are drawn again.
   void Render();
-  // Renderings into the bitmap so far, and the rows the last one drew.
-  uint64_t RenderCount() const { return FRenderCount; }
+  // The last rendering into the bitmap and the one before it, numbered
+  // across all pictures, and the rows the last one drew.
+  uint64_t RenderStamp() const { return FRenderStamp; }
+  uint64_t PreviousRenderStamp() const { return FPreviousRenderStamp; }
   TRowRange ChangedRows() const { return FChangedRows; }
   bool Rendered() const { return FRendered; }
   // Frees the rendering; the next read of Bitmap renders again.
@@ -115,9 +117,12 @@ class TPSDImage {
   std::vector<TPsdFileLayer*> FDrawn;
   bool FDrawnValid = false;
   TRowRange FChangedRows;
-  uint64_t FRenderCount = 0;
+  uint64_t FRenderStamp = 0, FPreviousRenderStamp = 0;
 
  private:
+  // Draws the layers into the bitmap, each area after the one before,
+  // cleared first with `clear`.
+  void DrawAreas(const std::vector<TPsdFileLayer*>& layers, const std::vector<TDrawPass>& areas, bool clear);
   void ReadHeader(TFileStreamBuf& reader);
   void ReadLayerInfo(TFileStreamBuf& reader);
   void BuildTreeLevel(int& cursor, TPsdFileTrees& trees, const std::vector<TPsdFileTree*>& owners, int level,

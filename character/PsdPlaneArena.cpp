@@ -8,6 +8,7 @@ namespace p2 {
 namespace {
 
 constexpr int64_t kHugePage = int64_t{2} << 20;
+constexpr int64_t kPage = 4096;
 // Planes start on cache lines.
 constexpr int64_t kAlign = 64;
 
@@ -16,8 +17,10 @@ int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step 
 }  // namespace
 
 std::shared_ptr<TPsdPlaneArena> TPsdPlaneArena::Map(int64_t bytes) {
-  if (bytes <= 0) return nullptr;
-  const int64_t size = RoundUp(bytes, kHugePage);
+  if (bytes < kMinBytes) return nullptr;
+  // Huge pages only for whole huge pages inside the mapping: its end takes
+  // small ones.
+  const int64_t size = RoundUp(bytes, kPage);
   // A huge page more, so that the mapping can start on a huge page.
   void* raw = mmap(nullptr, static_cast<size_t>(size + kHugePage), PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

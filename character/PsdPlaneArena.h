@@ -12,8 +12,10 @@ namespace p2 {
 
 class TPsdPlaneArena {
  public:
-  // A mapping of at least `bytes`; null for no bytes or when the system
-  // refuses it (the planes then take memory of their own).
+  // Below this the heap serves the planes as well.
+  static constexpr int64_t kMinBytes = int64_t{8} << 20;
+  // A mapping of at least `bytes`; null for fewer than kMinBytes or when the
+  // system refuses it (the planes then take memory of their own).
   static std::shared_ptr<TPsdPlaneArena> Map(int64_t bytes);
   ~TPsdPlaneArena();
   TPsdPlaneArena(const TPsdPlaneArena&) = delete;

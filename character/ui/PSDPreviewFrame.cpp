@@ -122,22 +122,22 @@ void TFramePSDPreview::RenderNow() {
     bool& Flag;
     ~TDrawingReset() { Flag = false; }
   } reset{FDrawing};
-  QImage picture = ImagePsd->TakePicture();
+  QImage picture;
   int flipMode = 0;
   if (FPsdImage != nullptr) {
     FPsdImage->Render();
+    // The last picture's memory, once the rendering has not failed.
+    picture = ImagePsd->TakePicture();
     const Bitmap& rendered = FPsdImage->Bitmap();
-    const bool next = FCopied == FPsdImage && FPsdImage->RenderCount() == FCopiedRender + 1;
+    const bool next = FCopiedRender != 0 && FPsdImage->PreviousRenderStamp() == FCopiedRender;
     if (rendered.Empty())
       picture = QImage();
     else
       CopyRendering(rendered, picture, next ? FPsdImage->ChangedRows() : TRowRange{0, rendered.Height()});
-    FCopied = FPsdImage;
-    FCopiedRender = FPsdImage->RenderCount();
+    FCopiedRender = FPsdImage->RenderStamp();
     flipMode = FPsdImage->FlipMode();
   } else {
-    picture = QImage();
-    FCopied = nullptr;
+    FCopiedRender = 0;
   }
   ++FRenderCount;
   ImagePsd->SetPicture(std::move(picture), flipMode);

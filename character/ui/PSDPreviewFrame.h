@@ -89,8 +89,7 @@ class TFramePSDPreview : public QWidget {
   TPreviewZoom::TState FZoom;
   bool FDrawing = false;
   int FRenderCount = 0;
-  // The picture whose rendering the image holds, and that rendering's number.
-  const TPSDImageAviUtl2* FCopied = nullptr;
+  // The rendering the image holds a copy of (see TPSDImage::RenderStamp).
   uint64_t FCopiedRender = 0;
 };
 
