@@ -315,9 +315,13 @@ TEST_F(PsdRender, RenderingAgainDrawsOnlyWhatChangedAndTheSamePicture) {
   int partial = 0;
   for (int step = 0; step < 40; ++step) {
     SCOPED_TRACE(step);
-    seed = seed * 1103515245u + 12345u;
-    TPsdFileTree* node = nodes[(seed >> 8) % nodes.size()];
-    node->SetVisible(!node->FVisible);
+    // One, two or three switches (groups switch five layers), drawn apart
+    // when they overlap too.
+    for (int k = 0; k <= step % 3; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      TPsdFileTree* node = nodes[(seed >> 8) % nodes.size()];
+      node->SetVisible(!node->FVisible);
+    }
     image.Render();
     const TRowRange rows = image.ChangedRows();
     if (rows.End - rows.Begin < kHeight) ++partial;

@@ -109,14 +109,14 @@ TEST(PsdPlaneSharing, TheLayersOfABigRenderingShareOneMappingThatGoesWithThem) {
   TPsdBuilder builder;
   builder.Width = 1600;
   builder.Height = 1600;
-  builder.Layers = TopDown({SolidLayer("top", 100, 0, 1500, 1500, 0x80FF0000), SolidLayer("bottom", 0, 0, 1500, 1500, 0xFF0000FF)});
+  builder.Layers = TopDown({SolidLayer("top", 100, 0, 1500, 1500, 0xFFFF0000), SolidLayer("bottom", 0, 0, 1500, 1500, 0xFF0000FF)});
   const auto file = dir.Save(builder);
   const std::string key = TPsdPlaneCache::FileKey(file);
   {
     TPSDImageAviUtl2 image;
     image.LoadFromFile(file);
     EXPECT_EQ(image.Bitmap().Pixel(50, 50), 0xFF0000FFu);
-    EXPECT_EQ(image.Bitmap().Pixel(1550, 50), 0x80FF0000u);
+    EXPECT_EQ(image.Bitmap().Pixel(1550, 50), 0xFFFF0000u);
     EXPECT_EQ(image.Bitmap().Pixel(1550, 1550), W);
     // Eight planes of 2.25 MB in one mapping.
     EXPECT_EQ(image.Layers()[0]->FChannels[0]->FImage.Storage().use_count(), 8);
