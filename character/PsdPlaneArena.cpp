@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace p2 {
 namespace {
@@ -13,6 +14,8 @@ constexpr int64_t kPage = 4096;
 constexpr int64_t kAlign = 64;
 
 int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step * step; }
+
+std::atomic<int64_t> gMappedBytes{0};
 
 }  // namespace
 
@@ -32,12 +35,16 @@ std::shared_ptr<TPsdPlaneArena> TPsdPlaneArena::Map(int64_t bytes) {
   if (tail > 0) munmap(base + size, static_cast<size_t>(tail));
   // Only a hint: without huge pages the mapping works the same.
   madvise(base, static_cast<size_t>(size), MADV_HUGEPAGE);
+  gMappedBytes += size;
   return std::shared_ptr<TPsdPlaneArena>(new TPsdPlaneArena(base, size));
 }
 
 TPsdPlaneArena::~TPsdPlaneArena() {
   if (FBase != nullptr) munmap(FBase, static_cast<size_t>(FSize));
+  gMappedBytes -= FSize;
 }
+
+int64_t TPsdPlaneArena::MappedBytes() { return gMappedBytes.load(); }
 
 std::shared_ptr<uint8_t> TPsdPlaneArena::Take(const std::shared_ptr<TPsdPlaneArena>& arena, int64_t bytes) {
   if (!arena || bytes <= 0 || bytes > arena->FSize - arena->FUsed) return nullptr;

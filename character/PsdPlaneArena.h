@@ -24,6 +24,8 @@ class TPsdPlaneArena {
   // The next `bytes` of `arena`, not initialised, as a pointer that keeps
   // the mapping; null when they do not fit. Not for several threads at once.
   static std::shared_ptr<uint8_t> Take(const std::shared_ptr<TPsdPlaneArena>& arena, int64_t bytes);
+  // The bytes of every mapping alive (the heap does not count them).
+  static int64_t MappedBytes();
 
  private:
   TPsdPlaneArena(uint8_t* base, int64_t size) : FBase(base), FSize(size) {}
