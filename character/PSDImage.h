@@ -60,7 +60,7 @@ class TPSDImage {
   const p2::Bitmap& Bitmap();
   // Renders the visible layers into the bitmap (white and transparent when
   // the file no longer exists). After a rendering of the same picture, only
-  // the rows of the layers shown or hidden since are drawn again.
+  // the rectangles of the layers shown or hidden since are drawn again.
   void Render();
   // The last rendering into the bitmap and the one before it, numbered
   // across all pictures, and the rows the last one drew.
