@@ -50,7 +50,7 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
   PutBE32(out, static_cast<uint32_t>(data.size()));
   const std::string body = type + data;
   out += body;
-  PutBE32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+  PutBE32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 // 16384 x 16384, one bit per pixel, a few bytes of image data and a 32 KB text chunk.
@@ -112,9 +112,10 @@ void WriteLargePng(const fs::path& file) {
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {
       const int grain = (x * 7 + y * 13) % 5;
-      row[x * 3] = static_cast<png_byte>(x / 47 + grain);
-      row[x * 3 + 1] = static_cast<png_byte>(y / 47 + grain);
-      row[x * 3 + 2] = static_cast<png_byte>((x + y) / 94);
+      const auto at = static_cast<size_t>(x) * 3;
+      row[at] = static_cast<png_byte>(x / 47 + grain);
+      row[at + 1] = static_cast<png_byte>(y / 47 + grain);
+      row[at + 2] = static_cast<png_byte>((x + y) / 94);
     }
     png_write_row(png, row.data());
   }
@@ -145,7 +146,7 @@ class TPictureFolders {
     const fs::path many = Folder("many");
     Bitmap picture(160, 120);
     for (int i = 0; i < 5000; ++i) {
-      picture.Fill(0xFF000000u | static_cast<TColor32>(i * 2654435761u & 0xFFFFFF));
+      picture.Fill(0xFF000000u | static_cast<TColor32>(static_cast<uint32_t>(i) * 2654435761u & 0xFFFFFF));
       const std::string name = "shot" + std::to_string(i);
       if (i % 4 == 0)
         WriteFileAtomic(many / (name + ".jpg"), EncodeJpeg(picture));
@@ -203,7 +204,7 @@ void ShowFolder(benchmark::State& state, const std::string& name) {
       view.Cache().ClearCache();
     }
     state.counters["peak_MB"] = PeakMegabytes();
-    state.counters["seconds"] = timer.elapsed() / 1000.0;
+    state.counters["seconds"] = static_cast<double>(timer.elapsed()) / 1000.0;
   }
 }
 

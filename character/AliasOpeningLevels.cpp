@@ -11,8 +11,9 @@ constexpr const char* kLevelKeys[] = {"閉じ", "ほぼ閉じ", "半開き", "�
 // After a copy the next index is skipped, so a part moves one level per pass.
 void SpreadDown(TOpeningLevels& l) {
   for (int i = 4; i >= 1; --i) {
-    if (l[i] != 0 && l[i - 1] == 0) {
-      l[i - 1] = l[i];
+    const auto at = static_cast<size_t>(i);
+    if (l[at] != 0 && l[at - 1] == 0) {
+      l[at - 1] = l[at];
       --i;
     }
   }
@@ -20,8 +21,9 @@ void SpreadDown(TOpeningLevels& l) {
 
 void SpreadUp(TOpeningLevels& l) {
   for (int i = 0; i <= 3; ++i) {
-    if (l[i] != 0 && l[i + 1] == 0) {
-      l[i + 1] = l[i];
+    const auto at = static_cast<size_t>(i);
+    if (l[at] != 0 && l[at + 1] == 0) {
+      l[at + 1] = l[at];
       ++i;
     }
   }

@@ -1,6 +1,17 @@
 # Shared build rules of the project.
 
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Third-party headers (Qt, GoogleTest, pkg-config packages) come in as system
+# includes, so these apply to the project's own code only.
+option(P2_WERROR "Treat compiler warnings as errors" ON)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wshadow -Wconversion -Wsign-conversion)
+if(P2_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 sees overlapping copies inside libstdc++'s inlined std::string
+  # concatenation in optimised builds; which lines it blames depends on inlining.
+  add_compile_options(-Wno-restrict)
+endif()
 add_link_options(-Wl,--as-needed)
 
 if(P2_SANITIZE)

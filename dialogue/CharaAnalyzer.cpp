@@ -138,7 +138,7 @@ int HexDigit(char c) {
 TColor ColorFromHexText(const std::string& text) {
   if (text.size() != 7 || text[0] != '#') return 0;
   int channels[3];
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     const int hi = HexDigit(text[1 + 2 * i]), lo = HexDigit(text[2 + 2 * i]);
     if (hi < 0 || lo < 0) return 0;
     channels[i] = hi * 16 + lo;

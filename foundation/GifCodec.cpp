@@ -218,8 +218,9 @@ TPalette FixedPalette(const Bitmap& bitmap) {
         palette.colors.push_back({static_cast<GifByteType>(r * 255 / 5), static_cast<GifByteType>(g * 255 / 6),
                                   static_cast<GifByteType>(b * 255 / 5)});
   IndexPixels(bitmap, palette, [](TColor32 rgb) {
-    const int r = (((rgb >> 16) & 0xFF) * 5 + 127) / 255, g = (((rgb >> 8) & 0xFF) * 6 + 127) / 255,
-              b = ((rgb & 0xFF) * 5 + 127) / 255;
+    const int r = static_cast<int>((((rgb >> 16) & 0xFF) * 5 + 127) / 255),
+              g = static_cast<int>((((rgb >> 8) & 0xFF) * 6 + 127) / 255),
+              b = static_cast<int>(((rgb & 0xFF) * 5 + 127) / 255);
     return 1 + (r * 7 + g) * 6 + b;
   });
   return palette;

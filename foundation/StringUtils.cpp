@@ -103,7 +103,7 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
     char* dst = buffer;
     size_t room = sizeof buffer;
     const size_t rc = iconv(cd, &src, &left, &dst, &room);
-    out.append(buffer, dst - buffer);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
     if (rc != static_cast<size_t>(-1)) break;
     if (errno == E2BIG) continue;
     out += replacement;

@@ -93,7 +93,7 @@ int32_t TInputDriver::ReadFrame(int32_t frame, Bitmap& bitmap, std::string* erro
     ReportHostFailure(error, e.what());
     return 0;
   }
-  std::vector<uint8_t> buffer(static_cast<size_t>(width) * height * 4);
+  std::vector<uint8_t> buffer(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   const int32_t bytes = FTable->func_read_video(FHandle, frame, buffer.data());
   if (bytes <= 0 || static_cast<size_t>(bytes) > buffer.size()) {
     ReportHostFailure(error, "入力プラグインが " + std::to_string(bytes) + " バイト書きました");
@@ -103,7 +103,7 @@ int32_t TInputDriver::ReadFrame(int32_t frame, Bitmap& bitmap, std::string* erro
   const bool bottomUp = format.biHeight > 0;
   for (int y = 0; y < height; ++y) {
     const int source = bottomUp ? height - 1 - y : y;
-    std::memcpy(bitmap.Scanline(y), buffer.data() + static_cast<size_t>(source) * width * 4,
+    std::memcpy(bitmap.Scanline(y), buffer.data() + static_cast<size_t>(source) * static_cast<size_t>(width) * 4,
                 static_cast<size_t>(width) * 4);
   }
   return bytes;

@@ -16,7 +16,7 @@ int64_t SlotAreaSize(int32_t maxLines, int32_t maxLen) {
 }
 
 size_t SlotOffset(int32_t maxLen, int32_t index) {
-  return kCountBytes + static_cast<size_t>(index) * maxLen * kUnitBytes;
+  return kCountBytes + static_cast<size_t>(index) * static_cast<size_t>(maxLen) * kUnitBytes;
 }
 
 int32_t ReadSlotCount(const uint8_t* area, int32_t maxLines) {

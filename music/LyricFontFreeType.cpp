@@ -200,7 +200,7 @@ class TFreeTypeRasterizer : public TLyricTextRasterizer {
           glyph.Top = face->glyph->bitmap_top;
           glyph.Width = static_cast<int>(bitmap.width);
           glyph.Height = static_cast<int>(bitmap.rows);
-          glyph.Coverage.resize(static_cast<size_t>(glyph.Width) * glyph.Height);
+          glyph.Coverage.resize(static_cast<size_t>(glyph.Width) * static_cast<size_t>(glyph.Height));
           for (int y = 0; y < glyph.Height; ++y)
             std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch, glyph.Width,
                         glyph.Coverage.begin() + static_cast<ptrdiff_t>(y) * glyph.Width);
@@ -218,8 +218,8 @@ class TFreeTypeRasterizer : public TLyricTextRasterizer {
       for (int x = 0; x < glyph.Width; ++x) {
         const int mx = left + x;
         if (mx < 0 || mx >= mask.Width) continue;
-        uint8_t& cell = mask.Coverage[static_cast<size_t>(my) * mask.Width + mx];
-        cell = std::max(cell, glyph.Coverage[static_cast<size_t>(y) * glyph.Width + x]);
+        uint8_t& cell = mask.Coverage[static_cast<size_t>(my) * static_cast<size_t>(mask.Width) + static_cast<size_t>(mx)];
+        cell = std::max(cell, glyph.Coverage[static_cast<size_t>(y) * static_cast<size_t>(glyph.Width) + static_cast<size_t>(x)]);
       }
     }
   }

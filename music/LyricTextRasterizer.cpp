@@ -28,7 +28,7 @@ TRasterState& State() {
   return state;
 }
 
-size_t BytesOf(const Bitmap& bitmap) { return static_cast<size_t>(bitmap.Stride()) * bitmap.Height(); }
+size_t BytesOf(const Bitmap& bitmap) { return static_cast<size_t>(bitmap.Stride()) * static_cast<size_t>(bitmap.Height()); }
 
 void DropUnusedBitmaps(TRasterState& state) {
   for (auto it = state.Bitmaps.begin(); it != state.Bitmaps.end();) {
@@ -52,7 +52,7 @@ std::shared_ptr<Bitmap> ColourMask(const TLyricTextMask& mask, TColor32 ink) {
                              static_cast<uint8_t>(ink >> 16)};
   for (int y = 0; y < mask.Height; ++y) {
     uint8_t* row = bitmap->Scanline(y);
-    const uint8_t* cover = mask.Coverage.data() + static_cast<size_t>(y) * mask.Width;
+    const uint8_t* cover = mask.Coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(mask.Width);
     for (int x = 0; x < mask.Width; ++x) {
       if (cover[x] == 0) continue;
       for (int c = 0; c < 3; ++c) row[x * 4 + c] = Mix(1, inkBgr[c], cover[x]);

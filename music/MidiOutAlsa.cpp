@@ -84,11 +84,14 @@ void TMidiOutAlsa::Reset() {
 
 void TMidiOutAlsa::ShortMsg(uint32_t message) {
   if (!FSeq || !FConnected) return;
-  const int channel = message & 0x0F;
-  const int data1 = (message >> 8) & 0x7F;
-  const int data2 = (message >> 16) & 0x7F;
+  const auto channel = static_cast<uint8_t>(message & 0x0F);
+  const auto data1 = static_cast<uint8_t>((message >> 8) & 0x7F);
+  const auto data2 = static_cast<uint8_t>((message >> 16) & 0x7F);
   snd_seq_event_t ev;
   snd_seq_ev_clear(&ev);
+  // The ALSA setters clear the length bits with a negative int mask.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
   switch ((message >> 4) & 0x0F) {
     case 0x8: snd_seq_ev_set_noteoff(&ev, channel, data1, data2); break;
     case 0x9: snd_seq_ev_set_noteon(&ev, channel, data1, data2); break;
@@ -96,7 +99,8 @@ void TMidiOutAlsa::ShortMsg(uint32_t message) {
     case 0xC: snd_seq_ev_set_pgmchange(&ev, channel, data1); break;
     default: return;
   }
-  snd_seq_ev_set_source(&ev, FPort);
+#pragma GCC diagnostic pop
+  snd_seq_ev_set_source(&ev, static_cast<unsigned char>(FPort));
   snd_seq_ev_set_subs(&ev);
   snd_seq_ev_set_direct(&ev);
   snd_seq_event_output_direct(FSeq, &ev);

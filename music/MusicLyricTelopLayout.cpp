@@ -64,7 +64,7 @@ int TMusicLyricTelopLayout::GetAutoKeyTopFromVisibleNotes() const {
       keys.push_back(note->Key);
   if (keys.empty()) return FKeyPosition;
   // Centred on the median key, so a stray note far from the melody does not pull the view.
-  std::nth_element(keys.begin(), keys.begin() + (keys.size() - 1) / 2, keys.end());
+  std::nth_element(keys.begin(), keys.begin() + static_cast<ptrdiff_t>((keys.size() - 1) / 2), keys.end());
   const int middle = keys[(keys.size() - 1) / 2];
   int lo = 127, hi = 0;
   for (int key : keys)

@@ -34,9 +34,9 @@ void TSerifScenarioListView::SelectRow(int index) {
   SetSelected(index, true);
 }
 
-void TSerifScenarioListView::AddDataRow(void* data, const std::string& first, const std::string& second) {
+void TSerifScenarioListView::AddDataRow(void* rowData, const std::string& first, const std::string& second) {
   const int row = AddItem(first);
-  Item(row).Data = data;
+  Item(row).Data = rowData;
   SetCells(1, row, second);
 }
 

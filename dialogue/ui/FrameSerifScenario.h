@@ -25,7 +25,7 @@ class TSerifScenarioListView : public TListViewEx {
   TShortcutAction& Shortcuts() { return FShortcuts; }
   // Selects and focuses row `index` (clamped to the rows); none when empty.
   void SelectRow(int index);
-  void AddDataRow(void* data, const std::string& first, const std::string& second);
+  void AddDataRow(void* rowData, const std::string& first, const std::string& second);
 
  protected:
   virtual TColor RowColor(int index) const = 0;

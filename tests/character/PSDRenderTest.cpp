@@ -249,12 +249,12 @@ TEST_F(PsdRender, PicturesAreTheSameWhateverTheThreadCount) {
     SetPsdRenderThreads(threads);
     Result result;
     for (size_t k = 0; k < builders.size(); ++k) {
-      const auto file = dir.Save(builders[k], "p" + std::to_string(k) + ".psd");
-      TPSDImageAviUtl2Filter picture;
-      picture.LoadFromFile(file);
-      result.bitmaps.push_back(picture.Bitmap());
+      const auto saved = dir.Save(builders[k], "p" + std::to_string(k) + ".psd");
+      TPSDImageAviUtl2Filter loaded;
+      loaded.LoadFromFile(saved);
+      result.bitmaps.push_back(loaded.Bitmap());
       TPSDImageAviUtl2Filter buffered;
-      buffered.LoadFromFile(file);
+      buffered.LoadFromFile(saved);
       result.buffers.emplace_back(kWidth * kHeight * 4, 0);
       buffered.RenderAviUtlFilter(result.buffers.back().data());
     }
@@ -380,7 +380,7 @@ TEST(PsdDraw, EveryPixelIsThePixelFunctionsResult) {
         top.push_back(uint32_t{alpha} << 24 | ((x * 53 + static_cast<uint32_t>(y) * 97) * 0x10307u & 0xFFFFFF));
       }
   ASSERT_EQ(top.size(), runs.size() * kLayerWidth);
-  for (int x = 0; x < kLayerWidth; ++x) top[3 * kLayerWidth + static_cast<size_t>(x)] |= (x > 60 ? x * 4 : 0) << 24;
+  for (int x = 0; x < kLayerWidth; ++x) top[3 * kLayerWidth + static_cast<size_t>(x)] |= static_cast<uint32_t>(x > 60 ? x * 4 : 0) << 24;
   std::vector<uint32_t> base;
   const uint32_t baseAlpha[] = {255, 0, 128, 1, 254, 255, 255};
   for (int i = 0; i < kWidth * height; ++i)
@@ -389,7 +389,7 @@ TEST(PsdDraw, EveryPixelIsThePixelFunctionsResult) {
   TPsdTempDir dir;
   const char* const keys[] = {"norm", "mul ", "scrn", "lddg", "lbrn", "over", "diss", "pass", "abcd"};
   for (const char* key : keys)
-    for (uint8_t opacity : {0, 1, 128, 254, 255})
+    for (uint8_t opacity : std::initializer_list<uint8_t>{0, 1, 128, 254, 255})
       for (int mask : {0, 1, 2}) {  // none, listed last, listed first
         SCOPED_TRACE(::testing::Message() << key << ", opacity " << int{opacity} << ", mask " << mask);
         TPsdLayerSpec layer = PixelLayer("top", kLeft, 0, kLayerWidth, static_cast<int>(runs.size()), top, opacity % 2);

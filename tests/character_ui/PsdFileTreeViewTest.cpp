@@ -185,7 +185,7 @@ TEST_F(TreeView, ALayerWithAMaskGetsAWhitePicture) {
   TPsdBuilder builder;
   builder.Width = builder.Height = 8;
   TPsdLayerSpec masked = SolidLayer("masked", 0, 0, 8, 8, 0xFF0000FF);
-  masked.Channels.push_back({-2, std::vector<uint8_t>(64, 255)});
+  masked.Channels.push_back({-2, std::vector<uint8_t>(64, 255), 0, std::nullopt});
   masked.MaskLength = 20;
   masked.MaskRight = masked.MaskBottom = 8;
   builder.Layers = {masked};

@@ -21,8 +21,8 @@ class TTextRecorder : public QPaintEngine {
   TTextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }
-  void updateState(const QPaintEngineState& state) override {
-    if (state.state() & DirtyTransform) FTransform = state.transform();
+  void updateState(const QPaintEngineState& newState) override {
+    if (newState.state() & DirtyTransform) FTransform = newState.transform();
   }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}

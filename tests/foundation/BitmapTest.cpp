@@ -175,12 +175,12 @@ namespace {
 // A real PNG whose IHDR claims another size (CRC fixed up).
 std::string PngWithSize(uint32_t width, uint32_t height) {
   std::string png = EncodePng(MakeSample());
-  for (int i = 0; i < 4; ++i) {
+  for (size_t i = 0; i < 4; ++i) {
     png[16 + i] = static_cast<char>(width >> (8 * (3 - i)));
     png[20 + i] = static_cast<char>(height >> (8 * (3 - i)));
   }
   const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
-  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (8 * (3 - i)));
+  for (size_t i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (8 * (3 - i)));
   return png;
 }
 

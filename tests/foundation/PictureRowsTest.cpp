@@ -47,7 +47,7 @@ std::string MakePng(const TPngKind& kind, int width, int height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, AppendToString, nullptr);
-  png_set_IHDR(png, info, width, height, kind.depth, kind.colourType,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kind.depth, kind.colourType,
                kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   const bool palette = kind.colourType == PNG_COLOR_TYPE_PALETTE;
@@ -64,24 +64,27 @@ std::string MakePng(const TPngKind& kind, int width, int height) {
   if (kind.depth == 16) png_set_swap(png);  // rows are written in this machine's order
   const int channels = png_get_channels(png, info);
   const int max = palette ? 31 : (1 << kind.depth) - 1;
-  std::vector<std::vector<uint16_t>> rows(height);
-  std::vector<std::vector<png_byte>> bytes(height);
+  const auto depth = static_cast<size_t>(kind.depth);
+  std::vector<std::vector<uint16_t>> rows(static_cast<size_t>(height));
+  std::vector<std::vector<png_byte>> bytes(static_cast<size_t>(height));
   std::vector<png_bytep> pointers;
   for (int y = 0; y < height; ++y) {
+    std::vector<uint16_t>& row = rows[static_cast<size_t>(y)];
+    std::vector<png_byte>& packed = bytes[static_cast<size_t>(y)];
     for (int x = 0; x < width; ++x)
       for (int c = 0; c < channels; ++c) {
         const int alphaChannel = (kind.colourType & PNG_COLOR_MASK_ALPHA) && c == channels - 1;
-        rows[y].push_back(static_cast<uint16_t>(Sample(x, y, alphaChannel ? 3 : c, max)));
+        row.push_back(static_cast<uint16_t>(Sample(x, y, alphaChannel ? 3 : c, max)));
       }
-    if (kind.depth == 16) {
-      bytes[y].resize(rows[y].size() * 2);
-      std::memcpy(bytes[y].data(), rows[y].data(), bytes[y].size());
+    if (depth == 16) {
+      packed.resize(row.size() * 2);
+      std::memcpy(packed.data(), row.data(), packed.size());
     } else {
-      bytes[y].assign((rows[y].size() * kind.depth + 7) / 8, 0);
-      for (size_t i = 0; i < rows[y].size(); ++i)
-        bytes[y][i * kind.depth / 8] |= static_cast<png_byte>(rows[y][i] << (8 - kind.depth - i * kind.depth % 8));
+      packed.assign((row.size() * depth + 7) / 8, 0);
+      for (size_t i = 0; i < row.size(); ++i)
+        packed[i * depth / 8] |= static_cast<png_byte>(row[i] << (8 - depth - i * depth % 8));
     }
-    pointers.push_back(bytes[y].data());
+    pointers.push_back(packed.data());
   }
   png_write_image(png, pointers.data());
   png_write_end(png, info);

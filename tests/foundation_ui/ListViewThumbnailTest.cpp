@@ -233,9 +233,10 @@ TEST_F(ThumbnailListTest, IconViewPutsPicturesOnARegularGridAndFramesTheSelected
   std::vector<QRect> rects;
   for (int row = 0; row < 3; ++row) rects.push_back(list.ItemRect(row));
   for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(rects[row].size(), QSize(cell.Width, cell.Height)) << row;
-    EXPECT_EQ(rects[row].left(), rects[0].left() + row * cell.Width) << row;
-    EXPECT_EQ(rects[row].top(), rects[0].top()) << row;
+    const QRect& rect = rects[static_cast<size_t>(row)];
+    EXPECT_EQ(rect.size(), QSize(cell.Width, cell.Height)) << row;
+    EXPECT_EQ(rect.left(), rects[0].left() + row * cell.Width) << row;
+    EXPECT_EQ(rect.top(), rects[0].top()) << row;
   }
   list.SetItemIndex(1);
   QApplication::processEvents();

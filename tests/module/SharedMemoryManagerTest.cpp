@@ -30,9 +30,10 @@ class SharedMemoryTest : public ::testing::Test {
     fchmod(fd, mode);
     ASSERT_EQ(ftruncate(fd, size), 0);
     if (size > 0) {
-      void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-      std::memset(view, fill, size);
-      munmap(view, size);
+      const auto bytes = static_cast<size_t>(size);
+      void* view = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+      std::memset(view, fill, bytes);
+      munmap(view, bytes);
     }
     close(fd);
   }

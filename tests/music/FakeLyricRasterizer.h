@@ -16,7 +16,7 @@ class TFakeLyricRasterizer : public TLyricTextRasterizer {
     TLyricTextMask mask;
     mask.Width = pixelHeight * static_cast<int>(Utf8ToUtf32(text).size());
     mask.Height = pixelHeight;
-    mask.Coverage.assign(static_cast<size_t>(mask.Width) * mask.Height, 255);
+    mask.Coverage.assign(static_cast<size_t>(mask.Width) * static_cast<size_t>(mask.Height), 255);
     return mask;
   }
   std::string LastFace;

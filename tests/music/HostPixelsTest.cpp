@@ -90,7 +90,7 @@ TEST(HostPixels, RunsWrittenAsThePlainConversion) {
 TEST(HostPixels, FillsEveryLengthExactly) {
   const size_t lengths[] = {0, 1, 7, 8, 9, 63, 64, 65, 511, 512, 513, 1920 * 3};
   for (const size_t length : lengths) {
-    for (const size_t offset : {0, 1, 3}) {
+    for (const size_t offset : {size_t{0}, size_t{1}, size_t{3}}) {
       SCOPED_TRACE(testing::Message() << "length " << length << " byte offset " << offset);
       std::vector<uint8_t> out(offset + (length + 2) * 4);
       for (size_t i = 0; i < length + 2; ++i) Store(out.data() + offset + i * 4, kGuard);

@@ -186,7 +186,7 @@ TEST_F(PlayerOnFakePort, EachNoteOnceInTimeOrderWithShortAndLongTicks) {
       EXPECT_EQ(ons[size_t(i)].Data1(), 60 + i % 3);
       EXPECT_EQ(ons[size_t(i)].Data2(), 90);
       EXPECT_LE(ons[size_t(i)].PositionSec, i * 0.05 + 1e-9) << tickUs;
-      EXPECT_GT(ons[size_t(i)].PositionSec + tickUs / 1e6 + 0.001, i * 0.05) << tickUs;
+      EXPECT_GT(ons[size_t(i)].PositionSec + static_cast<double>(tickUs) / 1e6 + 0.001, i * 0.05) << tickUs;
     }
     EXPECT_EQ(Of(0x9, kMetronomeChannel).size(), size_t(notes.Beats().Count())) << tickUs;
   }

@@ -175,7 +175,7 @@ TEST(LyricTelopRender, WordBackgroundIsKeyColour) {
   // A glyph that inks only its top half leaves the key colour below it.
   struct HalfInk : TLyricTextRasterizer {
     TLyricTextMask RenderText(const std::string&, int px, const std::string&) override {
-      TLyricTextMask m{px, px, std::vector<uint8_t>(static_cast<size_t>(px) * px, 0)};
+      TLyricTextMask m{px, px, std::vector<uint8_t>(static_cast<size_t>(px) * static_cast<size_t>(px), 0)};
       std::fill(m.Coverage.begin(), m.Coverage.begin() + px * (px / 2), 255);
       return m;
     }

@@ -118,8 +118,9 @@ TEST(LyricTelopAnalyze, GroupsWordsAndSlots) {
     ExpectAnalysed(line);
     ASSERT_EQ(line.Groups.Count(), static_cast<int>(c.LyricCounts.size())) << c.Lyric;
     for (int j = 0; j < line.Groups.Count(); ++j) {
-      EXPECT_EQ(line.Groups[j]->Lyrics.Count(), c.LyricCounts[j]) << c.Lyric << " group " << j;
-      EXPECT_EQ(line.Groups[j]->Rubis.Count(), c.RubiCounts[j]) << c.Lyric << " group " << j;
+      const auto at = static_cast<size_t>(j);
+      EXPECT_EQ(line.Groups[j]->Lyrics.Count(), c.LyricCounts[at]) << c.Lyric << " group " << j;
+      EXPECT_EQ(line.Groups[j]->Rubis.Count(), c.RubiCounts[at]) << c.Lyric << " group " << j;
     }
   }
   TMusicLyricTelopItem line;
@@ -191,9 +192,10 @@ TEST(LyricTelopMerge, KeepsSettingsOfUnchangedLines) {
     int groups = 0;
     for (int i = 0; i < doc.Lines.Count(); ++i) {
       const auto& line = *doc.Lines[i];
-      EXPECT_EQ(line.Lyric, c.After[i]) << c.Name;
-      EXPECT_EQ(line.Row, c.ExpectedRows[i]) << c.Name << " line " << i;
-      const int scale = c.ExpectedRows[i] == 0 ? 1 : c.ExpectedRows[i];
+      const auto at = static_cast<size_t>(i);
+      EXPECT_EQ(line.Lyric, c.After[at]) << c.Name;
+      EXPECT_EQ(line.Row, c.ExpectedRows[at]) << c.Name << " line " << i;
+      const int scale = c.ExpectedRows[at] == 0 ? 1 : c.ExpectedRows[at];
       for (const auto& group : line.Groups) EXPECT_EQ(group->SyncScale, scale) << c.Name << " line " << i;
       for (const auto& group : line.Groups) EXPECT_EQ(doc.Syncs.IndexOfGroup(group.get()), groups++) << c.Name;
     }
@@ -326,7 +328,7 @@ TEST(LyricTelopFile, StopRulesOfNestedSections) {
     loaded.LoadFromStrings(Without(saved, c.Removed));
     ASSERT_EQ(loaded.Lines.Count(), static_cast<int>(c.GroupCounts.size())) << c.Name;
     for (int i = 0; i < loaded.Lines.Count(); ++i)
-      EXPECT_EQ(loaded.Lines[i]->Groups.Count(), c.GroupCounts[i]) << c.Name << " line " << i;
+      EXPECT_EQ(loaded.Lines[i]->Groups.Count(), c.GroupCounts[static_cast<size_t>(i)]) << c.Name << " line " << i;
     EXPECT_EQ(loaded.Styles.Count(), 1);
     EXPECT_EQ(loaded.Rows.Count(), 1);
   }

@@ -426,7 +426,7 @@ TEST(SongCache, ReadsBackExactlyWhatWasWritten) {
   const char* lyrics[] = {"ten ", "か ", " あ", "a=b,c&d\te", "x\r\ny", "ー", "", "\x01", "ちゃ&"};
   for (int i = 0; i < 10002; ++i) {
     const double start = i / 3.0;
-    AddNote(song, i % 3, 40 + i % 50, start, start + 0.3, lyrics[i % std::size(lyrics)]);
+    AddNote(song, i % 3, 40 + i % 50, start, start + 0.3, lyrics[static_cast<size_t>(i) % std::size(lyrics)]);
   }
   song.Notes().AddNoteOn(1, 99, 1, 1e5);  // stays open
   song.NotesToTrack();

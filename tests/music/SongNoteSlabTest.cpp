@@ -27,7 +27,7 @@ TEST(SongNoteSlab, NotesMadeOnOneThreadLiveAndDieOnAnother) {
     workers.emplace_back([&, t] {
       for (int i = 0; i < kPerThread; ++i) {
         auto note = std::make_unique<TSongNoteItem>();
-        note->Key = static_cast<int32_t>(t * kPerThread + i);
+        note->Key = static_cast<int32_t>(t) * kPerThread + i;
         note->Lyric = "らららららららららららららららららら";  // longer than the string's own room
         made[t].push_back(std::move(note));
       }

@@ -300,7 +300,7 @@ TEST_P(RealSong, AgreesWithMidicsvAndSurvivesTheCache) {
   double sec = 0;
   for (size_t i = 0; i < tempos.size(); ++i) {
     const TSongTempoItem& t = song.Tempos().GetTempos(int(i));
-    sec = i == 0 ? tempos[0].first * 0.5 / song.Info().Division
+    sec = i == 0 ? static_cast<double>(tempos[0].first) * 0.5 / song.Info().Division
                  : sec + double(tempos[i].first - tempos[i - 1].first) / song.Info().Division * tempos[i - 1].second / 1e6;
     EXPECT_EQ(t.Delta, tempos[i].first);
     EXPECT_EQ(t.Tempo, tempos[i].second);
@@ -321,8 +321,8 @@ TEST_P(RealSong, AgreesWithMidicsvAndSurvivesTheCache) {
   ExpectSameSong(song, loaded, file, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, RealSong, ::testing::ValuesIn(RealSongs()), [](const auto& info) {
-  std::string name = fs::path(info.param).stem().string();
+INSTANTIATE_TEST_SUITE_P(Songs, RealSong, ::testing::ValuesIn(RealSongs()), [](const auto& instance) {
+  std::string name = fs::path(instance.param).stem().string();
   std::replace_if(name.begin(), name.end(), [](char c) { return !isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 });
