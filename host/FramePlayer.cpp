@@ -143,7 +143,7 @@ void TFramePlayer::RunFilter(TFilterDriver& filter, const TPlayContext& context,
   event.Layer = context.ScriptLayer;
   event.Effect = effect.Name;
   event.Call = "filter(" + std::to_string(context.Frame) + ")";
-  event.Results.push_back(filter.ProcessVideo(context.Frame, context.ScriptLayer));
+  event.Results.emplace_back(filter.ProcessVideo(context.Frame, context.ScriptLayer));
   events.push_back(std::move(event));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace p2::test {
@@ -23,7 +24,8 @@ class TBytes {
   }
   void Str(const std::string& s) { Data.insert(Data.end(), s.begin(), s.end()); }
   void Append(const std::vector<uint8_t>& bytes) { Data.insert(Data.end(), bytes.begin(), bytes.end()); }
-  void Zeros(size_t n) { Data.insert(Data.end(), n, 0); }
+  // Byte by byte: after a bulk insert GCC 12's optimiser misjudges the buffer's size.
+  void Zeros(size_t n) { std::fill_n(std::back_inserter(Data), n, uint8_t{0}); }
   size_t Size() const { return Data.size(); }
   void PatchU32(size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) Data[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
@@ -35,7 +37,7 @@ std::vector<uint8_t> Utf16Units(const std::string& utf8) {
   for (size_t i = 0; i < utf8.size();) {
     uint32_t cp = static_cast<uint8_t>(utf8[i]);
     int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-    cp &= extra == 0 ? 0x7F : (0x3F >> extra);
+    cp &= extra == 0 ? 0x7Fu : (0x3Fu >> extra);
     for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<uint8_t>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
     i += static_cast<size_t>(extra) + 1;
     auto unit = [&](uint32_t u) {
