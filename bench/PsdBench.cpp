@@ -24,7 +24,7 @@
 #include "character/PsdBuilder.h"
 
 using namespace p2;
-using namespace p2::test;
+using namespace p2test;
 
 // ---- heap use of this program ----
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace p2::test {
+namespace p2test {
 namespace {
 
 class TBytes {
@@ -382,4 +382,4 @@ std::vector<TPsdLayerSpec> TopDown(std::vector<TPsdLayerSpec> panel) {
   return panel;
 }
 
-}  // namespace p2::test
+}  // namespace p2test

@@ -16,7 +16,7 @@
 #include "character/ui/PreviewZoom.h"
 #include "character_ui/CharaUiFixture.h"
 
-namespace p2::test {
+namespace p2test {
 namespace {
 
 void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -219,4 +219,4 @@ TEST(CharaPSDTest, StepsThroughItsEntriesAndClamps) {
 }
 
 }  // namespace
-}  // namespace p2::test
+}  // namespace p2test
