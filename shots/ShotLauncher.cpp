@@ -2,12 +2,12 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "common/ShotMain.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormToolBar.h"
 #include "editor/ui/tools/ToolRegistry.h"
 #include "host/Host.h"
 #include "host/ui/HostWindow.h"
+#include "shots/ShotMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
