@@ -4,7 +4,7 @@
 // - a picture made like a GIMP export: 200 layers of many sizes in 10 groups,
 //   every layer visible, PackBits planes. Its open + first render reports the
 //   heap's peak during the iteration ("peak MB", counted by the operators new
-//   and delete of this program).
+//   and delete of this program) with the planes' mapping.
 // A blank picture of 16384 x 16384 is rendered against writing its bytes once.
 
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 
 #include "character/PSDImageAviUtl2.h"
 #include "character/PsdBuilder.h"
+#include "character/PsdPlaneArena.h"
 
 using namespace p2;
 using namespace p2test;
@@ -147,12 +148,13 @@ void BM_LoadAndFirstRender(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndFirstRender)->Unit(benchmark::kMillisecond);
 
-// Rendering again, as after any click in the tool.
+// Rendering the whole picture again.
 void BM_Render(benchmark::State& state) {
   TPSDImageAviUtl2 image;
   image.LoadFromFile(PictureFile());
   image.Render();
   for (auto _ : state) {
+    image.Invalidate();
     image.Render();
     benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
   }
@@ -251,7 +253,7 @@ TUsage Usage() {
 void BM_GimpLikeOpenAndFirstRender(benchmark::State& state) {
   const auto& file = GimpLikeFile();
   SetPsdRenderThreads(static_cast<int>(state.range(0)));
-  int64_t peak = 0;
+  int64_t peak = 0, mapped = 0;
   const TUsage before = Usage();
   for (auto _ : state) {
     const int64_t base = ResetHeapPeak();
@@ -261,8 +263,10 @@ void BM_GimpLikeOpenAndFirstRender(benchmark::State& state) {
       image.Render();
       benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
       if (DecodedLayers(image) != kGimpLayers) state.SkipWithError("not every layer was drawn");
+      // The planes' mapping is not on the heap; it is whole while the picture is.
+      mapped = TPsdPlaneArena::MappedBytes();
     }
-    peak = std::max(peak, gHeapPeak.load() - base);
+    peak = std::max(peak, gHeapPeak.load() - base + mapped);
   }
   const TUsage after = Usage();
   const double iterations = static_cast<double>(state.iterations());
@@ -281,6 +285,7 @@ void BM_GimpLikeRender(benchmark::State& state) {
   image.Render();
   const TUsage before = Usage();
   for (auto _ : state) {
+    image.Invalidate();
     image.Render();
     benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
   }

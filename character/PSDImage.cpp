@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "character/PsdPlaneCache.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 
@@ -51,6 +52,7 @@ void CollectDrawnLayers(const TPsdFileTrees& trees, std::vector<TPsdFileLayer*>&
 }
 
 std::atomic<int> gRenderThreads{0};
+std::atomic<uint64_t> gRenderStamps{0};
 constexpr int64_t kDecodeWindowBytes = 16 * 1024;
 // The picture bytes of a band of rows drawn layer after layer.
 constexpr int64_t kBandBytes = 256 * 1024;
@@ -75,18 +77,21 @@ void RunOnThreads(size_t threads, const std::function<void()>& work) {
 // same. In a band, a marking pass from the top-most layer down first finds
 // the blocks that opaque layers replace, and the layers below them leave
 // those out.
-void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, int height, const TDrawLayer& draw) {
+void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, const TDrawPass& area, const TDrawLayer& draw) {
   const bool banded = layers.size() > 1 && width > 0 &&
                       std::all_of(layers.begin(), layers.end(), [](TPsdFileLayer* l) { return l->RowsIndependent(); });
   if (!banded) {
-    for (TPsdFileLayer* layer : layers) draw(*layer, TDrawPass{});
+    for (TPsdFileLayer* layer : layers) draw(*layer, area);
     return;
   }
+  const TRowRange drawn = area.Rows;
+  const int height = drawn.End - drawn.Begin;
   const bool covered = layers.size() < std::numeric_limits<uint16_t>::max();
   // A thread more only for each 16 rows: starting one costs more than
   // drawing a few rows.
   const size_t threads = static_cast<size_t>(std::clamp(height / 16, 1, PsdRenderThreads()));
-  const int cachedRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / (int64_t{width} * 4)));
+  const int64_t drawnWidth = std::max(1, std::min(width, area.Right) - std::max(0, area.Left));
+  const int cachedRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / (drawnWidth * 4)));
   const int bandRows = std::max(1, std::min(cachedRows, height / static_cast<int>(threads * 4)));
   const int bands = (height + bandRows - 1) / bandRows;
   std::atomic<int> next{0};
@@ -95,9 +100,9 @@ void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, int height
   RunOnThreads(std::min<size_t>(threads, static_cast<size_t>(bands)), [&] {
     TPsdCover cover;
     for (int band = next++; band < bands; band = next++) {
-      const TRowRange rows{band * bandRows, std::min(height, (band + 1) * bandRows)};
+      const TRowRange rows{drawn.Begin + band * bandRows, drawn.Begin + std::min(height, (band + 1) * bandRows)};
       try {
-        TDrawPass pass{rows, covered ? &cover : nullptr};
+        TDrawPass pass{rows, covered ? &cover : nullptr, 0, false, area.Left, area.Right};
         if (covered) {
           cover.Reset(width, rows);
           pass.Marking = true;
@@ -121,13 +126,15 @@ void DrawLayers(const std::vector<TPsdFileLayer*>& layers, int width, int height
 }
 
 // Decodes the planes of the layers not decoded yet, on up to
-// PsdRenderThreads() threads, each with its own reader of the file. Each
-// layer's failure is kept at its position.
-std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std::vector<TPsdFileLayer*>& layers) {
+// PsdRenderThreads() threads, each with its own reader of the file. Planes
+// another picture of the file holds are taken from it; the ones decoded here
+// are offered to the others. Each layer's failure is kept at its position.
+std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std::string& fileKey,
+                                             const std::vector<TPsdFileLayer*>& layers) {
   std::vector<std::exception_ptr> errors(layers.size());
   std::vector<size_t> pending;
   for (size_t i = 0; i < layers.size(); ++i)
-    if (!layers[i]->FImageLoaded) pending.push_back(i);
+    if (!layers[i]->FImageLoaded && !layers[i]->AdoptPlanes(fileKey)) pending.push_back(i);
   if (pending.empty()) return errors;
   // Largest first, so that no thread is left with a big layer at the end.
   auto pixels = [&](size_t i) {
@@ -135,8 +142,11 @@ std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std
     return int64_t{channels.GetWidth()} * channels.GetHeight();
   };
   std::stable_sort(pending.begin(), pending.end(), [&](size_t a, size_t b) { return pixels(a) > pixels(b); });
-  // The planes' memory comes from this thread, where the next rendering finds it again.
-  for (size_t i : pending) layers[i]->ReservePlanes();
+  // The planes' memory is taken here, in one mapping the threads fill.
+  int64_t bytes = 0;
+  for (size_t i : pending) bytes += layers[i]->PlaneBytes();
+  const std::shared_ptr<TPsdPlaneArena> arena = TPsdPlaneArena::Map(bytes);
+  for (size_t i : pending) layers[i]->ReservePlanes(arena);
   std::atomic<size_t> next{0};
   auto work = [&] {
     std::unique_ptr<TFileStreamBuf> reader;
@@ -152,7 +162,56 @@ std::vector<std::exception_ptr> DecodeLayers(const fs::path& fileName, const std
     }
   };
   RunOnThreads(std::min(pending.size(), static_cast<size_t>(PsdRenderThreads())), work);
+  for (size_t i : pending)
+    if (!errors[i]) layers[i]->SharePlanes(fileKey);
   return errors;
+}
+
+// The part of a picture `width` x `height` a layer draws in (its colour
+// planes' rectangle).
+TDrawPass LayerArea(const TPsdFileLayer& layer, int width, int height) {
+  TDrawPass area{{0, 0}, nullptr, 0, false, 0, 0};
+  if (layer.FChannels.Count() == 0) return area;
+  const int64_t top = layer.FChannels[0]->FTop, left = layer.FChannels[0]->FLeft;
+  area.Rows = {static_cast<int>(std::clamp<int64_t>(top, 0, height)),
+               static_cast<int>(std::clamp<int64_t>(top + layer.FChannels.GetHeight(), 0, height))};
+  area.Left = static_cast<int>(std::clamp<int64_t>(left, 0, width));
+  area.Right = static_cast<int>(std::clamp<int64_t>(left + layer.FChannels.GetWidth(), 0, width));
+  return area;
+}
+
+// The parts where drawing `now` can differ from drawing `before`: the
+// rectangles of the layers only one of them draws, when the layers both draw
+// keep their order (each pixel elsewhere sees the same layers in the same
+// order); one rectangle around them when there are many. The whole picture
+// when the order changed.
+std::vector<TDrawPass> AreasToRedraw(const std::vector<TPsdFileLayer*>& before, const std::vector<TPsdFileLayer*>& now,
+                                     int width, int height) {
+  constexpr size_t kMaxAreas = 4;
+  std::vector<TPsdFileLayer*> a = before, b = now, changed;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(changed));
+  auto kept = [&](const std::vector<TPsdFileLayer*>& layers) {
+    std::vector<TPsdFileLayer*> rest;
+    for (TPsdFileLayer* layer : layers)
+      if (!std::binary_search(changed.begin(), changed.end(), layer)) rest.push_back(layer);
+    return rest;
+  };
+  if (kept(before) != kept(now)) return {TDrawPass{{0, height}, nullptr, 0, false, 0, width}};
+  std::vector<TDrawPass> areas;
+  for (TPsdFileLayer* layer : changed) {
+    const TDrawPass own = LayerArea(*layer, width, height);
+    if (own.Rows.Begin < own.Rows.End && own.Left < own.Right) areas.push_back(own);
+  }
+  if (areas.size() <= kMaxAreas) return areas;
+  TDrawPass around = areas.front();
+  for (const TDrawPass& area : areas) {
+    around.Rows = {std::min(around.Rows.Begin, area.Rows.Begin), std::max(around.Rows.End, area.Rows.End)};
+    around.Left = std::min(around.Left, area.Left);
+    around.Right = std::max(around.Right, area.Right);
+  }
+  return {around};
 }
 
 void CollectPostOrder(const TPsdFileTrees& trees, TPsdFileTreeExs& list) {
@@ -178,6 +237,9 @@ TPSDImage::~TPSDImage() {
 }
 
 void TPSDImage::ClearTree() {
+  // The layers of the last rendering may go with the tree.
+  FDrawn.clear();
+  FDrawnValid = false;
   FTreeLists.Clear();
   FTrees.Clear();
   FLayerRoot.FTree = nullptr;
@@ -190,6 +252,7 @@ void TPSDImage::LoadFromFile(const fs::path& fileName) {
   if (!SameText(PathToUtf8(fileName.extension()), ".psd")) return;
   TFileStreamBuf reader(fileName);
   FFileName = fileName;
+  FFileKey = TPsdPlaneCache::FileKey(fileName);
   ReadHeader(reader);
   reader.ReadDumy(reader.ReadLength(reader.Size(), "Colour mode data", "the file"));
   FResource.LoadFromStream(reader);
@@ -371,25 +434,69 @@ const Bitmap& TPSDImage::Bitmap() {
   return FBitmap;
 }
 
+void TPSDImage::ReleaseBitmap() {
+  FBitmap = p2::Bitmap();
+  FRendered = false;
+  FDrawnValid = false;
+}
+
 void TPSDImage::Render() {
-  ResetBitmap(FBitmap, FWidth, FHeight, kPsdBackground);
+  std::vector<TPsdFileLayer*> layers;
   std::error_code error;
-  if (FFileName.empty() || !fs::exists(FFileName, error)) return;
-  RenderTrees(FTrees, [this](TPsdFileLayer& layer, const TDrawPass& pass) {
-    if (layer.FChannels.Count() == 0) return;
-    layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop, pass);
-  });
-  FRendered = true;
+  const bool shown = !FFileName.empty() && fs::exists(FFileName, error);
+  if (shown) CollectDrawnLayers(FTrees, layers);
+  const bool again = FDrawnValid && FBitmap.Width() == FWidth && FBitmap.Height() == FHeight;
+  FDrawnValid = false;
+  FPreviousRenderStamp = FRenderStamp;
+  FRenderStamp = ++gRenderStamps;
+  const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, FFileKey, layers);
+  // The layers below the first that failed are drawn, then it throws.
+  const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
+  // After a rendering of this picture only the parts whose layers changed
+  // are drawn again (a layer whose bytes carry from pixel to pixel draws
+  // whole). Each part is cleared and drawn before the next, so parts may
+  // overlap.
+  std::vector<TDrawPass> areas;
+  const bool partly = again && failed == errors.end() &&
+                      std::all_of(layers.begin(), layers.end(), [](TPsdFileLayer* l) { return l->RowsIndependent(); });
+  if (partly) {
+    areas = AreasToRedraw(FDrawn, layers, FWidth, FHeight);
+  } else {
+    ResetBitmap(FBitmap, FWidth, FHeight, kPsdBackground);
+    areas = {TDrawPass{{0, FHeight}, nullptr, 0, false, 0, FWidth}};
+  }
+  layers.resize(static_cast<size_t>(failed - errors.begin()));
+  DrawAreas(layers, areas, partly);
+  if (failed != errors.end()) std::rethrow_exception(*failed);
+  FDrawn = std::move(layers);
+  FDrawnValid = true;
+  if (shown) FRendered = true;
+}
+
+void TPSDImage::DrawAreas(const std::vector<TPsdFileLayer*>& layers, const std::vector<TDrawPass>& areas, bool clear) {
+  FChangedRows = {FHeight, 0};
+  for (const TDrawPass& area : areas)
+    FChangedRows = {std::min(FChangedRows.Begin, area.Rows.Begin), std::max(FChangedRows.End, area.Rows.End)};
+  if (FChangedRows.Begin >= FChangedRows.End) FChangedRows = {0, 0};
+  for (const TDrawPass& area : areas) {
+    if (area.Rows.Begin >= area.Rows.End || area.Left >= area.Right) continue;
+    for (int y = area.Rows.Begin; clear && y < area.Rows.End; ++y)
+      std::fill(PixelRow(FBitmap, y) + area.Left, PixelRow(FBitmap, y) + area.Right, kPsdBackground);
+    DrawLayers(layers, FWidth, area, [this](TPsdFileLayer& layer, const TDrawPass& pass) {
+      if (layer.FChannels.Count() == 0) return;
+      layer.DrawBitmap(FBitmap, layer.FChannels[0]->FLeft, layer.FChannels[0]->FTop, pass);
+    });
+  }
 }
 
 void TPSDImage::RenderTrees(const TPsdFileTrees& trees, const TDrawLayer& draw) {
   std::vector<TPsdFileLayer*> layers;
   CollectDrawnLayers(trees, layers);
-  const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, layers);
+  const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, FFileKey, layers);
   // The layers below the first that failed are drawn, then it throws.
   const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
   layers.resize(static_cast<size_t>(failed - errors.begin()));
-  DrawLayers(layers, FWidth, FHeight, draw);
+  DrawLayers(layers, FWidth, TDrawPass{{0, FHeight}, nullptr, 0, false, 0, FWidth}, draw);
   if (failed != errors.end()) std::rethrow_exception(*failed);
 }
 

@@ -42,6 +42,9 @@ class TPSDImage {
   virtual void LoadFromFile(const fs::path& fileName);
 
   const fs::path& FileName() const { return FFileName; }
+  // The file as it was read (see TPsdPlaneCache): the pictures of the same
+  // file share their planes under it.
+  const std::string& FileKey() const { return FFileKey; }
   TPsdFileLayers& Layers() { return FLayers; }
   const TPsdFileLayers& Layers() const { return FLayers; }
   TPsdFileTrees& Trees() { return FTrees; }
@@ -56,9 +59,17 @@ class TPSDImage {
   // The rendering of the current visibility, rendered first when stale.
   const p2::Bitmap& Bitmap();
   // Renders the visible layers into the bitmap (white and transparent when
-  // the file no longer exists).
+  // the file no longer exists). After a rendering of the same picture, only
+  // the rectangles of the layers shown or hidden since are drawn again.
   void Render();
+  // The last rendering into the bitmap and the one before it, numbered
+  // across all pictures, and the rows the last one drew.
+  uint64_t RenderStamp() const { return FRenderStamp; }
+  uint64_t PreviousRenderStamp() const { return FPreviousRenderStamp; }
+  TRowRange ChangedRows() const { return FChangedRows; }
   bool Rendered() const { return FRendered; }
+  // Frees the rendering; the next read of Bitmap renders again.
+  void ReleaseBitmap();
 
   // Every layer's node takes the layer's own visibility.
   void VisibleInit();
@@ -97,12 +108,21 @@ class TPSDImage {
   int32_t FLayerLength = 0;
   int32_t FLayerCount = 0;
   fs::path FFileName;
+  std::string FFileKey;
   int32_t FFlipMode = 0;
   TBlendTable FBlendModeBMPFuncs;
   TBlendTable FBlendModeFilterFuncs;
   bool FRendered = false;
+  // The layers the bitmap shows, when it shows them all (see Render).
+  std::vector<TPsdFileLayer*> FDrawn;
+  bool FDrawnValid = false;
+  TRowRange FChangedRows;
+  uint64_t FRenderStamp = 0, FPreviousRenderStamp = 0;
 
  private:
+  // Draws the layers into the bitmap, each area after the one before,
+  // cleared first with `clear`.
+  void DrawAreas(const std::vector<TPsdFileLayer*>& layers, const std::vector<TDrawPass>& areas, bool clear);
   void ReadHeader(TFileStreamBuf& reader);
   void ReadLayerInfo(TFileStreamBuf& reader);
   void BuildTreeLevel(int& cursor, TPsdFileTrees& trees, const std::vector<TPsdFileTree*>& owners, int level,

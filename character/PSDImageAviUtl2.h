@@ -26,8 +26,11 @@ class TPSDImageAviUtl2 : public TPSDImageAviUtl2Filter {
   // In every sibling list with two or more leaves, the leaves are made
   // exclusive by prefixing "*" to their names.
   void ApplyVirtualStar();
-  // The next read of Bitmap renders again.
-  void Invalidate() { FRendered = false; }
+  // The next read of Bitmap renders again, the whole picture.
+  void Invalidate() {
+    FRendered = false;
+    FDrawnValid = false;
+  }
   void ApplyFlip(int flip);
 
   // Shows part `part` of element `element`, preferring visible nodes.

@@ -6,6 +6,7 @@
 
 #include "character/PSDImage.h"
 #include "character/PsdFileTree.h"
+#include "character/PsdPlaneCache.h"
 #include "foundation/StringUtils.h"
 
 namespace p2 {
@@ -268,8 +269,12 @@ void TPsdCover::Reset(int width, TRowRange rows) {
 }
 
 void TPsdPlane::Reserve(int64_t bytes) {
-  FBytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bytes));
-  FCapacity = bytes;
+  Place(std::shared_ptr<uint8_t>(new uint8_t[static_cast<size_t>(bytes)], std::default_delete<uint8_t[]>()), bytes);
+}
+
+void TPsdPlane::Place(std::shared_ptr<uint8_t> bytes, int64_t capacity) {
+  FBytes = std::move(bytes);
+  FCapacity = FBytes ? capacity : 0;
   FWidth = FRows = 0;
 }
 
@@ -294,12 +299,20 @@ int64_t TPsdFileChannel::RowsBound(int64_t available) const {
   return std::min(height, std::max(raw, packed));
 }
 
-void TPsdFileChannel::ReservePlane() {
+int64_t TPsdFileChannel::PlaneBytes() {
   FPlaneWidth = std::max(0, GetWidth());
   FPlaneHeight = std::max(0, GetHeight());
-  if (RoleShift(FColorType) < 0) return;
-  const int64_t rows = RowsBound(int64_t{FImageLength} - 2);
-  if (rows > 0) FImage.Reserve(rows * FPlaneWidth);
+  if (RoleShift(FColorType) < 0) return 0;
+  return RowsBound(int64_t{FImageLength} - 2) * FPlaneWidth;
+}
+
+void TPsdFileChannel::ReservePlane(const std::shared_ptr<TPsdPlaneArena>& arena) {
+  const int64_t bytes = PlaneBytes();
+  if (bytes <= 0) return;
+  if (std::shared_ptr<uint8_t> room = TPsdPlaneArena::Take(arena, bytes))
+    FImage.Place(std::move(room), bytes);
+  else
+    FImage.Reserve(bytes);
 }
 
 void TPsdFileChannel::ReadImage(TFileStreamBuf& reader) {
@@ -536,9 +549,16 @@ void TPsdFileLayer::ReadBlendingRanges(TFileStreamBuf& reader, int64_t end) {
 
 // ---- decoding ----
 
-void TPsdFileLayer::ReservePlanes() {
+int64_t TPsdFileLayer::PlaneBytes() {
+  if (FImageLoaded) return 0;
+  int64_t bytes = 0;
+  for (const auto& channel : FChannels) bytes += channel->PlaneBytes();
+  return bytes;
+}
+
+void TPsdFileLayer::ReservePlanes(const std::shared_ptr<TPsdPlaneArena>& arena) {
   if (FImageLoaded) return;
-  for (const auto& channel : FChannels) channel->ReservePlane();
+  for (const auto& channel : FChannels) channel->ReservePlane(arena);
 }
 
 void TPsdFileLayer::LoadFromBitmap(TFileStreamBuf& reader) {
@@ -551,8 +571,32 @@ void TPsdFileLayer::LoadImage() {
   if (FImageLoaded || !FOwner) return;
   std::error_code error;
   if (FOwner->FileName().empty() || !fs::exists(FOwner->FileName(), error)) return;
+  if (AdoptPlanes(FOwner->FileKey())) return;
   TFileStreamBuf reader(FOwner->FileName());
   LoadFromBitmap(reader);
+  SharePlanes(FOwner->FileKey());
+}
+
+bool TPsdFileLayer::AdoptPlanes(const std::string& fileKey) {
+  if (FImageLoaded) return true;
+  std::vector<TPsdPlane> planes;
+  if (!TPsdPlaneCache::Find(fileKey, FIndex, planes) || planes.size() != static_cast<size_t>(FChannels.Count()))
+    return false;
+  for (int c = 0; c < FChannels.Count(); ++c) {
+    TPsdFileChannel& channel = *FChannels[c];
+    channel.FPlaneWidth = std::max(0, channel.GetWidth());
+    channel.FPlaneHeight = std::max(0, channel.GetHeight());
+    channel.FImage = std::move(planes[static_cast<size_t>(c)]);
+  }
+  FImageLoaded = true;
+  return true;
+}
+
+void TPsdFileLayer::SharePlanes(const std::string& fileKey) const {
+  if (!FImageLoaded) return;
+  std::vector<TPsdPlane> planes;
+  for (const auto& channel : FChannels) planes.push_back(channel->FImage);
+  TPsdPlaneCache::Add(fileKey, FIndex, planes);
 }
 
 // ---- drawing ----
@@ -575,16 +619,18 @@ bool TPsdFileLayer::RowsIndependent() const {
   return true;
 }
 
-// Hands the layer's bytes row by row for the part of the layer inside
-// picture rows [rows.Begin, rows.End) of a pictureWidth x pictureHeight
-// picture at (left, top): emit(y, x, row) per row, x the picture column of
-// the row's first byte.
+// Hands the layer's bytes row by row for the part of the layer inside the
+// pass's rows and columns of a pictureWidth x pictureHeight picture at
+// (left, top): emit(y, x, row) per row, x the picture column of the row's
+// first byte.
 template <class Emit>
-void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int top, TRowRange rows, Emit emit) {
+void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int top, const TDrawPass& pass, Emit emit) {
+  const TRowRange rows = pass.Rows;
   const int64_t width = FChannels.GetWidth(), height = FChannels.GetHeight();
   const int64_t firstRow = std::max<int64_t>(0, rows.Begin), endRow = std::min<int64_t>(pictureHeight, rows.End);
   const int64_t i0 = std::max<int64_t>(0, firstRow - top), i1 = std::min<int64_t>(height, endRow - top);
-  const int64_t j0 = std::max<int64_t>(0, -int64_t{left}), j1 = std::min<int64_t>(width, int64_t{pictureWidth} - left);
+  const int64_t j0 = std::max<int64_t>({0, -int64_t{left}, int64_t{pass.Left} - left});
+  const int64_t j1 = std::min<int64_t>({width, int64_t{pictureWidth} - left, int64_t{pass.Right} - left});
   if (i0 >= i1 || j0 >= j1) return;
   const int used = UsedChannels();
   TLayerRow row{{}, static_cast<size_t>(j1 - j0)};
@@ -635,7 +681,7 @@ void TPsdFileLayer::DrawRuns(int pictureWidth, int pictureHeight, int left, int 
                              bool opaqueReplaces, Draw draw) {
   // Only a layer whose opaque pixels replace the picture's covers anything.
   if (pass.Marking && (!pass.Cover || !opaqueReplaces)) return;
-  WalkRows(pictureWidth, pictureHeight, left, top, pass.Rows, [&](int y, int x, const TLayerRow& row) {
+  WalkRows(pictureWidth, pictureHeight, left, top, pass, [&](int y, int x, const TLayerRow& row) {
     uint16_t* cover = pass.Cover ? pass.Cover->Row(y) : nullptr;
     if (pass.Marking) {
       MarkBlocks(cover, pass.Layer, static_cast<size_t>(x), row.Bytes[3], row.Count);

@@ -10,6 +10,7 @@
 
 #include "character/FileStreamBuf.h"
 #include "character/PSDBlend.h"
+#include "character/PsdPlaneArena.h"
 #include "foundation/Bitmap.h"
 
 namespace p2 {
@@ -41,26 +42,31 @@ class TPsdOwnedList {
 enum TPsdFileColorType : int { ctNil, ctR, ctG, ctB, ctAlpha, ctMask };
 
 // A decoded plane: its first Rows() rows of `width` bytes are stored, the
-// rows below them read as zero. The bytes are written once, by the decoder.
+// rows below them read as zero. The bytes are written once, by the decoder;
+// copies share them (pictures of the same file hold one plane).
 class TPsdPlane {
  public:
-  // Room for `bytes`, not initialised; Allocate takes it when it fits.
+  // Room for `bytes` of its own, not initialised; Allocate takes it when it fits.
   void Reserve(int64_t bytes);
+  // Room for `capacity` bytes at `bytes`, kept alive by that pointer.
+  void Place(std::shared_ptr<uint8_t> bytes, int64_t capacity);
   // `rows` rows of `width` bytes, not initialised.
   void Allocate(int64_t width, int64_t rows);
   void clear();
   bool empty() const { return FRows == 0; }
   int64_t Rows() const { return FRows; }
+  int64_t Width() const { return FWidth; }
+  const std::shared_ptr<uint8_t>& Storage() const { return FBytes; }
   // Row y, or nullptr for a row that is not stored (all zero).
   const uint8_t* Row(int64_t y) const { return y < FRows ? FBytes.get() + y * FWidth : nullptr; }
   uint8_t* MutableRow(int64_t y) { return FBytes.get() + y * FWidth; }
   // The byte at y * width + x.
   uint8_t operator[](size_t index) const {
-    return index < static_cast<size_t>(FRows * FWidth) ? FBytes[index] : uint8_t{0};
+    return index < static_cast<size_t>(FRows * FWidth) ? FBytes.get()[index] : uint8_t{0};
   }
 
  private:
-  std::unique_ptr<uint8_t[]> FBytes;
+  std::shared_ptr<uint8_t> FBytes;
   int64_t FCapacity = 0, FWidth = 0, FRows = 0;
 };
 
@@ -101,10 +107,12 @@ class TPsdFileChannel {
   // other compressions leave it zero). Never reads outside the channel's data;
   // rows the data does not reach stay zero.
   void ReadImage(TFileStreamBuf& reader);
-  // Takes the memory for the plane ahead of ReadImage, as much as the
-  // channel's data can fill. Planes decoded on other threads then take no
-  // memory of their own there, so a later rendering reuses it.
-  void ReservePlane();
+  // The most bytes ReadImage can store: as much as the channel's data can fill.
+  int64_t PlaneBytes();
+  // Takes the memory for the plane ahead of ReadImage from `arena`, or
+  // memory of its own without one. Planes decoded on other threads then
+  // take no memory of their own there, so a later rendering reuses it.
+  void ReservePlane(const std::shared_ptr<TPsdPlaneArena>& arena);
 
  private:
   int64_t RowsBound(int64_t available) const;
@@ -163,6 +171,8 @@ struct TDrawPass {
   TPsdCover* Cover = nullptr;
   uint16_t Layer = 0;
   bool Marking = false;
+  // Picture columns [Left, Right); only for layers whose rows are independent.
+  int Left = 0, Right = INT32_MAX;
 };
 
 class TPsdFileLayer {
@@ -205,7 +215,13 @@ class TPsdFileLayer {
   // The same, opening the owner's file; nothing when it does not exist.
   void LoadImage();
   // The memory of the planes LoadFromBitmap will decode (see ReservePlane).
-  void ReservePlanes();
+  int64_t PlaneBytes();
+  void ReservePlanes(const std::shared_ptr<TPsdPlaneArena>& arena);
+  // Takes the planes another picture of the same file decoded (`fileKey`
+  // from TPsdPlaneCache); false when there are none.
+  bool AdoptPlanes(const std::string& fileKey);
+  // Offers the decoded planes to the other pictures of the file.
+  void SharePlanes(const std::string& fileKey) const;
 
   // Draws the layer (the part in the pass's rows) into the picture with the
   // owner's bitmap blend table.
@@ -227,7 +243,7 @@ class TPsdFileLayer {
   void ReadBlendingRanges(TFileStreamBuf& reader, int64_t sectionEnd);
   int UsedChannels() const;
   template <class Emit>
-  void WalkRows(int pictureWidth, int pictureHeight, int left, int top, TRowRange rows, Emit emit);
+  void WalkRows(int pictureWidth, int pictureHeight, int left, int top, const TDrawPass& pass, Emit emit);
   // Runs draw(y, x, row, begin, end, opaque) over the runs of the pass's rows
   // to draw, or marks the cover in a marking pass.
   template <class Draw>

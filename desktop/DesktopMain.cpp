@@ -1,9 +1,9 @@
 // Pelmora2_Desktop: the tools without the editor.
 #include <QApplication>
 
+#include "app/tools/ToolRegistry.h"
 #include "desktop/DesktopStart.h"
 #include "editor/ui/BootManager.h"
-#include "editor/ui/tools/ToolRegistry.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

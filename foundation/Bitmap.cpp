@@ -70,34 +70,19 @@ void Bitmap::Fill(TColor32 color) {
   for (int y = 1; y < FHeight; ++y) std::memcpy(Scanline(y), first, stride);
 }
 
-namespace {
-
-// Averages source pixels [x0, x1) x [y0, y1), weighting colour by alpha so
-// transparent pixels lend no colour to their neighbours.
-void AverageBox(const Bitmap& source, int x0, int x1, int y0, int y1, uint8_t out[4]) {
-  uint64_t sumB = 0, sumG = 0, sumR = 0, sumA = 0, count = 0;
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* p = source.Scanline(y) + x0 * 4;
-    for (int x = x0; x < x1; ++x, p += 4) {
-      sumB += uint64_t{p[0]} * p[3];
-      sumG += uint64_t{p[1]} * p[3];
-      sumR += uint64_t{p[2]} * p[3];
-      sumA += p[3];
-      ++count;
-    }
-  }
-  if (sumA == 0) {
+void AveragePixel(const TPixelSums& sums, uint64_t count, uint8_t out[4]) {
+  if (sums.A == 0) {
     out[0] = out[1] = out[2] = out[3] = 0;
     return;
   }
-  out[0] = static_cast<uint8_t>((sumB + sumA / 2) / sumA);
-  out[1] = static_cast<uint8_t>((sumG + sumA / 2) / sumA);
-  out[2] = static_cast<uint8_t>((sumR + sumA / 2) / sumA);
-  out[3] = static_cast<uint8_t>((sumA + count / 2) / count);
+  out[0] = static_cast<uint8_t>((sums.B + sums.A / 2) / sums.A);
+  out[1] = static_cast<uint8_t>((sums.G + sums.A / 2) / sums.A);
+  out[2] = static_cast<uint8_t>((sums.R + sums.A / 2) / sums.A);
+  out[3] = static_cast<uint8_t>((sums.A + count / 2) / count);
 }
 
 // Straight-alpha "source over destination".
-void BlendOver(uint8_t* dest, const uint8_t src[4]) {
+void BlendPixelOver(uint8_t* dest, const uint8_t src[4]) {
   const uint32_t sa = src[3];
   if (sa == 255) {
     std::copy(src, src + 4, dest);
@@ -108,6 +93,26 @@ void BlendOver(uint8_t* dest, const uint8_t src[4]) {
   const uint32_t outA = sa + da;
   for (int c = 0; c < 3; ++c) dest[c] = static_cast<uint8_t>((src[c] * sa + dest[c] * da + outA / 2) / outA);
   dest[3] = static_cast<uint8_t>(outA);
+}
+
+namespace {
+
+// Averages source pixels [x0, x1) x [y0, y1), weighting colour by alpha so
+// transparent pixels lend no colour to their neighbours.
+void AverageBox(const Bitmap& source, int x0, int x1, int y0, int y1, uint8_t out[4]) {
+  TPixelSums sums;
+  uint64_t count = 0;
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* p = source.Scanline(y) + x0 * 4;
+    for (int x = x0; x < x1; ++x, p += 4) {
+      sums.B += uint64_t{p[0]} * p[3];
+      sums.G += uint64_t{p[1]} * p[3];
+      sums.R += uint64_t{p[2]} * p[3];
+      sums.A += p[3];
+      ++count;
+    }
+  }
+  AveragePixel(sums, count, out);
 }
 
 }  // namespace
@@ -129,7 +134,7 @@ void StretchBitmap(Bitmap& dest, int left, int top, int width, int height, const
       uint8_t pixel[4];
       AverageBox(source, x0, std::min(x1, sw), y0, std::min(y1, sh), pixel);
       if (blend)
-        BlendOver(row + dx * 4, pixel);
+        BlendPixelOver(row + dx * 4, pixel);
       else
         std::copy(pixel, pixel + 4, row + dx * 4);
     }

@@ -90,4 +90,12 @@ void CheckPictureFits(uint64_t fileBytes, uint64_t minimumBytes, int64_t width, 
 // rectangle's pixels are replaced.
 void StretchBitmap(Bitmap& dest, int left, int top, int width, int height, const Bitmap& source, bool blend);
 
+// The two halves of a shrinking step, shared with the row-by-row shrinker: the average of
+// `count` pixels from their sums (colour weighted by alpha), and laying a pixel over another.
+struct TPixelSums {
+  uint64_t B = 0, G = 0, R = 0, A = 0;
+};
+void AveragePixel(const TPixelSums& sums, uint64_t count, uint8_t out[4]);
+void BlendPixelOver(uint8_t* dest, const uint8_t src[4]);
+
 }  // namespace p2

@@ -78,58 +78,115 @@ std::vector<TColor32> ReadPalette(std::string_view b, const TBmpHeader& h) {
 
 }  // namespace
 
-Bitmap DecodeBmp(std::string_view b) {
-  const TBmpHeader h = ReadHeader(b);
+namespace {
+
+// The header, colour table and masks, and what they say about the pixel rows.
+struct TBmpLayout {
+  TBmpHeader header;
+  std::vector<TColor32> palette;
+  uint32_t masks[4] = {0, 0, 0, 0};
+  uint64_t rowBytes = 0;
+  int64_t height = 0;
+};
+
+TBmpLayout ReadLayout(TPictureSource& source) {
+  // Header, masks and a 256-colour table all lie within the first bytes.
+  std::string head(4096, '\0');
+  head.resize(source.Read(head.data(), head.size()));
+  TBmpLayout layout;
+  const TBmpHeader& h = layout.header = ReadHeader(head);
   const uint32_t bits = h.bitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     Fail("unsupported bits per pixel " + std::to_string(bits));
   const bool masked = h.compression == kBitFields || h.compression == kAlphaBitFields;
   if (h.compression != kRgb && !(masked && (bits == 16 || bits == 32)))
     Fail("unsupported compression " + std::to_string(h.compression));
-  const int64_t height = h.height < 0 ? -h.height : h.height;
-  CheckBitmapSize(h.width, height, "BMP");
-  const uint64_t rowBytes = (static_cast<uint64_t>(h.width) * bits + 31) / 32 * 4;
-  if (h.pixelOffset > b.size() || rowBytes * static_cast<uint64_t>(height) > b.size() - h.pixelOffset)
+  layout.height = h.height < 0 ? -h.height : h.height;
+  CheckBitmapSize(h.width, layout.height, "BMP");
+  layout.rowBytes = (static_cast<uint64_t>(h.width) * bits + 31) / 32 * 4;
+  if (h.pixelOffset > source.Size() ||
+      layout.rowBytes * static_cast<uint64_t>(layout.height) > source.Size() - h.pixelOffset)
     Fail("pixel data truncated");
-  std::vector<TColor32> palette;
-  if (bits <= 8) palette = ReadPalette(b, h);
-
-  uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
+  if (bits <= 8) layout.palette = ReadPalette(head, h);
+  std::copy(h.masks, h.masks + 4, layout.masks);
   if (!masked) {
-    if (bits == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F, masks[3] = 0;
-    if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0xFF000000;
+    uint32_t* m = layout.masks;
+    if (bits == 16) m[0] = 0x7C00, m[1] = 0x03E0, m[2] = 0x001F, m[3] = 0;
+    if (bits == 32) m[0] = 0xFF0000, m[1] = 0xFF00, m[2] = 0xFF, m[3] = 0xFF000000;
   }
-  Bitmap bitmap(static_cast<int>(h.width), static_cast<int>(height));
-  bool anyAlpha = false;
-  for (int64_t row = 0; row < height; ++row) {
-    const char* src = b.data() + h.pixelOffset + row * rowBytes;
-    const int y = static_cast<int>(h.height < 0 ? row : height - 1 - row);
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      TColor32 color = 0;
-      if (bits <= 8) {
-        const uint32_t bitIndex = static_cast<uint32_t>(x) * bits;
-        const uint32_t byte = static_cast<uint8_t>(src[bitIndex / 8]);
-        color = palette[(byte >> (8 - bits - bitIndex % 8)) & ((1u << bits) - 1)];
-      } else if (bits == 24) {
-        const char* p = src + x * 3;
-        color = 0xFF000000u | TColor32{static_cast<uint8_t>(p[2])} << 16 | TColor32{static_cast<uint8_t>(p[1])} << 8 |
-                static_cast<uint8_t>(p[0]);
-      } else {
-        const uint32_t v = bits == 16 ? U16(std::string_view(src, rowBytes), static_cast<size_t>(x) * 2)
-                                      : U32(std::string_view(src, rowBytes), static_cast<size_t>(x) * 4);
-        const uint8_t alpha = masks[3] ? Channel(v, masks[3]) : 255;
-        anyAlpha = anyAlpha || alpha != 0;
-        color = TColor32{alpha} << 24 | TColor32{Channel(v, masks[0])} << 16 | TColor32{Channel(v, masks[1])} << 8 |
-                Channel(v, masks[2]);
-      }
-      bitmap.SetPixel(x, y, color);
+  return layout;
+}
+
+void ReadRowBytes(TPictureSource& source, const TBmpLayout& layout, int64_t row, std::string& bytes) {
+  if (!source.SeekTo(layout.header.pixelOffset + static_cast<uint64_t>(row) * layout.rowBytes) ||
+      source.Read(bytes.data(), bytes.size()) != bytes.size())
+    Fail("pixel data truncated");
+}
+
+uint32_t PackedPixel(std::string_view src, uint32_t bits, int x) {
+  return bits == 16 ? U16(src, static_cast<size_t>(x) * 2) : U32(src, static_cast<size_t>(x) * 4);
+}
+
+// Many writers leave the fourth byte 0: a picture whose every alpha is 0 is opaque, not
+// invisible. Reads the rows once more to find out.
+bool AnyAlpha(TPictureSource& source, const TBmpLayout& layout, std::string& bytes) {
+  const int width = static_cast<int>(layout.header.width);
+  for (int64_t row = 0; row < layout.height; ++row) {
+    ReadRowBytes(source, layout, row, bytes);
+    for (int x = 0; x < width; ++x)
+      if (Channel(PackedPixel(bytes, layout.header.bitCount, x), layout.masks[3]) != 0) return true;
+  }
+  return false;
+}
+
+void RowToBgra(std::string_view src, const TBmpLayout& layout, bool alpha, std::vector<uint8_t>& out) {
+  const uint32_t bits = layout.header.bitCount;
+  const int width = static_cast<int>(layout.header.width);
+  for (int x = 0; x < width; ++x) {
+    TColor32 color = 0;
+    if (bits <= 8) {
+      const uint32_t bitIndex = static_cast<uint32_t>(x) * bits;
+      const uint32_t byte = static_cast<uint8_t>(src[bitIndex / 8]);
+      color = layout.palette[(byte >> (8 - bits - bitIndex % 8)) & ((1u << bits) - 1)];
+    } else if (bits == 24) {
+      const char* p = src.data() + x * 3;
+      color = 0xFF000000u | TColor32{static_cast<uint8_t>(p[2])} << 16 | TColor32{static_cast<uint8_t>(p[1])} << 8 |
+              static_cast<uint8_t>(p[0]);
+    } else {
+      const uint32_t v = PackedPixel(src, bits, x);
+      const uint32_t* m = layout.masks;
+      color = TColor32{alpha ? Channel(v, m[3]) : uint8_t{255}} << 24 | TColor32{Channel(v, m[0])} << 16 |
+              TColor32{Channel(v, m[1])} << 8 | Channel(v, m[2]);
     }
+    uint8_t* p = out.data() + static_cast<size_t>(x) * 4;
+    p[0] = static_cast<uint8_t>(color), p[1] = static_cast<uint8_t>(color >> 8);
+    p[2] = static_cast<uint8_t>(color >> 16), p[3] = static_cast<uint8_t>(color >> 24);
   }
-  // Many writers leave the fourth byte 0: such a picture is opaque, not invisible.
-  if (masks[3] && !anyAlpha) {
-    for (int y = 0; y < bitmap.Height(); ++y)
-      for (int x = 0; x < bitmap.Width(); ++x) bitmap.Scanline(y)[x * 4 + 3] = 255;
+}
+
+}  // namespace
+
+void ReadBmpRows(TPictureSource& source, TPictureRowSink& sink) {
+  const TBmpLayout layout = ReadLayout(source);
+  const int width = static_cast<int>(layout.header.width), height = static_cast<int>(layout.height);
+  std::string bytes(layout.rowBytes, '\0');
+  const bool alpha = layout.header.bitCount >= 16 && layout.masks[3] && AnyAlpha(source, layout, bytes);
+  int leastWidth = 0, leastHeight = 0;
+  sink.Begin(width, height, leastWidth, leastHeight);
+  sink.RowSize(width, height);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
+  for (int64_t i = 0; i < layout.height; ++i) {
+    ReadRowBytes(source, layout, i, bytes);
+    RowToBgra(bytes, layout, alpha, row);
+    sink.Row(static_cast<int>(layout.header.height < 0 ? i : height - 1 - i), row.data(), 0, 1);
   }
+}
+
+Bitmap DecodeBmp(std::string_view b) {
+  Bitmap bitmap;
+  TBitmapRowSink sink(bitmap);
+  TPictureSource source(b);
+  ReadBmpRows(source, sink);
   return bitmap;
 }
 

@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "foundation/Bitmap.h"
+#include "foundation/PictureRows.h"
 
 namespace p2 {
 
 Bitmap DecodeBmp(std::string_view bytes);
+// The picture row by row into `sink`, read from the source one row at a time.
+void ReadBmpRows(TPictureSource& source, TPictureRowSink& sink);
 // 32 bits per pixel, bottom-up, alpha kept in the fourth byte.
 std::string EncodeBmp(const Bitmap& bitmap);
 

@@ -13,17 +13,9 @@ namespace p2 {
 
 namespace {
 
-struct TMemoryReader {
-  std::string_view bytes;
-  size_t position = 0;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) {
-  auto* reader = static_cast<TMemoryReader*>(gif->UserData);
-  const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), reader->bytes.size() - reader->position);
-  std::memcpy(buffer, reader->bytes.data() + reader->position, n);
-  reader->position += n;
-  return static_cast<int>(n);
+int ReadFromSource(GifFileType* gif, GifByteType* buffer, int count) {
+  return static_cast<int>(
+      static_cast<TPictureSource*>(gif->UserData)->Read(buffer, static_cast<size_t>(std::max(count, 0))));
 }
 
 int WriteToMemory(GifFileType* gif, const GifByteType* buffer, int count) {
@@ -50,13 +42,45 @@ struct TGifReader {
   }
 };
 
-// Reads the rows of the current image into the canvas, in interlaced order when needed.
-void ReadFrame(GifFileType* gif, Bitmap& canvas, int transparentIndex) {
+// The bytes of the first image's LZW sub-blocks: comments and other extensions hold no pixels.
+uint64_t LzwBytes(std::string_view b) {
+  const auto at = [&](size_t i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0u; };
+  const auto tableBytes = [](unsigned packed) { return packed & 0x80 ? size_t{3} << ((packed & 7) + 1) : 0; };
+  size_t i = 13 + tableBytes(at(10));
+  const auto skipBlocks = [&](uint64_t* count) {
+    while (i < b.size()) {
+      const size_t n = at(i++);
+      if (n == 0) return;
+      if (count) *count += std::min(n, b.size() - i);
+      i += n;
+    }
+  };
+  while (i < b.size()) {
+    const unsigned kind = at(i);
+    if (kind == 0x21) {
+      i += 2;
+      skipBlocks(nullptr);
+    } else if (kind == 0x2C) {
+      i += 10 + tableBytes(at(i + 9)) + 1;  // descriptor, local table, LZW code size
+      uint64_t total = 0;
+      skipBlocks(&total);
+      return total;
+    } else {
+      break;
+    }
+  }
+  return 0;
+}
+
+// Hands the rows of the current image to the sink, each laid on a transparent screen row,
+// in interlaced order when the file is.
+void ReadFrame(GifFileType* gif, int screenWidth, int screenHeight, int transparentIndex, TPictureRowSink& sink) {
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   if (!map) throw std::runtime_error("GIF data: no colour table");
   CheckBitmapSize(desc.Width, desc.Height, "GIF");
   std::vector<GifByteType> line(static_cast<size_t>(std::max(desc.Width, 1)));
+  std::vector<uint8_t> row(static_cast<size_t>(screenWidth) * 4);
   std::vector<int> rows;
   if (desc.Interlace) {
     for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
@@ -64,31 +88,44 @@ void ReadFrame(GifFileType* gif, Bitmap& canvas, int transparentIndex) {
   } else {
     for (int y = 0; y < desc.Height; ++y) rows.push_back(y);
   }
-  for (const int row : rows) {
+  for (const int frameRow : rows) {
     if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) Fail("data", gif->Error);
-    const int y = desc.Top + row;
-    if (y < 0 || y >= canvas.Height()) continue;
+    const int y = desc.Top + frameRow;
+    if (y < 0 || y >= screenHeight) continue;
+    std::fill(row.begin(), row.end(), uint8_t{0});
     for (int x = 0; x < desc.Width; ++x) {
       const int cx = desc.Left + x;
       const int index = line[static_cast<size_t>(x)];
-      if (cx < 0 || cx >= canvas.Width() || index == transparentIndex || index >= map->ColorCount) continue;
+      if (cx < 0 || cx >= screenWidth || index == transparentIndex || index >= map->ColorCount) continue;
       const GifColorType c = map->Colors[index];
-      canvas.SetPixel(cx, y, 0xFF000000u | TColor32{c.Red} << 16 | TColor32{c.Green} << 8 | c.Blue);
+      uint8_t* p = row.data() + static_cast<size_t>(cx) * 4;
+      p[0] = c.Blue, p[1] = c.Green, p[2] = c.Red, p[3] = 255;
     }
+    sink.Row(y, row.data(), 0, 1);
   }
 }
 
+// The whole picture, refused when the LZW data is too small for its size.
+class TGifBitmapSink : public TBitmapRowSink {
+ public:
+  TGifBitmapSink(Bitmap& bitmap, uint64_t dataBytes) : TBitmapRowSink(bitmap), FDataBytes(dataBytes) {}
+  void Begin(int width, int height, int& leastWidth, int& leastHeight) override {
+    CheckPictureFits(FDataBytes, LeastGifBytes(width, height), width, height, "GIF");
+    TBitmapRowSink::Begin(width, height, leastWidth, leastHeight);
+  }
+
+ private:
+  uint64_t FDataBytes;
+};
+
 }  // namespace
 
-Bitmap DecodeGif(std::string_view bytes) {
-  TMemoryReader memory{bytes};
+void ReadGifRows(TPictureSource& source, TPictureRowSink& sink) {
   TGifReader reader;
   int error = 0;
-  reader.gif = DGifOpen(&memory, ReadFromMemory, &error);
+  reader.gif = DGifOpen(&source, ReadFromSource, &error);
   if (!reader.gif) Fail("header", error);
   GifFileType* gif = reader.gif;
-  Bitmap canvas;
-  bool sized = false;
   int transparentIndex = NO_TRANSPARENT_COLOR;
   for (;;) {
     GifRecordType type;
@@ -112,14 +149,22 @@ Bitmap DecodeGif(std::string_view bytes) {
     const int width = gif->SWidth > 0 ? gif->SWidth : gif->Image.Left + gif->Image.Width;
     const int height = gif->SHeight > 0 ? gif->SHeight : gif->Image.Top + gif->Image.Height;
     CheckBitmapSize(width, height, "GIF");
-    CheckPictureFits(bytes.size(), LeastGifBytes(width, height), width, height, "GIF");
-    canvas.Resize(width, height);
-    sized = true;
-    ReadFrame(gif, canvas, transparentIndex);
-    break;  // the first frame is the picture
+    if (width == 0 || height == 0) break;
+    int leastWidth = 0, leastHeight = 0;
+    sink.Begin(width, height, leastWidth, leastHeight);
+    sink.RowSize(width, height);
+    ReadFrame(gif, width, height, transparentIndex, sink);
+    return;  // the first frame is the picture
   }
-  if (!sized || canvas.Empty()) throw std::runtime_error("GIF data: no picture in the file");
-  return canvas;
+  throw std::runtime_error("GIF data: no picture in the file");
+}
+
+Bitmap DecodeGif(std::string_view bytes) {
+  Bitmap bitmap;
+  TGifBitmapSink sink(bitmap, LzwBytes(bytes));
+  TPictureSource source(bytes);
+  ReadGifRows(source, sink);
+  return bitmap;
 }
 
 namespace {
@@ -154,8 +199,8 @@ std::optional<TPalette> ExactPalette(const Bitmap& bitmap) {
     if (it == seen.end()) {
       if (palette.colors.size() == 256) return -1;
       it = seen.emplace(rgb, static_cast<int>(palette.colors.size())).first;
-      palette.colors.push_back({static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8),
-                                static_cast<GifByteType>(rgb)});
+      palette.colors.push_back(
+          {static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8), static_cast<GifByteType>(rgb)});
     }
     return it->second;
   });

@@ -6,10 +6,15 @@
 #include <string_view>
 
 #include "foundation/Bitmap.h"
+#include "foundation/PictureRows.h"
 
 namespace p2 {
 
+// A header claiming more pixels than the first image's LZW data could hold is refused
+// before the picture's memory is taken.
 Bitmap DecodeGif(std::string_view bytes);
+// The first frame row by row into `sink`, laid on the transparent screen as DecodeGif does.
+void ReadGifRows(TPictureSource& source, TPictureRowSink& sink);
 // Pixels with alpha below 128 become the transparent colour. Pictures of more
 // than 255 colours are reduced to a fixed palette.
 std::string EncodeGif(const Bitmap& bitmap);

@@ -1,11 +1,17 @@
 #include "foundation/ImageLoader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 
 #include "foundation/BmpCodec.h"
 #include "foundation/FileUtils.h"
 #include "foundation/GifCodec.h"
 #include "foundation/JpegCodec.h"
+#include "foundation/PictureRows.h"
 #include "foundation/PngCodec.h"
 #include "foundation/StringUtils.h"
 
@@ -28,6 +34,37 @@ void FitRectToAspect(TRect& rect, int width, int height) {
 namespace {
 
 using TDecode = Bitmap (*)(std::string_view bytes);
+using TReadRows = void (*)(TPictureSource& source, TPictureRowSink& sink);
+
+// libjpeg's buffers for one thumbnail; only progressive files need much.
+constexpr long kJpegThumbnailMemory = 192L * 1024 * 1024;
+
+TReadRows PictureRowReaderFor(const fs::path& file) {
+  const std::string ext = LowerAscii(PathToUtf8(file.extension()));
+  if (ext == ".png") return [](TPictureSource& source, TPictureRowSink& sink) { ReadPngRows(source, sink); };
+  if (ext == ".jpg" || ext == ".jpeg")
+    return [](TPictureSource& source, TPictureRowSink& sink) { ReadJpegRows(source, sink, kJpegThumbnailMemory); };
+  if (ext == ".gif") return ReadGifRows;
+  if (ext == ".bmp") return ReadBmpRows;
+  return nullptr;
+}
+
+struct TFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Shrinks the picture into `dest` as it is decoded. False for a missing file.
+bool ShrinkPictureFile(const fs::path& file, TReadRows readRows, Bitmap& dest) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return false;
+  const std::unique_ptr<std::FILE, TFileCloser> opened(std::fopen(file.c_str(), "rb"));
+  if (!opened) throw std::runtime_error(PathToUtf8(file) + ": " + std::strerror(errno));
+  TPictureSource source(opened.get());
+  TShrinkRowSink sink(dest);
+  readRows(source, sink);
+  sink.Finish();
+  return true;
+}
 
 // Null for a file that is not a picture.
 TDecode PictureDecoderFor(const fs::path& file) {
@@ -62,17 +99,15 @@ void TImageLoader::SetFileIconDrawer(TFileIconDrawer drawer) {
 }
 
 bool TImageLoader::LoadToBitmap(const fs::path& file, Bitmap& dest) const {
+  // Pictures are shrunk row by row: a thumbnail never holds the whole picture.
+  if (const TReadRows readRows = PictureRowReaderFor(file)) return ShrinkPictureFile(file, readRows, dest);
   Bitmap work;
-  if (PictureDecoderFor(file)) {
-    if (!LoadPictureFile(file, work)) return false;
-  } else {
-    TFileIconDrawer drawer;
-    {
-      std::lock_guard lock(gDrawerLock);
-      drawer = gIconDrawer;
-    }
-    if (!drawer || !drawer(file, work)) return false;
+  TFileIconDrawer drawer;
+  {
+    std::lock_guard lock(gDrawerLock);
+    drawer = gIconDrawer;
   }
+  if (!drawer || !drawer(file, work)) return false;
   TRect rect{0, 0, dest.Width(), dest.Height()};
   FitRectToAspect(rect, work.Width(), work.Height());
   StretchBitmap(dest, rect.Left, rect.Top, rect.Width(), rect.Height(), work, true);

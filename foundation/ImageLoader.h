@@ -32,7 +32,9 @@ class TImageLoader {
 
   // Draws the file's picture, fitted to the aspect, over what `dest` holds
   // (the caller sizes and paints it first). True when something was drawn.
-  // Decoding errors throw; the caller keeps its placeholder.
+  // Pictures are shrunk row by row as they are decoded (JPEGs at a reduced
+  // scale), so the whole picture is never in memory. Decoding errors throw;
+  // the caller keeps its placeholder.
   bool LoadToBitmap(const fs::path& file, Bitmap& dest) const;
 };
 

@@ -49,56 +49,138 @@ void CmykRowToBgra(const uint8_t* cmyk, uint8_t* out, int width, bool inverted) 
 // Every 8x8 block of the full-resolution component takes at least one bit.
 uint64_t LeastJpegBytes(uint64_t width, uint64_t height) { return ((width + 7) / 8 * ((height + 7) / 8) + 7) / 8; }
 
-// Runs the decompression; kept free of C++ objects with destructors between
-// setjmp and longjmp.
-bool DecodeInto(jpeg_decompress_struct& cinfo, std::string_view bytes, Bitmap& bitmap, std::string& sizeError) {
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.mem->max_memory_to_use = 512L * 1024 * 1024;
-  try {
-    CheckBitmapSize(cinfo.image_width, cinfo.image_height, "JPEG");
-    CheckPictureFits(bytes.size(), LeastJpegBytes(cinfo.image_width, cinfo.image_height), cinfo.image_width,
-                     cinfo.image_height, "JPEG");
-    bitmap.Resize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
-  } catch (const std::exception& e) {
-    sizeError = e.what();
-    return false;
+// The bytes of the entropy-coded segments, which alone hold pixels: comments, profiles and
+// other marker segments do not count.
+uint64_t EntropyBytes(std::string_view b) {
+  const auto at = [&](size_t i) { return static_cast<uint8_t>(b[i]); };
+  uint64_t total = 0;
+  size_t i = 2;
+  while (i + 1 < b.size()) {
+    if (at(i) != 0xFF || at(i + 1) == 0xFF) {
+      ++i;
+      continue;
+    }
+    const uint8_t marker = at(i + 1);
+    if (marker == 0xD9) break;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i += 2;
+      continue;
+    }
+    if (i + 3 >= b.size()) break;
+    i += 2 + (size_t{at(i + 2)} << 8 | at(i + 3));
+    if (marker != 0xDA) continue;
+    // Scan data runs to the next marker other than a stuffed byte or a restart.
+    while (i < b.size()) {
+      if (at(i) == 0xFF && i + 1 < b.size() && at(i + 1) != 0x00 && (at(i + 1) < 0xD0 || at(i + 1) > 0xD7)) break;
+      ++total;
+      ++i;
+    }
   }
+  return total;
+}
+
+struct TJpegRows {
+  TPictureRowSink& sink;
+  long memoryLimit;
+  std::string sizeError;  // set when the sink refused the picture
+};
+
+// The smallest of the scales 1/8, 1/4, 1/2 and 1 giving at least the size the sink asks for.
+// The other eighths round differently enough to show in a thumbnail.
+void ChooseScale(jpeg_decompress_struct& cinfo, int leastWidth, int leastHeight) {
+  cinfo.scale_denom = 8;
+  for (unsigned n = 1; n <= 8; n *= 2) {
+    cinfo.scale_num = n;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (cinfo.output_width >= JDIMENSION(leastWidth) && cinfo.output_height >= JDIMENSION(leastHeight)) return;
+  }
+}
+
+// Reads the header and tells the sink the sizes; false when the sink refused.
+bool StartRows(jpeg_decompress_struct& cinfo, TJpegRows& rows) {
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.mem->max_memory_to_use = rows.memoryLimit;
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  try {
+    CheckBitmapSize(cinfo.image_width, cinfo.image_height, "JPEG");
+    int leastWidth = 0, leastHeight = 0;
+    rows.sink.Begin(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), leastWidth, leastHeight);
+    ChooseScale(cinfo, leastWidth, leastHeight);
+    rows.sink.RowSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+  } catch (const std::exception& e) {
+    rows.sizeError = e.what();
+    return false;
+  }
+  return true;
+}
+
+// Runs the decompression; kept free of C++ objects with destructors between
+// setjmp and longjmp.
+bool DecodeRows(jpeg_decompress_struct& cinfo, TPictureSource& source, TJpegRows& rows) {
+  if (source.File())
+    jpeg_stdio_src(&cinfo, source.File());
+  else
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(source.Bytes().data()),
+                 static_cast<unsigned long>(source.Bytes().size()));
+  if (!StartRows(cinfo, rows)) return false;
+  const bool cmyk = cinfo.out_color_space == JCS_CMYK;
   jpeg_start_decompress(&cinfo);
-  // The row buffer comes from libjpeg's pool: a longjmp must not skip a destructor.
-  JSAMPARRAY cmykRow =
-      cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 4, 1)
-           : nullptr;
+  // The row buffers come from libjpeg's pool: a longjmp must not skip a destructor.
+  const auto common = reinterpret_cast<j_common_ptr>(&cinfo);
+  JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(common, JPOOL_IMAGE, cinfo.output_width * 4, 1);
+  JSAMPARRAY bgra = cmyk ? (*cinfo.mem->alloc_sarray)(common, JPOOL_IMAGE, cinfo.output_width * 4, 1) : row;
   const bool inverted = cinfo.saw_Adobe_marker;
   while (cinfo.output_scanline < cinfo.output_height) {
     const int y = static_cast<int>(cinfo.output_scanline);
-    JSAMPROW row = cmyk ? cmykRow[0] : bitmap.Scanline(y);
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
-    if (cmyk) CmykRowToBgra(cmykRow[0], bitmap.Scanline(y), bitmap.Width(), inverted);
+    if (jpeg_read_scanlines(&cinfo, row, 1) != 1) break;
+    if (cmyk) CmykRowToBgra(row[0], bgra[0], static_cast<int>(cinfo.output_width), inverted);
+    rows.sink.Row(y, bgra[0], 0, 1);
   }
   jpeg_finish_decompress(&cinfo);
   return true;
 }
 
-}  // namespace
-
-Bitmap DecodeJpeg(std::string_view bytes) {
+void ReadRows(TPictureSource& source, TJpegRows& rows) {
   jpeg_decompress_struct cinfo;
   TJpegError error;
   SetUpErrors(error);
   cinfo.err = &error.mgr;
-  Bitmap bitmap;
-  std::string sizeError;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&cinfo);
     throw std::runtime_error(std::string("JPEG: ") + error.message);
   }
   jpeg_create_decompress(&cinfo);
-  const bool ok = DecodeInto(cinfo, bytes, bitmap, sizeError);
+  const bool ok = DecodeRows(cinfo, source, rows);
   jpeg_destroy_decompress(&cinfo);
-  if (!ok) throw std::length_error(sizeError);
+  if (!ok) throw std::length_error(rows.sizeError);
+}
+
+// The whole picture, refused when the entropy-coded data is too small for its size.
+class TJpegBitmapSink : public TBitmapRowSink {
+ public:
+  TJpegBitmapSink(Bitmap& bitmap, uint64_t dataBytes) : TBitmapRowSink(bitmap), FDataBytes(dataBytes) {}
+  void Begin(int width, int height, int& leastWidth, int& leastHeight) override {
+    CheckPictureFits(FDataBytes, LeastJpegBytes(width, height), width, height, "JPEG");
+    TBitmapRowSink::Begin(width, height, leastWidth, leastHeight);
+  }
+
+ private:
+  uint64_t FDataBytes;
+};
+
+}  // namespace
+
+void ReadJpegRows(TPictureSource& source, TPictureRowSink& sink, long memoryLimit) {
+  TJpegRows rows{sink, memoryLimit, {}};
+  ReadRows(source, rows);
+}
+
+Bitmap DecodeJpeg(std::string_view bytes) {
+  Bitmap bitmap;
+  TJpegBitmapSink sink(bitmap, EntropyBytes(bytes));
+  TPictureSource source(bytes);
+  ReadJpegRows(source, sink, 512L * 1024 * 1024);
   return bitmap;
 }
 

@@ -2,8 +2,12 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace p2 {
 
@@ -30,23 +34,152 @@ uint64_t LeastPngBytes(std::string_view bytes, uint64_t width, uint64_t height) 
   return rowBytes * height / 1032;
 }
 
+uint32_t BE32(std::string_view b, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(b[at + i]);
+  return v;
+}
+
+// The bytes of the IDAT chunks: text and other chunks hold no pixels.
+uint64_t IdatBytes(std::string_view bytes) {
+  uint64_t total = 0;
+  for (size_t at = 8; at + 8 <= bytes.size();) {
+    const uint64_t length = BE32(bytes, at);
+    const std::string_view type = bytes.substr(at + 4, 4);
+    if (type == "IDAT") total += std::min<uint64_t>(length, bytes.size() - at - 8);
+    if (type == "IEND") break;
+    at += static_cast<size_t>(std::min<uint64_t>(12 + length, bytes.size() - at));
+  }
+  return total;
+}
+
 [[noreturn]] void Fail(const png_image& image, const char* stage) {
   throw std::runtime_error(std::string("PNG ") + stage + ": " + image.message);
 }
 
 }  // namespace
 
+namespace {
+
+// libpng reports errors by longjmp; the functions between setjmp and the error hold no
+// C++ objects with destructors.
+struct TPngReader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  char message[256] = "";
+  ~TPngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* reader = static_cast<TPngReader*>(png_get_error_ptr(png));
+  std::snprintf(reader->message, sizeof reader->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void ReadFromSource(png_structp png, png_bytep data, size_t count) {
+  if (static_cast<TPictureSource*>(png_get_io_ptr(png))->Read(data, count) != count) png_error(png, "file truncated");
+}
+
+// BGRA as libpng's simplified reading gives it: palette and grey expanded, 16-bit samples taken as linear and scaled,
+// opaque pictures given an alpha channel. Returns the number of interlace passes.
+int SetUpBgra(png_structp png, png_infop info, TPngInfo* pngInfo) {
+  png_set_expand(png);
+  const int colourType = png_get_color_type(png, info);
+  png_bytep alpha = nullptr;
+  int transparent = 0;
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_get_tRNS(png, info, &alpha, &transparent, nullptr);
+  const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparent > 0;
+  if (pngInfo) pngInfo->HasAlpha = hasAlpha;
+  const bool sixteen = png_get_bit_depth(png, info) == 16;
+  if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, sixteen ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+  if (sixteen) png_set_scale_16(png);
+  if (!hasAlpha) png_set_add_alpha(png, 255, PNG_FILLER_AFTER);
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+  png_set_bgr(png);
+  static const png_byte kUsed[] = {'b', 'K', 'G', 'D', 0, 'c', 'H', 'R', 'M', 0, 'g', 'A', 'M', 'A', 0,
+                                   'i', 'C', 'C', 'P', 0, 's', 'B', 'I', 'T', 0, 's', 'R', 'G', 'B', 0};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kUsed, static_cast<int>(sizeof kUsed / 5));
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return passes;
+}
+
+int ReadHeaderUnguarded(TPngReader& reader, TPictureSource& source, TPngInfo* info) {
+  png_set_read_fn(reader.png, &source, ReadFromSource);
+  png_set_benign_errors(reader.png, 1);
+  png_read_info(reader.png, reader.info);
+  return SetUpBgra(reader.png, reader.info, info);
+}
+
+bool ReadHeader(TPngReader& reader, TPictureSource& source, TPngInfo* info, int& passes) {
+  if (setjmp(png_jmpbuf(reader.png))) return false;
+  passes = ReadHeaderUnguarded(reader, source, info);
+  return true;
+}
+
+// Each pass of an interlaced picture fills only its own pixels of a row, at their places.
+void ReadRowsUnguarded(TPngReader& reader, int passes, png_bytep row, TPictureRowSink& sink) {
+  const int height = static_cast<int>(png_get_image_height(reader.png, reader.info));
+  for (int pass = 0; pass < passes; ++pass)
+    for (int y = 0; y < height; ++y) {
+      png_read_row(reader.png, row, nullptr);
+      if (passes == 1) {
+        sink.Row(y, row, 0, 1);
+      } else if (PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
+        sink.Row(y, row, static_cast<int>(PNG_PASS_START_COL(pass)), 1 << PNG_PASS_COL_SHIFT(pass));
+      }
+    }
+}
+
+bool ReadRows(TPngReader& reader, int passes, png_bytep row, TPictureRowSink& sink) {
+  if (setjmp(png_jmpbuf(reader.png))) return false;
+  ReadRowsUnguarded(reader, passes, row, sink);
+  return true;
+}
+
+// The whole picture, refused when the IDAT chunks are too small for its size.
+class TPngBitmapSink : public TBitmapRowSink {
+ public:
+  TPngBitmapSink(Bitmap& bitmap, std::string_view bytes) : TBitmapRowSink(bitmap), FBytes(bytes) {}
+  void Begin(int width, int height, int& leastWidth, int& leastHeight) override {
+    CheckPictureFits(IdatBytes(FBytes), LeastPngBytes(FBytes, width, height), width, height, "PNG");
+    TBitmapRowSink::Begin(width, height, leastWidth, leastHeight);
+  }
+
+ private:
+  std::string_view FBytes;
+};
+
+}  // namespace
+
 Bitmap DecodePng(std::string_view bytes, TPngInfo* info) {
-  TPngImage png;
-  if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) Fail(png.image, "header");
-  if (info) info->HasAlpha = (png.image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  CheckBitmapSize(png.image.width, png.image.height, "PNG");
-  CheckPictureFits(bytes.size(), LeastPngBytes(bytes, png.image.width, png.image.height), png.image.width,
-                   png.image.height, "PNG");
-  Bitmap bitmap(static_cast<int>(png.image.width), static_cast<int>(png.image.height));
-  png.image.format = PNG_FORMAT_BGRA;
-  if (!png_image_finish_read(&png.image, nullptr, bitmap.Bits(), bitmap.Stride(), nullptr)) Fail(png.image, "data");
+  Bitmap bitmap;
+  TPngBitmapSink sink(bitmap, bytes);
+  TPictureSource source(bytes);
+  ReadPngRows(source, sink, info);
   return bitmap;
+}
+
+void ReadPngRows(TPictureSource& source, TPictureRowSink& sink, TPngInfo* info) {
+  TPngReader reader;
+  reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, OnPngError, OnPngWarning);
+  if (reader.png) reader.info = png_create_info_struct(reader.png);
+  if (!reader.info) throw std::runtime_error("PNG: out of memory");
+  int passes = 1;
+  if (!ReadHeader(reader, source, info, passes)) throw std::runtime_error(std::string("PNG header: ") + reader.message);
+  const int width = static_cast<int>(png_get_image_width(reader.png, reader.info));
+  const int height = static_cast<int>(png_get_image_height(reader.png, reader.info));
+  CheckBitmapSize(width, height, "PNG");
+  int leastWidth = 0, leastHeight = 0;
+  sink.Begin(width, height, leastWidth, leastHeight);
+  sink.RowSize(width, height);
+  std::vector<png_byte> row(png_get_rowbytes(reader.png, reader.info));
+  if (row.size() != static_cast<size_t>(width) * 4) throw std::runtime_error("PNG header: unexpected row size");
+  if (!ReadRows(reader, passes, row.data(), sink)) throw std::runtime_error(std::string("PNG data: ") + reader.message);
 }
 
 std::string EncodePng(const Bitmap& bitmap) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/Bitmap.h"
+#include "foundation/PictureRows.h"
 
 namespace p2 {
 
@@ -13,7 +14,11 @@ struct TPngInfo {
   bool HasAlpha = false;  // an alpha channel or a transparent colour
 };
 
+// The whole picture. A header claiming more pixels than the file's image data (its IDAT
+// chunks) could hold is refused before the picture's memory is taken.
 Bitmap DecodePng(std::string_view bytes, TPngInfo* info = nullptr);
+// The picture row by row into `sink`; holds one row.
+void ReadPngRows(TPictureSource& source, TPictureRowSink& sink, TPngInfo* info = nullptr);
 // Colour type 6 (RGB with alpha), 8 bits per sample.
 std::string EncodePng(const Bitmap& bitmap);
 

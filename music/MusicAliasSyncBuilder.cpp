@@ -8,6 +8,7 @@
 #include "music/AliasList.h"
 #include "music/MusicAliasSync.h"
 #include "music/SongData.h"
+#include "music/SongTempo.h"
 
 namespace p2 {
 

@@ -3,7 +3,7 @@
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 #include "music/MusicLyricTelop.h"
-#include "music/SongData.h"
+#include "music/SongCacheFile.h"
 
 namespace p2 {
 

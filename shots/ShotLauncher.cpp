@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "app/tools/ToolRegistry.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormToolBar.h"
-#include "editor/ui/tools/ToolRegistry.h"
 #include "host/Host.h"
 #include "host/ui/HostWindow.h"
 #include "shots/ShotMain.h"
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
       "[2]\r\nlayer=4\r\nframe=20,150\r\n[2.0]\r\neffect.name=動画ファイル\r\nfile=chara/Alice.psd\r\n";
   host.Timeline().CreateFromAlias(scene, 0, 0, 0);
   std::string error;
-  if (!host.LoadGenericPlugin(P2_BINARY_DIR "/editor/extension/Pelmora2_Extension.so", &error)) {
+  if (!host.LoadGenericPlugin(P2_BINARY_DIR "/app/extension/Pelmora2_Extension.so", &error)) {
     std::fprintf(stderr, "shot: %s\n", error.c_str());
     return 1;
   }

@@ -1,5 +1,7 @@
 #include "character/ui/CharaPSDListView.h"
 
+#include <QTimer>
+
 #include <filesystem>
 
 #include "foundation/FileUtils.h"
@@ -71,6 +73,13 @@ std::string TCharaPSDListView::RowKey(int index) {
 bool TCharaPSDListView::LoadRowPicture(int index) {
   const ThumbnailScaleItem* item = RowItem(index);
   return item != nullptr && LoadPicture(item->FileName);
+}
+
+void TCharaPSDListView::PictureDrawn() {
+  // The rendering at once; the planes after the views drawn in the same pass
+  // took them rather than decoding them again.
+  ReleaseRendering();
+  QTimer::singleShot(0, this, [this] { UnloadPicture(); });
 }
 
 void TCharaPSDListView::DoGetDisplayText(int index, int column, std::string& text) { text.clear(); }

@@ -51,6 +51,8 @@ class TCharaPSDListView : public TListViewThumbnailEditScale {
  protected:
   std::string RowKey(int index) override;
   bool LoadRowPicture(int index) override;
+  // Each row loads its own character's picture: none is kept after drawing.
+  void PictureDrawn() override;
   bool ShortcutsEnabled() const override { return FEnableShorcut; }
   bool ClearSelectionOnMove() const override { return true; }
   void DoGetDisplayText(int index, int column, std::string& text) override;

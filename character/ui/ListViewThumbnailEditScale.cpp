@@ -117,11 +117,14 @@ bool TListViewThumbnailEditScale::LoadPicture(const std::string& fileName) {
   std::error_code error;
   if (!fileName.empty() && std::filesystem::is_regular_file(PathFromUtf8(fileName), error))
     FPictureLoaded = Quietly([&] { FPSDImage->LoadFromFile(PathFromUtf8(fileName)); });
-  if (!FPictureLoaded) {
-    FPSDImage = std::make_unique<TPSDImageAviUtl2>();
-    if (FFrameScale != nullptr) FFrameScale->SetPSDImage(FPSDImage.get());
-  }
+  if (!FPictureLoaded) UnloadPicture();
   return FPictureLoaded;
+}
+
+void TListViewThumbnailEditScale::UnloadPicture() {
+  FPictureLoaded = false;
+  FPSDImage = std::make_unique<TPSDImageAviUtl2>();
+  if (FFrameScale != nullptr) FFrameScale->SetPSDImage(FPSDImage.get());
 }
 
 std::string TListViewThumbnailEditScale::PictureFileName() const { return PathToUtf8(FPSDImage->FileName()); }
@@ -167,6 +170,7 @@ void TListViewThumbnailEditScale::DoGetDisplayBitmap(int index, Bitmap& bitmap) 
   }
   FPSDImage->Render();
   DrawThumbnail(bitmap, *item);
+  PictureDrawn();
   Quietly([&] { FCache.AddCache(key, bitmap.Width(), bitmap.Height(), bitmap); });
   TListViewThumbnail::DoGetDisplayBitmap(index, bitmap);
 }

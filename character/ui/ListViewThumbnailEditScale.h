@@ -102,6 +102,13 @@ class TListViewThumbnailEditScale : public TListViewThumbnail {
   virtual std::string RowKey(int index) = 0;
   // The row's picture is loaded and can be rendered.
   virtual bool LoadRowPicture(int index) = 0;
+  // After a row's picture was drawn from the rendering: by default the
+  // rendering is kept for the next row.
+  virtual void PictureDrawn() {}
+  // The rendering freed; the planes stay with the picture.
+  void ReleaseRendering() { FPSDImage->ReleaseBitmap(); }
+  // The picture freed, planes and all.
+  void UnloadPicture();
   // The list's shortcuts are on.
   virtual bool ShortcutsEnabled() const { return true; }
   virtual void DoThumbnailChanged();

@@ -8,7 +8,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstring>
+
 #include "character/PSDImageAviUtl2.h"
+#include "character/PsdFileLayer.h"
 #include "character/ui/PictureFit.h"
 #include "foundation/ui/BitmapQt.h"
 #include "foundation/ui/UiErrorBoundary.h"
@@ -28,6 +32,21 @@ void PaintCheckerboard(QPainter& painter, const QRect& exposed) {
   for (int row = firstRow; row <= lastRow; ++row)
     for (int column = firstColumn; column <= lastColumn; ++column)
       if ((row + column) % 2 == 0) painter.fillRect(column * cell, row * cell, cell, cell, kCheckerLight);
+}
+
+// A copy of the rendering (the picture's own bitmap changes with the next
+// render or load) in `image`, whose memory is written again when the size is
+// the same: fresh memory for a big picture costs more than the copy. When
+// `image` holds the rendering before, only `rows` changed.
+void CopyRendering(const Bitmap& rendered, QImage& image, TRowRange rows) {
+  const QImage source = WrapBitmap(rendered);
+  if (image.size() != source.size() || image.format() != source.format()) {
+    image = source.copy();
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(std::min(image.bytesPerLine(), source.bytesPerLine()));
+  const int end = std::min(rows.End, source.height());
+  for (int y = std::max(0, rows.Begin); y < end; ++y) std::memcpy(image.scanLine(y), source.constScanLine(y), bytes);
 }
 
 }  // namespace
@@ -107,10 +126,18 @@ void TFramePSDPreview::RenderNow() {
   int flipMode = 0;
   if (FPsdImage != nullptr) {
     FPsdImage->Render();
+    // The last picture's memory, once the rendering has not failed.
+    picture = ImagePsd->TakePicture();
     const Bitmap& rendered = FPsdImage->Bitmap();
-    // A copy: the picture's own bitmap changes with the next render or load.
-    if (!rendered.Empty()) picture = WrapBitmap(rendered).copy();
+    const bool next = FCopiedRender != 0 && FPsdImage->PreviousRenderStamp() == FCopiedRender;
+    if (rendered.Empty())
+      picture = QImage();
+    else
+      CopyRendering(rendered, picture, next ? FPsdImage->ChangedRows() : TRowRange{0, rendered.Height()});
+    FCopiedRender = FPsdImage->RenderStamp();
     flipMode = FPsdImage->FlipMode();
+  } else {
+    FCopiedRender = 0;
   }
   ++FRenderCount;
   ImagePsd->SetPicture(std::move(picture), flipMode);

@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <utility>
+
 #include "character/ui/PreviewZoom.h"
 
 class QScrollArea;
@@ -25,6 +28,8 @@ class TPsdPreviewImage : public QWidget {
   explicit TPsdPreviewImage(QWidget* parent = nullptr);
   void SetPicture(QImage picture, int flipMode);
   const QImage& Picture() const { return FPicture; }
+  // The picture handed out, so that the next one can be written into its memory.
+  QImage TakePicture() { return std::exchange(FPicture, QImage()); }
   int FlipMode() const { return FFlipMode; }
 
  protected:
@@ -84,6 +89,8 @@ class TFramePSDPreview : public QWidget {
   TPreviewZoom::TState FZoom;
   bool FDrawing = false;
   int FRenderCount = 0;
+  // The rendering the image holds a copy of (see TPSDImage::RenderStamp).
+  uint64_t FCopiedRender = 0;
 };
 
 }  // namespace p2

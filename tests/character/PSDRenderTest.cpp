@@ -287,6 +287,55 @@ TEST_F(PsdRender, PicturesAreTheSameWhateverTheThreadCount) {
   }
 }
 
+TEST_F(PsdRender, RenderingAgainDrawsOnlyWhatChangedAndTheSamePicture) {
+  constexpr int kWidth = 40, kHeight = 60;
+  // Overlapping layers of several blend modes with soft edges, in groups,
+  // some partly outside.
+  std::vector<TPsdLayerSpec> panel;
+  const char* const keys[] = {"norm", "mul ", "over", "scrn", "norm"};
+  for (int g = 0; g < 3; ++g) {
+    panel.push_back(GroupOpen("g" + std::to_string(g)));
+    for (int k = 0; k < 5; ++k) {
+      const int i = g * 5 + k, width = 10 + i % 7, height = 8 + (i * 5) % 13;
+      std::vector<uint32_t> pixels;
+      for (int p = 0; p < width * height; ++p)
+        pixels.push_back((p % 5 == 0 ? 0x40u : p % 3 == 0 ? 0u : 0xFFu) << 24 | (static_cast<uint32_t>(i * 97 + p) * 0x10305u & 0xFFFFFF));
+      TPsdLayerSpec layer = PixelLayer("l" + std::to_string(i), (i * 11) % 36 - 4, (i * 17) % 56 - 4, width, height, pixels);
+      layer.BlendKey = keys[k];
+      panel.push_back(layer);
+    }
+    panel.push_back(GroupEnd());
+  }
+  Load(panel, kWidth, kHeight);
+  image.Render();
+  std::vector<TPsdFileTree*> nodes;
+  for (const auto& node : image.TreeLists())
+    if (node->FLayer != nullptr && node->FLayer != &image.LayerRoot()) nodes.push_back(node);
+  uint32_t seed = 7;
+  int partial = 0;
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    // One, two or three switches (groups switch five layers), drawn apart
+    // when they overlap too.
+    for (int k = 0; k <= step % 3; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      TPsdFileTree* node = nodes[(seed >> 8) % nodes.size()];
+      node->SetVisible(!node->FVisible);
+    }
+    image.Render();
+    const TRowRange rows = image.ChangedRows();
+    if (rows.End - rows.Begin < kHeight) ++partial;
+    TPSDImageAviUtl2Filter fresh;
+    fresh.LoadFromFile(file);
+    fresh.SetLayerVisibleString(image.GetLayerVisibleString());
+    ASSERT_TRUE(image.Bitmap() == fresh.Bitmap());
+  }
+  EXPECT_GT(partial, 20) << "most switches draw a part of the picture again";
+  // Nothing changed: nothing drawn.
+  image.Render();
+  EXPECT_EQ(image.ChangedRows().End - image.ChangedRows().Begin, 0);
+}
+
 TEST_F(PsdRender, PictureWithoutLayersIsBlank) {
   constexpr int kWidth = 4096, kHeight = 2048;
   const auto blank = dir.Path() / "blank.psd";

@@ -5,12 +5,12 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "app/tools/ToolRegistry.h"
 #include "common/TestDocuments.h"
 #include "desktop/DesktopStart.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormDebug.h"
 #include "editor/ui/FormToolBar.h"
-#include "editor/ui/tools/ToolRegistry.h"
 
 using namespace p2;
 

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/tools/ToolRegistry.h"
 #include "common/TempDir.h"
 #include "common/TestDocuments.h"
 #include "desktop/DesktopStart.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormToolBar.h"
-#include "editor/ui/tools/ToolRegistry.h"
 
 using namespace p2;
 namespace fs = std::filesystem;

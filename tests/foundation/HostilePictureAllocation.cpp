@@ -1,15 +1,21 @@
-// Tiny picture files whose headers claim huge pictures: each decoder must refuse them before
-// taking the memory. Its own program, because it replaces the global operator new to see the
-// largest block the decoder asks for.
+// Small picture files whose headers claim huge pictures: each decoder must refuse them before
+// taking the memory, also when junk (comments, text) pads the file to the size such a picture
+// could have; thumbnails of them, and of large real pictures, never take a picture's memory.
+// Its own program, because it replaces the global operator new to see the largest block asked
+// for.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
 
+#include "common/TempDir.h"
 #include "foundation/Bitmap.h"
+#include "foundation/FileUtils.h"
 #include "foundation/GifCodec.h"
+#include "foundation/ImageLoader.h"
 #include "foundation/JpegCodec.h"
 #include "foundation/PngCodec.h"
 
@@ -42,22 +48,41 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
   PutBE32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
 }
 
-// A PNG whose header says 16384 x 16384 RGBA with one short deflate stream.
-std::string TinyPng() {
-  std::string header;
-  PutBE32(header, 16384);
-  PutBE32(header, 16384);
-  header += std::string("\x08\x06\x00\x00\x00", 5);
-  std::string raw(64, '\0');
-  std::string packed(128, '\0');
+std::string Deflate(const std::string& raw) {
+  std::string packed(compressBound(raw.size()), '\0');
   uLongf packedSize = packed.size();
-  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+           raw.size());
   packed.resize(packedSize);
+  return packed;
+}
+
+// A PNG of `side` x `side` pixels of the given depth and colour type whose image data unpacks
+// to `raw`, with `text` bytes of text before it.
+std::string Png(uint32_t side, char depth, char colourType, const std::string& raw, size_t text = 0) {
+  std::string header;
+  PutBE32(header, side);
+  PutBE32(header, side);
+  header += std::string{depth, colourType, 0, 0, 0};
   std::string png("\x89PNG\r\n\x1a\n", 8);
   PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", packed);
+  if (text) PutChunk(png, "tEXt", "Comment" + std::string(1, '\0') + std::string(text, 'x'));
+  PutChunk(png, "IDAT", Deflate(raw));
   PutChunk(png, "IEND", "");
   return png;
+}
+
+// A PNG whose header says 16384 x 16384 RGBA with one short deflate stream.
+std::string TinyPng() { return Png(16384, 8, 6, std::string(64, '\0')); }
+
+// 16384 x 16384 at one bit per pixel, padded with text to the smallest size its rows pack to.
+std::string PaddedPng() { return Png(16384, 1, 0, std::string(64, '\0'), 33000); }
+
+// A real 4096 x 4096 picture, one bit per pixel: its thumbnail needs no 64 MiB.
+std::string LargeRealPng() {
+  std::string raw;
+  for (int y = 0; y < 4096; ++y) raw += std::string(1, '\0') + std::string(512, y % 64 < 32 ? '\x0f' : '\xf0');
+  return Png(4096, 1, 0, raw);
 }
 
 // A GIF with a 16384 x 16384 screen and image and a few bytes of data.
@@ -70,16 +95,41 @@ std::string TinyGif() {
   return gif;
 }
 
-// A real 8 x 8 JPEG whose frame header is changed to say 16000 x 16000.
-std::string TinyJpeg() {
+// The same with a comment block of `padding` bytes before the image.
+std::string PaddedGif(size_t padding) {
+  const std::string gif = TinyGif();
+  std::string comment = "\x21\xfe";
+  for (size_t left = padding; left > 0;) {
+    const size_t n = std::min<size_t>(left, 255);
+    comment += static_cast<char>(n) + std::string(n, 'x');
+    left -= n;
+  }
+  comment += '\0';
+  return gif.substr(0, 19) + comment + gif.substr(19);
+}
+
+// A real 8 x 8 JPEG whose frame header is changed to say side x side (16000 at most), with
+// `comments` comment segments of 65000 bytes after the header.
+std::string TinyJpeg(unsigned side = 16000, int comments = 0) {
   Bitmap bitmap(8, 8);
   bitmap.Fill(0xFF808080u);
   std::string jpeg = EncodeJpeg(bitmap, 90);
   const size_t sof = jpeg.find("\xff\xc0");
   if (sof == std::string::npos) return jpeg;
-  jpeg[sof + 5] = '\x3e', jpeg[sof + 6] = '\x80';  // height 16000
-  jpeg[sof + 7] = '\x3e', jpeg[sof + 8] = '\x80';  // width 16000
-  return jpeg;
+  jpeg[sof + 5] = jpeg[sof + 7] = static_cast<char>(side >> 8);
+  jpeg[sof + 6] = jpeg[sof + 8] = static_cast<char>(side & 0xFF);
+  std::string padding;
+  for (int i = 0; i < comments; ++i) padding += std::string("\xff\xfe\xfd\xea", 4) + std::string(65000, 'x');
+  return jpeg.insert(2, padding);
+}
+
+template <class Work>
+size_t LargestAllocation(Work work) {
+  gLargest = 0;
+  gCounting = true;
+  work();
+  gCounting = false;
+  return gLargest;
 }
 
 TEST(HostilePictures, TinyFilesWithHugeHeadersAreRefusedWithoutTheirMemory) {
@@ -92,21 +142,51 @@ TEST(HostilePictures, TinyFilesWithHugeHeadersAreRefusedWithoutTheirMemory) {
       {"PNG", TinyPng(), [](std::string_view b) { return DecodePng(b); }},
       {"GIF", TinyGif(), DecodeGif},
       {"JPEG", TinyJpeg(), DecodeJpeg},
+      {"padded PNG", PaddedPng(), [](std::string_view b) { return DecodePng(b); }},
+      {"padded GIF", PaddedGif(25000), DecodeGif},
+      {"padded JPEG", TinyJpeg(16384, 9), DecodeJpeg},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_LT(c.bytes.size(), 1000u);
-    gLargest = 0;
-    gCounting = true;
+    EXPECT_LT(c.bytes.size(), 600000u);
     std::string error;
-    try {
-      c.decode(c.bytes);
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    gCounting = false;
+    const size_t largest = LargestAllocation([&] {
+      try {
+        c.decode(c.bytes);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+    });
     EXPECT_NE(error.find("cannot hold a picture"), std::string::npos) << error;
-    EXPECT_LT(gLargest, size_t{4} << 20);
+    EXPECT_LT(largest, size_t{4} << 20);
+  }
+}
+
+// A thumbnail is shrunk while the rows come: a lying header fails on the missing data or
+// gives a thumbnail of what is there, and a large real picture never lies whole in memory.
+TEST(HostilePictures, ThumbnailsNeverTakeThePicturesMemory) {
+  p2test::TempDir dir;
+  const std::pair<const char*, std::string> files[] = {
+      {"padded.png", PaddedPng()},       {"padded.gif", PaddedGif(25000)}, {"padded.jpg", TinyJpeg(16384, 9)},
+      {"tiny.png", TinyPng()},           {"tiny.gif", TinyGif()},          {"tiny.jpg", TinyJpeg()},
+      {"real 4096.png", LargeRealPng()},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    WriteFileAtomic(dir / name, bytes);
+    Bitmap thumbnail(96, 96);
+    bool drawn = false;
+    const size_t largest = LargestAllocation([&] {
+      try {
+        drawn = TImageLoader().LoadToBitmap(dir / name, thumbnail);
+      } catch (const std::exception&) {
+      }
+    });
+    EXPECT_LT(largest, size_t{4} << 20);
+    if (std::string(name).starts_with("real")) {
+      EXPECT_TRUE(drawn);
+      EXPECT_EQ(thumbnail.Pixel(48, 0) >> 24, 255u);
+    }
   }
 }
 

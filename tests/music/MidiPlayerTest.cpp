@@ -11,6 +11,7 @@
 
 #include "common/WaitUntil.h"
 #include "music/SongData.h"
+#include "music/SongTempo.h"
 
 using namespace p2;
 

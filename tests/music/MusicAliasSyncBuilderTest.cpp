@@ -8,6 +8,7 @@
 #include "music/MusicAliasSync.h"
 #include "music/SongData.h"
 #include "music/SongReaderUST.h"
+#include "music/SongTempo.h"
 
 using namespace p2;
 

@@ -6,7 +6,10 @@
 #include <random>
 #include <stdexcept>
 
+#include "music/SongCacheFile.h"
+#include "music/SongNote.h"
 #include "music/SongTestSupport.h"
+#include "music/SongTrack.h"
 
 using namespace p2;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "music/SongData.h"
+#include "music/SongNote.h"
 
 using namespace p2;
 

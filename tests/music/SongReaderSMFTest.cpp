@@ -8,6 +8,7 @@
 #include <set>
 
 #include "music/MidiCsv.h"
+#include "music/SongCacheFile.h"
 #include "music/SongData.h"
 #include "music/SongReaderCommon.h"
 #include "music/SongTestSupport.h"

@@ -1,4 +1,4 @@
-#include "editor/ui/tools/ToolRegistry.h"
+#include "app/tools/ToolRegistry.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
-#include "editor/extension/PluginWindow.h"
+#include "app/extension/PluginWindow.h"
 
 #include <QPalette>
 #include <QPushButton>
 
-#include "editor/extension/ToolLaunchers.h"
+#include "app/extension/ToolLaunchers.h"
 #include "foundation/Diagnostics.h"
 
 namespace p2 {

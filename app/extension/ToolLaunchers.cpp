@@ -1,12 +1,12 @@
-#include "editor/extension/ToolLaunchers.h"
+#include "app/extension/ToolLaunchers.h"
 
 #include <QApplication>
 #include <QPointer>
 
+#include "app/tools/ToolRegistry.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormToolBar.h"
-#include "editor/ui/tools/ToolRegistry.h"
 #include "dialogue/ui/FormSerif.h"
 #include "explorer/AliasTextFile.h"
 

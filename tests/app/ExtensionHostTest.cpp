@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kExtension = P2_BINARY_DIR "/editor/extension/Pelmora2_Extension.so";
+const std::string kExtension = P2_BINARY_DIR "/app/extension/Pelmora2_Extension.so";
 
 // The top-level windows with this title that are still alive.
 int WindowsTitled(const QString& title) {

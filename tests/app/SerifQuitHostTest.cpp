@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kExtension = P2_BINARY_DIR "/editor/extension/Pelmora2_Extension.so";
+const std::string kExtension = P2_BINARY_DIR "/app/extension/Pelmora2_Extension.so";
 
 QWidget* WindowOfClass(const char* className) {
   for (QWidget* widget : QApplication::topLevelWidgets())

@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "app/extension/PluginWindow.h"
+#include "app/extension/ToolLaunchers.h"
+#include "app/tools/ToolRegistry.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "editor/AviUtl2PluginCore.h"
-#include "editor/extension/PluginWindow.h"
-#include "editor/extension/ToolLaunchers.h"
 #include "editor/ui/BootManager.h"
-#include "editor/ui/tools/ToolRegistry.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/StringUtils.h"
