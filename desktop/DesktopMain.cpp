@@ -4,9 +4,10 @@
 #include "app/tools/ToolRegistry.h"
 #include "desktop/DesktopStart.h"
 #include "editor/ui/BootManager.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  p2::TApplication app(argc, argv);
   QApplication::setApplicationName(p2::kDesktopApplicationName);
   QApplication::setApplicationVersion(P2_VERSION);
   QApplication::setDesktopFileName(p2::kDesktopEntryName);

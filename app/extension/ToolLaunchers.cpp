@@ -9,6 +9,7 @@
 #include "editor/ui/FormToolBar.h"
 #include "dialogue/ui/FormSerif.h"
 #include "explorer/AliasTextFile.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
@@ -64,7 +65,7 @@ void EnsureApplication() {
   static int argc = 1;
   static char name[] = "Pelmora2_Extension";
   static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
+  new TApplication(argc, argv);
 }
 
 void ShowToolBarForm() {

@@ -18,6 +18,7 @@
 #include "dialogue/ui/FrameSerifProject.h"
 #include "dialogue/ui/FrameSerifScenario.h"
 #include "dialogue/ui/FrameSerifScene.h"
+#include "dialogue/ui/FrameSerifSceneMsg.h"
 #include "dialogue/ui/FrameSerifWatcher.h"
 #include "dialogue/ui/FrameSerifWatcherList.h"
 #include "editor/AviUtl2EditAccess.h"
@@ -178,6 +179,7 @@ void TFormSerif::ConnectFrames() {
     SaveCharas();
   };
   FFrameScene->OnSendError = [this](const std::string& message) { FFrameMonitor->ShowWatch(message); };
+  FFrameScene->OnMsgDeleting = [this](const TSerifSceneMsgItem* msg) { FFrameEdit->Forget(msg); };
   FFrameEdit->OnChange = [this](TFrameSerifEdit*) { SaveScenes(); };
   FFrameEdit->OnConflict = [this](TFrameSerifEdit*, const std::string& message) { FFrameMonitor->ShowWatch(message); };
   FFrameChara->OnChange = [this](TFrameSerifCharaList*) {
@@ -260,6 +262,9 @@ void TFormSerif::OpenProject(int index) {
     if (!ProjectFilesReadable(folder)) return;
     StopWatching();
     DropQuietTimers();
+    // The lists let go of the old messages before they are freed.
+    FFrameScene->SceneMsg()->ShowList(FProjectFolder, nullptr, nullptr, nullptr);
+    FFrameEdit->ShowList(nullptr, nullptr);
     FScenes.Filename = folder + kSerifSceneFile;
     FScenes.LoadFromFile();
     FCharas.Filename = folder + kSerifCharasFile;

@@ -6,6 +6,7 @@
 #include "dialogue/AviUtl2Serif.h"
 #include "dialogue/ui/FrameSerifSceneMsg.h"
 #include "dialogue/ui/SerifSceneMsgListBox.h"
+#include "dialogue/ui/SerifSceneMsgModel.h"
 #include "editor/AliasManagerObjectList.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/Diagnostics.h"
@@ -22,7 +23,6 @@ TFrameSerifEdit::TFrameSerifEdit(QWidget* parent) : QWidget(parent) {
   FListBox->setFont(cardFont);
   layout->addWidget(FListBox);
 
-  FListBox->IsLive = [this](const TSerifSceneMsgItem* msg) { return IsListed(msg); };
   FListBox->OnRequestChara = [this](TSerifSceneMsgListBoxEditor* box, int index, std::string& chara, TColor& color) {
     SerifTagOfMsg(FCharas, box->Msg(index), chara, color);
   };
@@ -62,11 +62,12 @@ TFrameSerifEdit::TFrameSerifEdit(QWidget* parent) : QWidget(parent) {
   });
 }
 
-bool TFrameSerifEdit::IsListed(const TSerifSceneMsgItem* msg) const {
-  if (!FScenes) return false;
-  for (const auto& scene : *FScenes)
-    if (scene->Msgs().IndexOf(msg) >= 0) return true;
-  return false;
+void TFrameSerifEdit::Forget(const TSerifSceneMsgItem* msg) {
+  const int row = FListBox->Model()->RowOf(msg);
+  if (row < 0) return;
+  if (FListBox->EditingIndex() == row) FListBox->EndEdit(false);
+  if (row < static_cast<int>(FObjectTexts.size())) FObjectTexts.erase(FObjectTexts.begin() + row);
+  FListBox->Model()->Forget(msg);
 }
 
 void TFrameSerifEdit::ShowList(TSerifSceneList* scenes, TSerifCharaList* charas) {

@@ -35,6 +35,8 @@ class TFrameSerifEdit : public QWidget {
   // Writes the current line into its editor object; false on a conflict
   // (the object's line was changed in the editor), which lists anew.
   bool PushCurrent();
+  // Drops the line of a message that is about to be freed.
+  void Forget(const TSerifSceneMsgItem* msg);
 
   TSerifSceneMsgListBoxEditor* ListBox() const { return FListBox; }
   QTimer& TimerKeySave() { return FTimerKeySave; }
@@ -44,7 +46,6 @@ class TFrameSerifEdit : public QWidget {
   TConflictEvent OnConflict;
 
  private:
-  bool IsListed(const TSerifSceneMsgItem* msg) const;
   void EditedByKey(bool changed);
   void CardClicked();
 

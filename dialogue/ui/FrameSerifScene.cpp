@@ -29,6 +29,17 @@ TFrameSerifScene::TFrameSerifScene(QWidget* parent) : QWidget(parent) {
   FSceneMsg->OnSendError = [this](const std::string& message) {
     if (OnSendError) OnSendError(message);
   };
+  FSceneMsg->OnMsgDeleting = [this](const TSerifSceneMsgItem* msg) {
+    if (OnMsgDeleting) OnMsgDeleting(msg);
+  };
+  FSceneTab->OnSceneDeleting = [this](TSerifSceneItem* scene) { SceneDeleting(scene); };
+}
+
+// The messages of a deleted scene leave every list before they are freed.
+void TFrameSerifScene::SceneDeleting(TSerifSceneItem* scene) {
+  if (scene == FSelectScene) FSceneMsg->ShowList(FProjectFolder, nullptr, FCharas, FConfig);
+  if (OnMsgDeleting)
+    for (const auto& msg : scene->Msgs()) OnMsgDeleting(msg.get());
 }
 
 TSerifSceneItem* TFrameSerifScene::SelectScene() const {

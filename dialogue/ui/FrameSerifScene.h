@@ -42,8 +42,11 @@ class TFrameSerifScene : public QWidget {
   TNotifyEvent OnChange;
   TNotifyEvent OnCharaChange;
   std::function<void(const std::string& message)> OnSendError;
+  // A message is about to be freed (deleted, or with its scene).
+  std::function<void(const TSerifSceneMsgItem* msg)> OnMsgDeleting;
 
  private:
+  void SceneDeleting(TSerifSceneItem* scene);
   void ShowScene(TSerifSceneItem* scene);
 
   TFrameSerifSceneTab* FSceneTab = nullptr;

@@ -62,7 +62,6 @@ TFrameSerifSceneMsg::TFrameSerifSceneMsg(QWidget* parent) : QWidget(parent) {
   layout->addWidget(FToolBar);
   layout->addWidget(FListBox, 1);
 
-  FListBox->IsLive = [this](const TSerifSceneMsgItem* msg) { return FMsgs && FMsgs->IndexOf(msg) >= 0; };
   FListBox->OnRequestMeasure = [this](TSerifSceneMsgListBox* box, int index, std::string& text) {
     if (const TSerifSceneMsgItem* msg = box->Msg(index)) text = msg->Voice;
   };
@@ -181,7 +180,8 @@ void TFrameSerifSceneMsg::ItemDelete() {
     names.FileNameWave = msg->FileNameWave;
     names.FileNameText = msg->FileNameText;
     files.push_back(names);
-    FMsgs->DeleteItem(msg);
+    if (OnMsgDeleting) OnMsgDeleting(msg);
+    FListBox->DeleteMsg(*FMsgs, msg);
   }
   FListBox->ShowList(FMsgs);
   if (OnChange) OnChange(this);

@@ -64,6 +64,8 @@ class TFrameSerifSceneMsg : public QWidget {
   TNotifyEvent OnCharaChange;
   // Sending failed; the text says why, for the window to show.
   std::function<void(const std::string& message)> OnSendError;
+  // A message is about to be deleted (other lists drop it first).
+  std::function<void(const TSerifSceneMsgItem* msg)> OnMsgDeleting;
 
  private:
   void Changed();

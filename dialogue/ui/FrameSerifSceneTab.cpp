@@ -124,6 +124,7 @@ void TFrameSerifSceneTab::SceneDelete() {
     // Select the neighbour first so the frames never show the freed scene.
     FTabs->setCurrentIndex(next < index ? next : index + 1);
     FTabs->DeleteTab(index);
+    if (OnSceneDeleting) OnSceneDeleting(scene);
     FScenes->Delete(index);
     FTabs->setCurrentIndex(next);
   }

@@ -44,6 +44,8 @@ class TFrameSerifSceneTab : public QWidget {
 
   TSelectSceneEvent OnSelectScene;
   TNotifyEvent OnChange;
+  // A scene is about to be freed with its messages.
+  std::function<void(TSerifSceneItem* scene)> OnSceneDeleting;
 
  private:
   void SelectScene(TSerifSceneItem* scene);

@@ -11,16 +11,15 @@
 
 #include <algorithm>
 
-#include "dialogue/ui/SerifMsgText.h"
 #include "dialogue/ui/SerifKeyDispatch.h"
+#include "dialogue/ui/SerifMsgText.h"
+#include "dialogue/ui/SerifSceneMsgModel.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
 namespace {
-
-constexpr int kMsgRole = Qt::UserRole + 1;
 
 class TCardDelegate : public QStyledItemDelegate {
  public:
@@ -80,7 +79,9 @@ QStringList CardRows(const std::string& voice) {
 
 // --- TSerifSceneMsgListBox ---
 
-TSerifSceneMsgListBox::TSerifSceneMsgListBox(QWidget* parent) : QListWidget(parent) {
+TSerifSceneMsgListBox::TSerifSceneMsgListBox(QWidget* parent) : QListView(parent) {
+  FModel = new TSerifSceneMsgModel(this);
+  setModel(FModel);
   setItemDelegate(new TCardDelegate(this));
   setUniformItemSizes(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -111,33 +112,32 @@ std::string TSerifSceneMsgListBox::RequestText(int index) {
 }
 
 int TSerifSceneMsgListBox::CachedHeight(int index) const {
-  if (index >= 0 && index < static_cast<int>(FHeightCache.size()) && FHeightCache[static_cast<size_t>(index)] > 0)
-    return FHeightCache[static_cast<size_t>(index)];
-  return SerifCardHeight("", LineHeight(), Margin);
+  const int height = FModel->Height(index);
+  return height > 0 ? height : SerifCardHeight("", LineHeight(), Margin);
 }
 
 void TSerifSceneMsgListBox::RefreshItemHeight(int index) {
   if (index < 0 || index >= count()) return;
-  const int height = SerifCardHeight(RequestText(index), LineHeight(), Margin);
-  if (static_cast<int>(FHeightCache.size()) < count()) FHeightCache.resize(static_cast<size_t>(count()), 0);
-  FHeightCache[static_cast<size_t>(index)] = height;
-  item(index)->setSizeHint(QSize(1, height));
+  FModel->SetHeight(index, SerifCardHeight(RequestText(index), LineHeight(), Margin));
   viewport()->update();
 }
 
-TSerifSceneMsgItem* TSerifSceneMsgListBox::Msg(int index) const {
-  const QListWidgetItem* row = item(index);
-  if (!row) return nullptr;
-  auto* msg = reinterpret_cast<TSerifSceneMsgItem*>(row->data(kMsgRole).value<quintptr>());
-  if (msg && IsLive && !IsLive(msg)) return nullptr;
-  return msg;
-}
+TSerifSceneMsgItem* TSerifSceneMsgListBox::Msg(int index) const { return FModel->Msg(index); }
 
 void TSerifSceneMsgListBox::AddItemMsgRow(TSerifSceneMsgItem* msg) {
-  auto* row = new QListWidgetItem(QString::fromStdString(msg->Voice));
-  row->setData(kMsgRole, QVariant::fromValue(reinterpret_cast<quintptr>(msg)));
-  addItem(row);
+  if (!msg) return;
+  FModel->Append(msg);
   RefreshItemHeight(count() - 1);
+}
+
+void TSerifSceneMsgListBox::DeleteMsg(TSerifSceneMsgList& owner, const TSerifSceneMsgItem* msg) {
+  FModel->DeleteMsg(owner, msg);
+}
+
+void TSerifSceneMsgListBox::ShowRows(const TSerifSceneMsgList* msgs) {
+  selectionModel()->clear();
+  FModel->ShowList(msgs);
+  for (int row = 0; row < count(); ++row) RefreshItemHeight(row);
 }
 
 void TSerifSceneMsgListBox::SetItemIndex(int index) {
@@ -151,8 +151,33 @@ void TSerifSceneMsgListBox::SetItemIndex(int index) {
 std::vector<int> TSerifSceneMsgListBox::SelectedRows() const {
   std::vector<int> rows;
   for (int i = 0; i < count(); ++i)
-    if (item(i)->isSelected()) rows.push_back(i);
+    if (selectionModel()->isSelected(FModel->index(i))) rows.push_back(i);
   return rows;
+}
+
+int TSerifSceneMsgListBox::count() const { return FModel->rowCount(); }
+
+void TSerifSceneMsgListBox::setCurrentRow(int row) {
+  const QModelIndex index = FModel->index(row);
+  if (selectionMode() == SingleSelection)
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  else if (selectionMode() == NoSelection)
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  else
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::SelectCurrent);
+}
+
+void TSerifSceneMsgListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags command) {
+  selectionModel()->setCurrentIndex(FModel->index(row), command);
+}
+
+QRect TSerifSceneMsgListBox::visualItemRect(const TSerifMsgCardRef& card) const {
+  return visualRect(FModel->index(card.Row()));
+}
+
+void TSerifSceneMsgListBox::scrollToItem(const TSerifMsgCardRef& card, ScrollHint hint) {
+  const QModelIndex index = FModel->index(card.Row());
+  if (index.isValid()) scrollTo(index, hint);
 }
 
 void TSerifSceneMsgListBox::DrawItem(QPainter& canvas, const QRect& rect, int index, bool selected) {
@@ -173,7 +198,7 @@ void TSerifSceneMsgListBox::DrawItem(QPainter& canvas, const QRect& rect, int in
 void TSerifSceneMsgListBox::BeginEdit() {
   const int index = currentRow();
   if (FIsEditing || index < 0 || !Msg(index)) return;
-  const QRect card = visualItemRect(item(index));
+  const QRect card = visualRect(FModel->index(index));
   FEditingIndex = index;
   FIsEditing = true;
   FSavedMenu = FPopupMenu;
@@ -206,7 +231,7 @@ void TSerifSceneMsgListBox::EndEdit(bool applyChanges) {
   TSerifSceneMsgItem* msg = Msg(index);
   if (applyChanges && msg) {
     msg->Voice = SerifVoiceFromMemo(FMemo->toPlainText().toStdString());
-    item(index)->setText(QString::fromStdString(msg->Voice));
+    FModel->MsgChanged(index);
   }
   DoEdited();
   setFocus();
@@ -226,17 +251,17 @@ void TSerifSceneMsgListBox::DoEdited() {
 }
 
 void TSerifSceneMsgListBox::keyPressEvent(QKeyEvent* event) {
-  if (!DispatchOwnerKeys(FShortcuts, *event)) QListWidget::keyPressEvent(event);
+  if (!DispatchOwnerKeys(FShortcuts, *event)) QListView::keyPressEvent(event);
 }
 
 void TSerifSceneMsgListBox::mousePressEvent(QMouseEvent* event) {
   if (FIsEditing) EndEdit(true);
-  QListWidget::mousePressEvent(event);
+  QListView::mousePressEvent(event);
   if (OnListClick) RunGuarded([&] { OnListClick(this); });
 }
 
 void TSerifSceneMsgListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  QListWidget::mouseDoubleClickEvent(event);
+  QListView::mouseDoubleClickEvent(event);
   RunGuarded([&] {
     if (OnDblClick)
       OnDblClick(this);
@@ -250,7 +275,7 @@ void TSerifSceneMsgListBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool TSerifSceneMsgListBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != FMemo || !FIsEditing) return QListWidget::eventFilter(watched, event);
+  if (watched != FMemo || !FIsEditing) return QListView::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -269,7 +294,7 @@ bool TSerifSceneMsgListBox::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::FocusOut) {
     RunGuarded([&] { EndEdit(true); });
   }
-  return QListWidget::eventFilter(watched, event);
+  return QListView::eventFilter(watched, event);
 }
 
 // --- TSerifSceneMsgListBoxEditor ---
@@ -286,7 +311,7 @@ void TSerifSceneMsgListBoxEditor::DoEdited() {
 void TSerifSceneMsgListBoxEditor::KeepCurrent(int remembered) {
   if (remembered >= 0 && remembered < count()) {
     setCurrentRow(remembered, QItemSelectionModel::NoUpdate);
-    scrollToItem(item(remembered), QAbstractItemView::PositionAtTop);
+    scrollTo(Model()->index(remembered), QAbstractItemView::PositionAtTop);
   }
   viewport()->update();
 }
@@ -294,10 +319,7 @@ void TSerifSceneMsgListBoxEditor::KeepCurrent(int remembered) {
 void TSerifSceneMsgListBoxEditor::ShowList(TSerifSceneMsgList* msgs) {
   const int remembered = currentRow();
   setUpdatesEnabled(false);
-  clear();
-  FHeightCache.clear();
-  if (msgs)
-    for (const auto& msg : *msgs) AddItemMsgRow(msg.get());
+  ShowRows(msgs);
   setUpdatesEnabled(true);
   KeepCurrent(remembered);
 }
@@ -316,7 +338,7 @@ bool TSerifSceneMsgListBoxEditor::ChangeCurrent(const std::function<bool(std::st
   const int index = currentRow();
   TSerifSceneMsgItem* msg = Msg(index);
   if (!msg || !change(msg->Voice)) return false;
-  item(index)->setText(QString::fromStdString(msg->Voice));
+  Model()->MsgChanged(index);
   if (remeasure) RefreshItemHeight(index);
   viewport()->update();
   return true;

@@ -1,10 +1,12 @@
 #pragma once
 // Messages as cards: a speaker tag across the top of each card and the line
 // below it, one text row per line, with signs where the line breaks are.
-// Cards have variable heights, measured once and cached. A card is edited in
-// place in a memo laid over its body.
+// Cards have variable heights, measured once and kept with their rows. A card
+// is edited in place in a memo laid over its body. The cards are the rows of
+// a TSerifSceneMsgModel; a message is deleted through the list box, so its
+// card is gone before the message is.
 
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 
 #include <functional>
@@ -13,15 +15,17 @@
 
 #include "dialogue/SerifCharaList.h"
 #include "dialogue/SerifSceneList.h"
+#include "dialogue/ui/SerifMsgCardRef.h"
 
 #include <QMenu>
 class QPlainTextEdit;
 
 namespace p2 {
 
+class TSerifSceneMsgModel;
 class TShortcutAction;
 
-class TSerifSceneMsgListBox : public QListWidget {
+class TSerifSceneMsgListBox : public QListView {
   Q_OBJECT
 
  public:
@@ -44,20 +48,31 @@ class TSerifSceneMsgListBox : public QListWidget {
   int CharaHeight() const { return LineHeight() + 2; }
   static constexpr int Margin = 6;
 
-  // The message of a card; null when the owner no longer holds it.
+  TSerifSceneMsgModel* Model() const { return FModel; }
+  // The message of a card; null outside the cards.
   TSerifSceneMsgItem* Msg(int index) const;
   void AddItemMsgRow(TSerifSceneMsgItem* msg);
+  // Removes the card of `msg`, then deletes the message from `owner`.
+  void DeleteMsg(TSerifSceneMsgList& owner, const TSerifSceneMsgItem* msg);
   // The current card (-1 for none).
   int ItemIndex() const { return currentRow(); }
   void SetItemIndex(int index);
   std::vector<int> SelectedRows() const;
 
+  // Cards by row, as a list widget offers its items.
+  int count() const;
+  int currentRow() const { return currentIndex().row(); }
+  // Makes the card current the way the selection mode selects it.
+  void setCurrentRow(int row);
+  void setCurrentRow(int row, QItemSelectionModel::SelectionFlags command);
+  TSerifMsgCardRef item(int row) { return TSerifMsgCardRef(this, row); }
+  QRect visualItemRect(const TSerifMsgCardRef& card) const;
+  void scrollToItem(const TSerifMsgCardRef& card, ScrollHint hint = EnsureVisible);
+
   QMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
   // Keys the owner binds; tried before the list's own.
   void SetShortcuts(TShortcutAction* shortcuts) { FShortcuts = shortcuts; }
-  // Tells whether a message still belongs to the owner's lists.
-  std::function<bool(const TSerifSceneMsgItem*)> IsLive;
 
   TRequestMeasure OnRequestMeasure;
   TNotifyEvent OnEdited;
@@ -78,9 +93,11 @@ class TSerifSceneMsgListBox : public QListWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  std::vector<int> FHeightCache;
+  // Shows every message of `msgs` (none for null), each card measured.
+  void ShowRows(const TSerifSceneMsgList* msgs);
 
  private:
+  TSerifSceneMsgModel* FModel = nullptr;
   QPlainTextEdit* FMemo = nullptr;
   int FEditingIndex = -1;
   bool FIsEditing = false;

@@ -1,13 +1,10 @@
 #include "foundation/ui/ListViewEx.h"
 
-#include <QAbstractTableModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTreeView>
@@ -15,162 +12,18 @@
 #include <algorithm>
 
 #include "foundation/Diagnostics.h"
-#include "foundation/ui/StripedRows.h"
+#include "foundation/ui/ListCaptionEditor.h"
+#include "foundation/ui/ListViewParts.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
-// The rows and columns of a TListViewEx as seen by both views.
-class TListViewModel : public QAbstractTableModel {
- public:
-  explicit TListViewModel(TListViewEx* owner) : QAbstractTableModel(owner), FOwner(owner) {}
-
-  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FOwner->FItems.Count(); }
-  int columnCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : std::max(1, FOwner->ColumnCount());
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-    const int row = index.row(), column = index.column();
-    switch (role) {
-      case Qt::DisplayRole:
-        return QString::fromStdString(FOwner->FItems.CellText(column, row));
-      case Qt::DecorationRole: {
-        const int image = FOwner->FItems[row].ImageIndex;
-        if (column == 0 && FOwner->FImages.ValidIndex(image)) return FOwner->FImages.Image(image);
-        return {};
-      }
-      case Qt::SizeHintRole:
-        if (FOwner->FViewStyle == TViewStyle::vsReport) return QSize(FOwner->ColumnWidth(column), FOwner->RowHeight());
-        return {};
-      case Qt::TextAlignmentRole:
-        if (column < FOwner->ColumnCount())
-          return QVariant::fromValue(FOwner->FColumns[static_cast<size_t>(column)].Alignment | Qt::AlignVCenter);
-        return {};
-      default:
-        return {};
-    }
-  }
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation != Qt::Horizontal || section < 0 || section >= FOwner->ColumnCount()) return {};
-    const TListColumn& column = FOwner->FColumns[static_cast<size_t>(section)];
-    if (role == Qt::DisplayRole) return QString::fromStdString(column.Caption);
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(column.Alignment | Qt::AlignVCenter);
-    return {};
-  }
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-  }
-
-  void BeginInsert(int first, int last) { beginInsertRows({}, first, last); }
-  void EndInsert() { endInsertRows(); }
-  void BeginRemove(int first, int last) { beginRemoveRows({}, first, last); }
-  void EndRemove() { endRemoveRows(); }
-  void BeginReset() { beginResetModel(); }
-  void EndReset() { endResetModel(); }
-  void RowsChanged(int first, int last) {
-    if (first > last || rowCount({}) == 0) return;
-    emit dataChanged(index(first, 0), index(last, columnCount({}) - 1));
-  }
-  void Relayout() {
-    emit layoutAboutToBeChanged();
-    emit layoutChanged();
-  }
-
- private:
-  TListViewEx* FOwner;
-};
-
-namespace {
-
-// Both views forward their input to the list view so that one set of hooks
-// serves the report and the icon views.
-template <class Base>
-class TListViewPart : public Base {
- public:
-  explicit TListViewPart(TListViewEx* owner) : Base(owner), FOwner(owner) {}
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    bool consumed = false;
-    RunGuarded([&] { consumed = FOwner->ViewKeyPressHook(*event); });
-    if (consumed)
-      event->accept();
-    else
-      Base::keyPressEvent(event);
-  }
-  void mouseDoubleClickEvent(QMouseEvent* event) override {
-    RunGuarded([&] { FOwner->ViewDoubleClickHook(event->position().toPoint()); });
-    Base::mouseDoubleClickEvent(event);
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    Base::mouseMoveEvent(event);
-    RunGuarded([&] { FOwner->ViewMouseMoveHook(event->position().toPoint()); });
-  }
-  void wheelEvent(QWheelEvent* event) override {
-    bool handled = false;
-    RunGuarded([&] { handled = FOwner->ViewWheelHook(*event); });
-    if (handled) {
-      event->accept();
-      return;
-    }
-    Base::wheelEvent(event);
-    RunGuarded([&] {
-      const QPoint pos = this->viewport()->mapFromGlobal(QCursor::pos());
-      FOwner->ViewMouseMoveHook(pos);
-    });
-  }
-  void contextMenuEvent(QContextMenuEvent* event) override {
-    if (QMenu* menu = FOwner->PopupMenu()) {
-      menu->popup(event->globalPos());
-      event->accept();
-      return;
-    }
-    Base::contextMenuEvent(event);
-  }
-  void resizeEvent(QResizeEvent* event) override {
-    Base::resizeEvent(event);
-    RunGuarded([&] { FOwner->ViewResizedHook(); });
-  }
-  bool viewportEvent(QEvent* event) override {
-    if (event->type() == QEvent::Leave) RunGuarded([&] { FOwner->ViewMouseLeaveHook(); });
-    return Base::viewportEvent(event);
-  }
-
-  TListViewEx* FOwner;
-};
-
-class TReportView : public TListViewPart<QTreeView> {
- public:
-  using TListViewPart::TListViewPart;
-
- protected:
-  void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!FOwner->OwnerDraw()) {
-      QTreeView::drawRow(painter, option, index);
-      return;
-    }
-    const int offset = horizontalOffset();
-    const int width = std::max(FOwner->ColumnRight(FOwner->ColumnCount() - 1), viewport()->width() + offset);
-    const QRect rowRect(-offset, option.rect.top(), width, option.rect.height());
-    RunGuarded([&] {
-      painter->save();
-      FOwner->PaintRow(*painter, rowRect, index.row());
-      painter->restore();
-    });
-  }
-};
-
-using TIconView = TListViewPart<QListView>;
-
-}  // namespace
-
 TListViewEx::TListViewEx(QWidget* parent) : QWidget(parent) {
   FModel = new TListViewModel(this);
-  auto* report = new TReportView(this);
-  FReport = report;
+  FDelegate = new TListViewDelegate(this);
+  FReport = new TListReportView(this);
   FReport->setModel(FModel);
+  FReport->setItemDelegate(FDelegate);
   FReport->setRootIsDecorated(false);
   FReport->setItemsExpandable(false);
   FReport->setUniformRowHeights(true);
@@ -185,9 +38,9 @@ TListViewEx::TListViewEx(QWidget* parent) : QWidget(parent) {
   FReport->header()->setSectionsMovable(false);
   FReport->setTextElideMode(Qt::ElideRight);
 
-  auto* icons = new TIconView(this);
-  FIcons = icons;
+  FIcons = new TListIconView(this);
   FIcons->setModel(FModel);
+  FIcons->setItemDelegate(FDelegate);
   FIcons->setSelectionModel(FReport->selectionModel());
   FIcons->setSelectionMode(QAbstractItemView::SingleSelection);
   FIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -210,13 +63,13 @@ TListViewEx::TListViewEx(QWidget* parent) : QWidget(parent) {
   }
   connect(FReport->header(), &QHeaderView::sectionResized, this, [this] { ColumnsChangedFromHeader(); });
 
-  FCaptionEditor = new QLineEdit(FReport->viewport());
+  FCaptionEditor = new TListCaptionEditor(FReport->viewport());
   FCaptionEditor->hide();
-  FCaptionEditor->installEventFilter(this);
+  FCaptionEditor->OnFinish = [this](bool accept) { FinishCaptionEdit(accept); };
 }
 
 TListViewEx::~TListViewEx() {
-  FCaptionEditor->removeEventFilter(this);
+  FCaptionEditor->OnFinish = nullptr;
   // The views ask the model for rows while they go; they must go first.
   delete FIcons;
   delete FReport;
@@ -224,91 +77,58 @@ TListViewEx::~TListViewEx() {
 
 // ---- rows ----
 
-int TListViewEx::AddItem(const std::string& caption) {
-  const int index = FItems.Count();
-  FModel->BeginInsert(index, index);
-  FItems.Add().Caption = caption;
-  FModel->EndInsert();
-  return index;
-}
+int TListViewEx::AddItem(const std::string& caption) { return FModel->AddItem(caption); }
 
-void TListViewEx::DeleteItem(int index) {
-  if (!FItems.ValidIndex(index)) return;
-  FModel->BeginRemove(index, index);
-  FItems.Delete(index);
-  FModel->EndRemove();
-}
+void TListViewEx::DeleteItem(int index) { FModel->DeleteItem(index); }
 
 void TListViewEx::UpdateItem(int index) {
-  if (FItems.ValidIndex(index)) FModel->RowsChanged(index, index);
+  if (Items().ValidIndex(index)) FModel->RowsChanged(index, index);
 }
 
-void TListViewEx::UpdateItems() { FModel->RowsChanged(0, FItems.Count() - 1); }
+void TListViewEx::UpdateItems() { FModel->RowsChanged(0, ItemCount() - 1); }
 
 void TListViewEx::Clear() {
   if (FCaptionEditing) FinishCaptionEdit(false);
-  FModel->BeginReset();
-  FItems.Clear();
-  FModel->EndReset();
-  FImages.Clear();
+  FModel->Clear();
+  FModel->Images().Clear();
   FLastIndex = -1;
   FHotIndex = -1;
 }
 
-int TListViewEx::Insert(int index) {
-  const int count = FItems.Count();
-  FModel->BeginInsert(count, count);
-  const int at = FItems.Insert(index);
-  FModel->EndInsert();
-  FModel->RowsChanged(at, count);
-  return at;
-}
+int TListViewEx::Insert(int index) { return FModel->Insert(index); }
 
-void TListViewEx::Exchange(int index1, int index2) {
-  if (!FItems.Exchange(index1, index2)) return;
-  UpdateItem(index1);
-  UpdateItem(index2);
-}
+void TListViewEx::Exchange(int index1, int index2) { FModel->Exchange(index1, index2); }
 
-std::string TListViewEx::Cells(int column, int row) { return FItems.Cell(ColumnCount(), column, row); }
+std::string TListViewEx::Cells(int column, int row) { return FModel->Items().Cell(ColumnCount(), column, row); }
 
-void TListViewEx::SetCells(int column, int row, const std::string& text) {
-  if (FItems.SetCell(ColumnCount(), column, row, text)) UpdateItem(row);
-}
+void TListViewEx::SetCells(int column, int row, const std::string& text) { FModel->SetCell(column, row, text); }
 
 // ---- columns ----
 
 void TListViewEx::AddColumn(const std::string& caption, int width, Qt::Alignment alignment) {
-  FModel->BeginReset();
-  FColumns.push_back({caption, width, alignment});
-  FModel->EndReset();
+  FModel->AddColumn({caption, width, alignment});
   SyncHeader();
 }
 
 void TListViewEx::ClearColumns() {
-  if (FColumns.empty()) return;
-  FModel->BeginReset();
-  FColumns.clear();
-  FModel->EndReset();
+  if (ColumnCount() == 0) return;
+  FModel->ClearColumns();
   SyncHeader();
 }
 
-int TListViewEx::ColumnWidth(int column) const {
-  if (column < 0 || column >= ColumnCount()) return 0;
-  return FColumns[static_cast<size_t>(column)].Width;
-}
+int TListViewEx::ColumnWidth(int column) const { return FModel->ColumnWidth(column); }
 
 void TListViewEx::SetColumnWidth(int column, int width) {
   if (column < 0 || column >= ColumnCount()) return;
-  FColumns[static_cast<size_t>(column)].Width = std::max(width, 0);
+  FModel->SetColumnWidth(column, width);
   SyncHeader();
   FReport->viewport()->update();
 }
 
 std::vector<int> TListViewEx::ColumnWidths() const {
   std::vector<int> widths;
-  widths.reserve(FColumns.size());
-  for (const TListColumn& c : FColumns) widths.push_back(c.Width);
+  widths.reserve(FModel->Columns().size());
+  for (const TListColumn& c : FModel->Columns()) widths.push_back(c.Width);
   return widths;
 }
 
@@ -324,14 +144,13 @@ void TListViewEx::SyncHeader() {
 void TListViewEx::ColumnsChangedFromHeader() {
   if (FSyncingHeader) return;
   QHeaderView* header = FReport->header();
-  for (int i = 0; i < ColumnCount() && i < header->count(); ++i)
-    FColumns[static_cast<size_t>(i)].Width = header->sectionSize(i);
+  for (int i = 0; i < ColumnCount() && i < header->count(); ++i) FModel->SetColumnWidth(i, header->sectionSize(i));
   FReport->viewport()->update();
 }
 
 int TListViewEx::CaptionWidth(int column) const {
   const QFontMetrics header(FReport->header()->font());
-  return header.horizontalAdvance(QString::fromStdString(FColumns[static_cast<size_t>(column)].Caption)) + 16;
+  return header.horizontalAdvance(QString::fromStdString(FModel->Columns()[static_cast<size_t>(column)].Caption)) + 16;
 }
 
 int TListViewEx::UseHeaderWidth(int column) const {
@@ -341,8 +160,8 @@ int TListViewEx::UseHeaderWidth(int column) const {
     return std::max(width, rest);
   }
   const QFontMetrics cells(font());
-  for (int row = 0; row < FItems.Count(); ++row)
-    width = std::max(width, cells.horizontalAdvance(QString::fromStdString(FItems.CellText(column, row))) + 12);
+  for (int row = 0; row < ItemCount(); ++row)
+    width = std::max(width, cells.horizontalAdvance(QString::fromStdString(Items().CellText(column, row))) + 12);
   return width;
 }
 
@@ -374,7 +193,7 @@ void TListViewEx::SetViewStyle(TViewStyle style) {
     FIcons->setViewMode(style == TViewStyle::vsIcon ? QListView::IconMode : QListView::ListMode);
     FIcons->setFlow(style == TViewStyle::vsList ? QListView::TopToBottom : QListView::LeftToRight);
     FIcons->setWrapping(true);
-    FIcons->setIconSize(FImages.Size());
+    FIcons->setIconSize(Images().Size());
     stack->setCurrentWidget(FIcons);
     setFocusProxy(FIcons);
   }
@@ -392,21 +211,23 @@ void TListViewEx::DisableIcons() {
 }
 
 void TListViewEx::SetImageSizeWH(int width, int height) {
-  FImages.SetSize(width, height);
+  TImageList& images = Images();
+  images.SetSize(width, height);
   FIcons->setWordWrap(false);
-  FIcons->setIconSize(FImages.Size());
-  FReport->setIconSize(FImages.Size());
+  FIcons->setIconSize(images.Size());
+  FReport->setIconSize(images.Size());
   FModel->Relayout();
 }
 
 int TListViewEx::RowHeight() const {
   const int text = fontMetrics().height() + 8;
-  if (!FImages.Sized()) return text;
-  return std::max(FImages.Height(), fontMetrics().height() + 4);
+  const TImageList& images = FModel->Images();
+  if (!images.Sized()) return text;
+  return std::max(images.Height(), fontMetrics().height() + 4);
 }
 
 int TListViewEx::ItemHeight() const {
-  if (FItems.Count() > 0) {
+  if (ItemCount() > 0) {
     const QRect r = FReport->visualRect(FModel->index(0, 0));
     if (r.isValid() && r.height() > 0) return r.height();
   }
@@ -421,11 +242,11 @@ void TListViewEx::SetItemHeight(int height) {
 int TListViewEx::GetViewHeight() const {
   const int headerHeight = FReport->isHeaderHidden() ? 20 : FReport->header()->sizeHint().height();
   int rowHeight = fontMetrics().height() + 6;
-  if (FItems.Count() > 0) {
+  if (ItemCount() > 0) {
     const QRect r = FReport->visualRect(FModel->index(0, 0));
     if (r.isValid() && r.height() > 0) rowHeight = r.height();
   }
-  return ViewHeight(headerHeight, rowHeight, FItems.Count());
+  return ViewHeight(headerHeight, rowHeight, ItemCount());
 }
 
 // ---- selection and scrolling ----
@@ -444,11 +265,11 @@ void TListViewEx::SelectAll() {
 void TListViewEx::SelectClear() { FReport->selectionModel()->clearSelection(); }
 
 bool TListViewEx::Selected(int index) const {
-  return FItems.ValidIndex(index) && FReport->selectionModel()->isRowSelected(index, {});
+  return Items().ValidIndex(index) && FReport->selectionModel()->isRowSelected(index, {});
 }
 
 void TListViewEx::SetSelected(int index, bool selected) {
-  if (!FItems.ValidIndex(index)) return;
+  if (!Items().ValidIndex(index)) return;
   const auto flags = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
   FReport->selectionModel()->select(FModel->index(index, 0), flags);
 }
@@ -466,7 +287,7 @@ int TListViewEx::ItemIndex() const {
 
 void TListViewEx::SetItemIndex(int index) {
   QItemSelectionModel* selection = FReport->selectionModel();
-  if (!FItems.ValidIndex(index)) {
+  if (!Items().ValidIndex(index)) {
     selection->clearSelection();
     selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
     return;
@@ -481,7 +302,7 @@ int TListViewEx::TopIndex() const {
 }
 
 void TListViewEx::SetTopIndex(int index) {
-  if (!FItems.ValidIndex(index)) return;
+  if (!Items().ValidIndex(index)) return;
   const QModelIndex target = FModel->index(index, 0);
   FReport->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
   if (FViewStyle == TViewStyle::vsReport)
@@ -526,30 +347,12 @@ TItemDrawState TListViewEx::DrawState(int index) const {
 }
 
 void TListViewEx::PaintRow(QPainter& canvas, const QRect& rowRect, int index) const {
-  if (!FItems.ValidIndex(index)) return;
+  if (!Items().ValidIndex(index)) return;
   const_cast<TListViewEx*>(this)->DrawItem(canvas, rowRect, index, DrawState(index));
 }
 
 void TListViewEx::DrawItem(QPainter& canvas, const QRect& rowRect, int index, const TItemDrawState& state) {
-  const TRowColors colors = StripedRowColors(index, state.Selected, state.Hot);
-  canvas.fillRect(rowRect, ToQColor(colors.Brush));
-  canvas.setPen(ToQColor(colors.Font));
-  const int scroll = HorizontalScroll();
-  const int count = std::max(1, ColumnCount());
-  for (int column = 0; column < count; ++column) {
-    const int left = ColumnLeft(column) - scroll;
-    const int width = ColumnCount() > 0 ? ColumnWidth(column) : rowRect.width();
-    // Each text stays inside its own cell and ends with an ellipsis there.
-    const QRect cell(left, rowRect.top(), width, rowRect.height());
-    const QRect textRect(left + 5, rowRect.top() + 2, std::max(width - 10, 0), rowRect.height() - 2);
-    const Qt::Alignment align = ColumnCount() > 0 ? FColumns[static_cast<size_t>(column)].Alignment : Qt::AlignLeft;
-    const QString text = canvas.fontMetrics().elidedText(QString::fromStdString(FItems.CellText(column, index)),
-                                                         Qt::ElideRight, textRect.width());
-    canvas.save();
-    canvas.setClipRect(cell);
-    canvas.drawText(textRect, (align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine, text);
-    canvas.restore();
-  }
+  FDelegate->PaintStripedRow(canvas, rowRect, index, state);
 }
 
 // ---- hints, wheel, caption editing ----
@@ -596,7 +399,7 @@ void TListViewEx::DoCaptionEdited(int item, const std::string& newCaption, bool&
 }
 
 void TListViewEx::BeginEdit(int index) {
-  if (!FItems.ValidIndex(index) || FReadOnly || FViewStyle != TViewStyle::vsReport || FCaptionEditing) return;
+  if (!Items().ValidIndex(index) || FReadOnly || FViewStyle != TViewStyle::vsReport || FCaptionEditing) return;
   SetItemIndex(index);
   FReport->setFocus();
   bool allow = true;
@@ -610,7 +413,7 @@ void TListViewEx::BeginEdit(int index) {
   FReport->scrollTo(FModel->index(index, 0));
   QRect r = FReport->visualRect(FModel->index(index, 0));
   FCaptionEditor->setGeometry(r);
-  FCaptionEditor->setText(QString::fromStdString(FItems[index].Caption));
+  FCaptionEditor->setText(QString::fromStdString(Item(index).Caption));
   FCaptionEditor->selectAll();
   FCaptionEditor->show();
   FCaptionEditor->setFocus(Qt::OtherFocusReason);
@@ -622,12 +425,12 @@ void TListViewEx::FinishCaptionEdit(bool accept) {
   FCaptionRow = -1;
   // Escape hands the old caption back; nothing is renamed to an empty text.
   const std::string text = accept ? FCaptionEditor->text().toStdString()
-                                  : (FItems.ValidIndex(row) ? FItems[row].Caption : std::string());
+                                  : (Items().ValidIndex(row) ? Item(row).Caption : std::string());
   OutputDebug(accept ? "New Caption = " + text : std::string("キャプション編集: キャンセル"));
   bool accepted = accept;
   DoCaptionEdited(row, text, accepted);
-  if (accepted && FItems.ValidIndex(row)) {
-    FItems[row].Caption = text;
+  if (accepted && Items().ValidIndex(row)) {
+    Item(row).Caption = text;
     UpdateItem(row);
   }
   const bool hadFocus = FCaptionEditor->hasFocus();
@@ -701,24 +504,9 @@ void TListViewEx::QueueFitColumns() {
 
 void TListViewEx::FitColumns() { AutoAdjustColumnWidth(1); }
 
-bool TListViewEx::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != FCaptionEditor) return QWidget::eventFilter(watched, event);
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-      RunGuarded([&] { FinishCaptionEdit(key != Qt::Key_Escape); });
-      return true;
-    }
-  } else if (event->type() == QEvent::FocusOut) {
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    // A context menu or another window taking the focus does not end the edit.
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-      RunGuarded([&] { FinishCaptionEdit(true); });
-  }
-  return false;
-}
-
 // ---- geometry ----
+
+QLineEdit* TListViewEx::CaptionEditor() const { return FCaptionEditor; }
 
 QWidget* TListViewEx::Viewport() const {
   return FViewStyle == TViewStyle::vsReport ? FReport->viewport() : FIcons->viewport();
@@ -731,7 +519,7 @@ int TListViewEx::ItemAt(const QPoint& viewportPos) const {
 }
 
 QRect TListViewEx::ItemRect(int index) const {
-  if (!FItems.ValidIndex(index)) return {};
+  if (!Items().ValidIndex(index)) return {};
   if (FViewStyle != TViewStyle::vsReport) return FIcons->visualRect(FModel->index(index, 0));
   const QRect first = FReport->visualRect(FModel->index(index, 0));
   if (!first.isValid()) return {};

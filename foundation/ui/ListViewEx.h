@@ -2,7 +2,9 @@
 // The list view every list of the tools derives from: one row model shown
 // either as a report (columns) or as icons, cell access by column and row,
 // a fixed row height, striped owner-drawn rows, column fitting, and hooks for
-// hints, the mouse wheel and in-place editing of a row's caption.
+// hints, the mouse wheel and in-place editing of a row's caption. The rows
+// live in a TListViewModel, their looks in a TListViewDelegate, and the
+// caption is edited in a TListCaptionEditor; this widget puts them together.
 
 #include <QWidget>
 
@@ -13,7 +15,9 @@
 
 #include "foundation/ui/ImageList.h"
 #include "foundation/ui/ListItems.h"
+#include "foundation/ui/ListViewDelegate.h"
 #include "foundation/ui/ListViewLayout.h"
+#include "foundation/ui/ListViewModel.h"
 
 class QLineEdit;
 class QListView;
@@ -25,21 +29,7 @@ class QWheelEvent;
 
 namespace p2 {
 
-enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
-
-struct TListColumn {
-  std::string Caption;
-  int Width = 50;
-  Qt::Alignment Alignment = Qt::AlignLeft;
-};
-
-struct TItemDrawState {
-  bool Selected = false;
-  bool Focused = false;
-  bool Hot = false;
-};
-
-class TListViewModel;
+class TListCaptionEditor;
 
 class TListViewEx : public QWidget {
   Q_OBJECT
@@ -56,10 +46,11 @@ class TListViewEx : public QWidget {
   ~TListViewEx() override;
 
   // Rows. Changes made through Item() are shown after UpdateItem().
-  int ItemCount() const { return FItems.Count(); }
-  TListItem& Item(int index) { return FItems[index]; }
-  const TListItem& Item(int index) const { return FItems[index]; }
-  const TListItems& Items() const { return FItems; }
+  int ItemCount() const { return FModel->Items().Count(); }
+  TListItem& Item(int index) { return FModel->Items()[index]; }
+  const TListItem& Item(int index) const { return FModel->Items()[index]; }
+  const TListItems& Items() const { return FModel->Items(); }
+  TListViewModel* Model() const { return FModel; }
   int AddItem(const std::string& caption = {});
   void DeleteItem(int index);
   void UpdateItem(int index);
@@ -71,7 +62,7 @@ class TListViewEx : public QWidget {
   void SetCells(int column, int row, const std::string& text);
 
   // Columns.
-  int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+  int ColumnCount() const { return FModel->ColumnCount(); }
   void AddColumn(const std::string& caption, int width, Qt::Alignment alignment = Qt::AlignLeft);
   void ClearColumns();
   int ColumnWidth(int column) const;
@@ -89,9 +80,9 @@ class TListViewEx : public QWidget {
   void SetViewStyle(TViewStyle style);
   void EnableIcons(TViewStyle style, int iconSize);
   void DisableIcons();
-  TImageList& Images() { return FImages; }
+  TImageList& Images() { return FModel->Images(); }
   void SetImageSizeWH(int width, int height);
-  int ImageSize() const { return FImages.Width(); }
+  int ImageSize() const { return FModel->Images().Width(); }
   void SetImageSize(int size) { SetImageSizeWH(size, size); }
   int ItemHeight() const;
   void SetItemHeight(int height);
@@ -128,7 +119,7 @@ class TListViewEx : public QWidget {
   void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
   void BeginEdit(int index);
   bool CaptionEditing() const { return FCaptionEditing; }
-  QLineEdit* CaptionEditor() const { return FCaptionEditor; }
+  QLineEdit* CaptionEditor() const;
 
   QMenu* PopupMenu() const { return FMenu; }
   void SetPopupMenu(QMenu* menu) { FMenu = menu; }
@@ -173,10 +164,6 @@ class TListViewEx : public QWidget {
   virtual void ViewScrolled();
   virtual void ViewResized();
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
-  TListItems FItems;
-  std::vector<TListColumn> FColumns;
   int FItemHeight = 24;
   std::string FLastHintText;
   int FLastIndex = -1;
@@ -194,9 +181,9 @@ class TListViewEx : public QWidget {
   TItemDrawState DrawState(int index) const;
 
   TListViewModel* FModel = nullptr;
+  TListViewDelegate* FDelegate = nullptr;
   QTreeView* FReport = nullptr;
   QListView* FIcons = nullptr;
-  TImageList FImages;
   TViewStyle FViewStyle = TViewStyle::vsReport;
   bool FRowColorStriped = false;
   bool FOwnerDraw = false;
@@ -208,9 +195,8 @@ class TListViewEx : public QWidget {
   bool FSyncingHeader = false;
   int FCaptionRow = -1;
   int FHotIndex = -1;
-  QLineEdit* FCaptionEditor = nullptr;
+  TListCaptionEditor* FCaptionEditor = nullptr;
   QMenu* FMenu = nullptr;
-  friend class TListViewModel;
 };
 
 }  // namespace p2

@@ -199,10 +199,3 @@ TEST_F(MsgFrame, AnalysedMessagesAreCopiedIn) {
   EXPECT_NE(Msgs.GetMsgs(3), analysed.GetMsgs(0));
   EXPECT_EQ(Box->count(), 4);
 }
-
-TEST_F(MsgFrame, CardsOfMessagesNoLongerHeldAreNotDrawn) {
-  Msgs.Delete(0);  // gone behind the list's back
-  EXPECT_EQ(Box->Msg(0), nullptr);
-  QImage picture(Frame.size(), QImage::Format_ARGB32);
-  Frame.render(&picture);
-}
