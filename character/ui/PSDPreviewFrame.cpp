@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "character/PSDImageAviUtl2.h"
-#include "character/PsdFileLayer.h"
+#include "character/PsdBandDraw.h"
 #include "character/ui/PictureFit.h"
 #include "foundation/ui/BitmapQt.h"
 #include "foundation/ui/UiErrorBoundary.h"
