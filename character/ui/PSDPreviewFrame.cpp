@@ -13,7 +13,7 @@
 
 #include "character/PSDImageAviUtl2.h"
 #include "character/PsdBandDraw.h"
-#include "character/ui/PictureFit.h"
+#include "character/PictureFit.h"
 #include "foundation/ui/BitmapQt.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
