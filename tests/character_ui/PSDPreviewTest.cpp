@@ -12,7 +12,7 @@
 #include "character/ui/PSDPreviewForm.h"
 #include "foundation/ui/NoBorderIcons.h"
 #include "character/ui/PSDPreviewFrame.h"
-#include "character/ui/PictureFit.h"
+#include "character/PictureFit.h"
 #include "character/ui/PreviewZoom.h"
 #include "character_ui/CharaUiFixture.h"
 
