@@ -45,7 +45,7 @@
 #include "foundation/AppFolderUtils.h"
 
 using namespace p2;
-using namespace p2::test;
+using namespace p2test;
 
 namespace {
 

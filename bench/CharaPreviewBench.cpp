@@ -17,7 +17,7 @@
 #include "character/ui/PSDPreviewFrame.h"
 
 using namespace p2;
-using namespace p2::test;
+using namespace p2test;
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "character/PsdPlaneArena.h"
 
 using namespace p2;
-using namespace p2::test;
+using namespace p2test;
 
 // ---- heap use of this program ----
 

@@ -15,6 +15,7 @@
 #include "character/FileStreamBuf.h"
 #include "character/PSDBlend.h"
 #include "foundation/Bitmap.h"
+#include "character/PsdBandDraw.h"
 #include "character/PsdFileLayer.h"
 #include "character/PsdFileResource.h"
 #include "character/PsdFileTree.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "character/PsdFileLayer.h"
 #include "foundation/StringUtils.h"
 
 namespace p2 {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "character/PsdFileLayer.h"
+#include "character/PsdOwnedList.h"
 
 namespace p2 {
 
+class TPsdFileLayer;
 class TPsdFileTree;
 
 // An owning list of nodes, top-most first.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "character/PsdFileLayer.h"
+#include "character/PsdPlane.h"
 
 namespace p2 {
 

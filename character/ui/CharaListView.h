@@ -21,15 +21,6 @@ class TCharaListView : public TListViewThumbnailEditScale {
   // Every thumbnail drawn anew, the cache emptied.
   void Refresh() { ClearAndRefresh(); }
 
-  using TListViewThumbnailEditScale::ItemAdd;
-  using TListViewThumbnailEditScale::ItemCopy;
-  using TListViewThumbnailEditScale::ItemByTag;
-  using TListViewThumbnailEditScale::ItemEditName;
-  using TListViewThumbnailEditScale::SetZoomIndex;
-  using TListViewThumbnailEditScale::ZoomIn;
-  using TListViewThumbnailEditScale::ZoomIndex;
-  using TListViewThumbnailEditScale::ZoomOut;
-
  protected:
   std::string RowKey(int index) override;
   bool LoadRowPicture(int index) override { return PictureLoaded(); }

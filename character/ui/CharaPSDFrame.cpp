@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include "character/AliasManagerObjectPsd.h"
 #include "character/AliasManagerScriptDress.h"
@@ -21,7 +20,6 @@
 #include "foundation/AppFolderUtils.h"
 #include "foundation/BitmapEx.h"
 #include "foundation/FileUtils.h"
-#include "foundation/ui/DragAgent.h"
 #include "foundation/ui/ShortcutKeys.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -32,7 +30,6 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
   FPanelView = FPages.PanelView;
   FPanelEdit = FPages.PanelEdit;
   btnClose = FPages.CloseButton;
-  QVBoxLayout* view = FPages.ViewLayout;
   ToolBar1 = MakeCharaToolBar(FPanelView);
   AddCharaToolButton(ToolBar1, "tsAdd", "追加", "データを新規作成", QStyle::SP_FileDialogNewFolder, [this] { FListView->ItemByTag(0); });
   AddCharaToolButton(ToolBar1, "tbCopy", "複製", "データをコピー", QStyle::SP_FileLinkIcon, [this] { FListView->ItemByTag(1); });
@@ -60,14 +57,12 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
                      [this] { FListView->ZoomIn(); });
   AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル表示を縮小", CharaZoomIcon(false),
                      [this] { FListView->ZoomOut(); });
-  view->addWidget(ToolBar1);
   FListView = new TCharaListView(FPanelView);
-  view->addWidget(FListView, 1);
   FFrameEdit = new TFrameCharaPSDEdit(FPanelEdit);
-  FPages.EditLayout->addWidget(FFrameEdit, 1);
-
-  FFormPreview = new TFormPSDPreview(this);
-  FDrag = AttachFileDrag(this, FListView, [this] { return MakeDragFile(); });
+  const TListEditParts parts = AssembleListEditPages(this, FPages, ToolBar1, FListView, FFrameEdit,
+                                                     [this] { return MakeDragFile(); }, OnZoomChange);
+  FFormPreview = parts.Preview;
+  FDrag = parts.Drag;
 
   FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { FListView->ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, ssCtrl, [this] { FListView->ItemDown(); });
@@ -76,9 +71,6 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
     handled = DispatchShortcut(FShortcuts, event);
   };
   FListView->OnDblClick = [this](QObject*) { ViewChange(true); };
-  FListView->OnZoomChange = [this](QObject*, int index) {
-    if (OnZoomChange) OnZoomChange(this, index);
-  };
   connect(FListView->ReportView(), &QAbstractItemView::clicked, this, [this] { RunGuarded([this] { SelectSetUp(); }); });
   connect(btnClose, &QPushButton::clicked, this, [this] { ViewChange(false); });
   FFrameEdit->OnChange = [this](QObject*) { EditChanged(); };

@@ -9,8 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "character/ui/CharaToolButtons.h"
-
+#include "character/ui/ListEditPages.h"
 #include "foundation/ui/ShortcutAction.h"
 
 class QAction;

@@ -11,30 +11,14 @@
 #include <string>
 
 class QAction;
-class QPushButton;
-class QVBoxLayout;
 
 namespace p2 {
 
 class TDragShellFile;
-class TFormPSDPreview;
 
 // A drag source on the control that offers the one file `file` makes (none
 // when it gives an empty name).
 TDragShellFile* AttachFileDrag(QWidget* owner, QWidget* control, std::function<std::string()> file);
-
-// The list page and the hidden edit page (a "閉じる" bar on top) of the
-// set-up and expression pages, laid out in the owner.
-struct TListEditPages {
-  QWidget* PanelView = nullptr;
-  QVBoxLayout* ViewLayout = nullptr;
-  QWidget* PanelEdit = nullptr;
-  QVBoxLayout* EditLayout = nullptr;
-  QPushButton* CloseButton = nullptr;
-};
-TListEditPages MakeListEditPages(QWidget* owner);
-// One of the two pages; the preview window shows exactly with the edit page.
-void ShowListEditPage(const TListEditPages& pages, bool edited, TFormPSDPreview* preview);
 
 // A bar of captions only (the page switches).
 QToolBar* MakeCharaPageBar(QWidget* parent);

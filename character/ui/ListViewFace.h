@@ -21,15 +21,6 @@ class TListViewFace : public TListViewThumbnailEditScale {
   TCharaFaceList* Faces() const { return FFaces; }
   void Refresh() { ClearAndRefresh(); }
 
-  using TListViewThumbnailEditScale::ItemAdd;
-  using TListViewThumbnailEditScale::ItemCopy;
-  using TListViewThumbnailEditScale::ItemByTag;
-  using TListViewThumbnailEditScale::ItemEditName;
-  using TListViewThumbnailEditScale::SetZoomIndex;
-  using TListViewThumbnailEditScale::ZoomIn;
-  using TListViewThumbnailEditScale::ZoomIndex;
-  using TListViewThumbnailEditScale::ZoomOut;
-
  protected:
   std::string RowKey(int index) override;
   bool LoadRowPicture(int index) override { return PictureLoaded(); }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QPushButton>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "character/AliasManagerScriptFace.h"
 #include "character/FaceList.h"
@@ -14,7 +13,6 @@
 #include "character/ui/ListViewFace.h"
 #include "character/ui/PSDPreviewForm.h"
 #include "editor/AliasManager.h"
-#include "foundation/ui/DragAgent.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
@@ -24,7 +22,6 @@ TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
   FPanelView = FPages.PanelView;
   FPanelEdit = FPages.PanelEdit;
   btnClose = FPages.CloseButton;
-  QVBoxLayout* view = FPages.ViewLayout;
   ToolBar1 = MakeCharaToolBar(FPanelView);
   AddCharaToolButton(ToolBar1, "tsAdd", "追加", nullptr, QStyle::SP_FileDialogNewFolder, [this] { FListView->ItemByTag(0); });
   AddCharaToolButton(ToolBar1, "tbCopy", "複製", "表情データをコピー", QStyle::SP_FileLinkIcon, [this] { FListView->ItemByTag(1); });
@@ -39,23 +36,18 @@ TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
                      [this] { FListView->ZoomIn(); });
   AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル縮小", CharaZoomIcon(false),
                      [this] { FListView->ZoomOut(); });
-  view->addWidget(ToolBar1);
   FListView = new TListViewFace(FPanelView);
-  view->addWidget(FListView, 1);
   FFrameEdit = new TFrameFaceEdit(FPanelEdit);
-  FPages.EditLayout->addWidget(FFrameEdit, 1);
-
-  FFormPreview = new TFormPSDPreview(this);
-  FDrag = AttachFileDrag(this, FListView, [this] { return MakeDragFile(); });
+  const TListEditParts parts = AssembleListEditPages(this, FPages, ToolBar1, FListView, FFrameEdit,
+                                                     [this] { return MakeDragFile(); }, OnZoomChange);
+  FFormPreview = parts.Preview;
+  FDrag = parts.Drag;
 
   connect(btnClose, &QPushButton::clicked, this, [this] {
     ViewChange(false);
     FListView->EndEditThumbnail();
   });
   FListView->OnDblClick = [this](QObject*) { EditSelected(); };
-  FListView->OnZoomChange = [this](QObject*, int index) {
-    if (OnZoomChange) OnZoomChange(this, index);
-  };
   FFrameEdit->OnChange = [this](QObject*) { EditChanged(); };
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "character/ui/CharaToolButtons.h"
+#include "character/ui/ListEditPages.h"
 
 class QPushButton;
 class QAction;

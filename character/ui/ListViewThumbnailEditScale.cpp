@@ -11,9 +11,7 @@
 #include <filesystem>
 
 #include "character/ui/PSDScaleFrame.h"
-#include "character/ui/PictureFit.h"
 #include "foundation/AppFolderUtils.h"
-#include "foundation/Diagnostics.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/BitmapQt.h"
 #include "foundation/ui/ShortcutKeys.h"
@@ -22,9 +20,6 @@
 namespace p2 {
 
 namespace {
-
-// Between a row's key and its crop in a cache key; keys hold no such character.
-constexpr char kCropSeparator = '|';
 
 // A QImage that paints into the bitmap itself (WrapBitmap's image is
 // read-only: painting on it would paint a copy).
@@ -45,24 +40,45 @@ void PaintErrorMark(Bitmap& bitmap) {
   painter.drawLine(box.topRight(), box.bottomLeft());
 }
 
-// Runs work of a paint or a load whose failure only leaves a blank picture:
-// written to the diagnostics, never shown in a box per row.
-bool Quietly(const std::function<void()>& fn) {
-  try {
-    fn();
-    return true;
-  } catch (const std::exception& error) {
-    OutputDebug(std::string("サムネイル: ") + error.what());
-  } catch (...) {
-    OutputDebug("サムネイル: unknown error");
-  }
-  return false;
-}
-
 }  // namespace
 
+// The rows as the renderer sees them: the list's hooks and its picture.
+class TListViewThumbnailEditScale::TRendererRows : public TThumbnailRenderer::TRows {
+ public:
+  explicit TRendererRows(TListViewThumbnailEditScale& list) : FList(list) {}
+  const ThumbnailScaleItem* Item(int index) const override { return FList.RowItem(index); }
+  std::string RowKey(int index) override { return FList.RowKey(index); }
+  bool LoadRowPicture(int index) override { return FList.LoadRowPicture(index); }
+  const Bitmap& RenderPicture() override {
+    FList.FPSDImage->Render();
+    return FList.FPSDImage->Bitmap();
+  }
+  void PictureDrawn() override { FList.PictureDrawn(); }
+
+ private:
+  TListViewThumbnailEditScale& FList;
+};
+
+// The renderer's pixels painted with Qt.
+class TListViewThumbnailEditScale::TRendererCanvas : public TThumbnailRenderer::TCanvas {
+ public:
+  void DrawPicture(Bitmap& target, const Bitmap& picture, const TThumbnailPlacement& placement) override {
+    QImage canvas = CanvasOf(target);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const TFitRect& to = placement.Target;
+    painter.drawImage(QRectF(to.Left, to.Top, to.Width, to.Height), WrapBitmap(picture),
+                      QRectF(placement.SourceLeft, placement.SourceTop, placement.SourceWidth, placement.SourceHeight));
+  }
+  void DrawErrorMark(Bitmap& target) override { PaintErrorMark(target); }
+};
+
 TListViewThumbnailEditScale::TListViewThumbnailEditScale(QWidget* parent)
-    : TListViewThumbnail(parent), FPSDImage(std::make_unique<TPSDImageAviUtl2>()) {
+    : TListViewThumbnail(parent),
+      FPSDImage(std::make_unique<TPSDImageAviUtl2>()),
+      FRendererRows(std::make_unique<TRendererRows>(*this)),
+      FRendererCanvas(std::make_unique<TRendererCanvas>()),
+      FRenderer(std::make_unique<TThumbnailRenderer>(*FRendererRows, *FRendererCanvas)) {
   SetViewStyle(TViewStyle::vsReport);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ReportView()),
                                   static_cast<QAbstractItemView*>(IconView())}) {
@@ -85,17 +101,18 @@ ThumbnailScaleItem* TListViewThumbnailEditScale::RowItem(int index) const {
 void TListViewThumbnailEditScale::SetCacheFolder(const std::string& sub) {
   RunGuarded([&] {
     const std::string folder = GetAppFolder(sub);
-    FCache.SetCacheFolder(folder);
+    TBitmapCache& cache = FRenderer->Cache();
+    cache.SetCacheFolder(folder);
     // The character tool's caches keep their index in "Cache.Ini".
-    FCache.Clear();
-    FCache.Filename = PathToUtf8(PathFromUtf8(folder) / "Cache.Ini");
-    FCache.LoadFromFile();
+    cache.Clear();
+    cache.Filename = PathToUtf8(PathFromUtf8(folder) / "Cache.Ini");
+    cache.LoadFromFile();
   });
 }
 
 void TListViewThumbnailEditScale::FillRows(const std::function<std::string(ThumbnailScaleItem&)>& caption) {
   Clear();
-  FErrors.clear();
+  FRenderer->ForgetFailures();
   BeginItems(-1);
   if (FRows)
     for (int index = 0; index < FRows->Count(); ++index) {
@@ -116,7 +133,7 @@ bool TListViewThumbnailEditScale::LoadPicture(const std::string& fileName) {
   FPictureLoaded = false;
   std::error_code error;
   if (!fileName.empty() && std::filesystem::is_regular_file(PathFromUtf8(fileName), error))
-    FPictureLoaded = Quietly([&] { FPSDImage->LoadFromFile(PathFromUtf8(fileName)); });
+    FPictureLoaded = RunThumbnailQuietly([&] { FPSDImage->LoadFromFile(PathFromUtf8(fileName)); });
   if (!FPictureLoaded) UnloadPicture();
   return FPictureLoaded;
 }
@@ -130,68 +147,18 @@ void TListViewThumbnailEditScale::UnloadPicture() {
 std::string TListViewThumbnailEditScale::PictureFileName() const { return PathToUtf8(FPSDImage->FileName()); }
 
 void TListViewThumbnailEditScale::ClearAndRefresh() {
-  RunGuarded([this] { FCache.ClearCache(); });
+  RunGuarded([this] { FRenderer->Cache().ClearCache(); });
   Refresh();
 }
 
-bool TListViewThumbnailEditScale::ThumbnailError(int index) const {
-  return index >= 0 && index < static_cast<int>(FErrors.size()) && FErrors[static_cast<size_t>(index)];
-}
+bool TListViewThumbnailEditScale::ThumbnailError(int index) const { return FRenderer->Failed(index); }
 
 // ---- thumbnails ----
 
-std::string TListViewThumbnailEditScale::CacheKey(int index) {
-  const ThumbnailScaleItem* item = RowItem(index);
-  if (item == nullptr) return {};
-  const std::string key = RowKey(index);
-  if (key.empty()) return {};
-  return key + kCropSeparator + std::to_string(item->ThumbnailScale) + "," + std::to_string(item->ThumbnailX) + "," +
-         std::to_string(item->ThumbnailY);
-}
-
 void TListViewThumbnailEditScale::DoGetDisplayBitmap(int index, Bitmap& bitmap) {
-  const ThumbnailScaleItem* item = RowItem(index);
-  if (item == nullptr) return;
-  if (index >= static_cast<int>(FErrors.size())) FErrors.resize(static_cast<size_t>(index) + 1, false);
-  FErrors[static_cast<size_t>(index)] = false;
-  const std::string key = CacheKey(index);
-  bool drawn = false;
-  if (!key.empty()) {
-    bool cached = false;
-    Quietly([&] { cached = FCache.GetCache(key, bitmap.Width(), bitmap.Height(), bitmap); });
-    if (cached) return;
-    drawn = LoadRowPicture(index);
-  }
-  if (!drawn) {
-    FErrors[static_cast<size_t>(index)] = true;
-    PaintErrorMark(bitmap);
+  const TThumbnailRenderer::TOutcome outcome = FRenderer->Render(index, bitmap);
+  if (outcome == TThumbnailRenderer::TOutcome::Drawn || outcome == TThumbnailRenderer::TOutcome::Failed)
     TListViewThumbnail::DoGetDisplayBitmap(index, bitmap);
-    return;
-  }
-  FPSDImage->Render();
-  DrawThumbnail(bitmap, *item);
-  PictureDrawn();
-  Quietly([&] { FCache.AddCache(key, bitmap.Width(), bitmap.Height(), bitmap); });
-  TListViewThumbnail::DoGetDisplayBitmap(index, bitmap);
-}
-
-void TListViewThumbnailEditScale::DrawThumbnail(Bitmap& target, const ThumbnailScaleItem& item) {
-  const Bitmap& rendered = FPSDImage->Bitmap();
-  if (rendered.Empty() || target.Empty()) return;
-  QImage canvas = CanvasOf(target);
-  QPainter painter(&canvas);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (item.ThumbnailScale <= 0) {
-    const TFitRect fit = FitPictureRect(rendered.Width(), rendered.Height(), target.Width(), target.Height());
-    painter.drawImage(QRect(fit.Left, fit.Top, fit.Width, fit.Height), WrapBitmap(rendered));
-    return;
-  }
-  // The square starts at (-ThumbnailX, -ThumbnailY) in the picture; what lies
-  // outside the picture stays empty.
-  const int side = item.ThumbnailScale;
-  const TFitRect fit = FitPictureRect(side, side, target.Width(), target.Height());
-  painter.drawImage(QRectF(fit.Left, fit.Top, fit.Width, fit.Height), WrapBitmap(rendered),
-                    QRectF(-double(item.ThumbnailX), -double(item.ThumbnailY), side, side));
 }
 
 void TListViewThumbnailEditScale::ReloadRow(int index) {
@@ -206,17 +173,11 @@ void TListViewThumbnailEditScale::ForgetThumbnail(int index) {
 }
 
 void TListViewThumbnailEditScale::DropCachedRow(int index) {
-  if (RowItem(index) == nullptr) return;
-  const std::string key = RowKey(index);
-  if (!key.empty()) {
-    const std::string prefix = key + kCropSeparator;
-    std::vector<std::string> uids;
-    for (int i = 0; i < FCache.Count(); ++i)
-      if (FCache[i]->UID.compare(0, prefix.size(), prefix) == 0) uids.push_back(FCache[i]->UID);
-    RunGuarded([&] {
-      for (const std::string& uid : uids) FCache.DeleteCacheItem(uid, -1, -1);
-    });
-  }
+  const std::vector<std::string> uids = FRenderer->CachedRow(index);
+  if (uids.empty()) return;
+  RunGuarded([&] {
+    for (const std::string& uid : uids) FRenderer->Cache().DeleteCacheItem(uid, -1, -1);
+  });
 }
 
 // ---- crop editor ----
@@ -338,7 +299,7 @@ void TListViewThumbnailEditScale::ItemDelete() {
   if (RowItem(selected) == nullptr) return;
   FRows->Delete(selected);
   DeleteItem(selected);
-  if (selected < static_cast<int>(FErrors.size())) FErrors.erase(FErrors.begin() + selected);
+  FRenderer->RemoveRow(selected);
   if (selected - 1 >= 0)
     SelectRow(selected - 1);
   else

@@ -1,15 +1,15 @@
 #pragma once
 // The base of the character tool's thumbnail lists: rows of one item list
-// with a crop editor over a row's thumbnail, a PNG thumbnail cache, the row
-// operations shared by the lists (add, copy, delete, move, rename), zoom
-// steps and keyboard shortcuts.
+// with a crop editor over a row's thumbnail, the row operations shared by the
+// lists (add, copy, delete, move, rename), zoom steps and keyboard shortcuts.
+// Which picture a row shows and its cache live in TThumbnailRenderer.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "character/PSDImageAviUtl2.h"
-#include "foundation/BitmapCache.h"
+#include "character/ThumbnailRenderer.h"
 #include "foundation/ThumbnailScale.h"
 #include "foundation/ui/ListViewThumbnail.h"
 #include "foundation/ui/ShortcutAction.h"
@@ -72,16 +72,25 @@ class TListViewThumbnailEditScale : public TListViewThumbnail {
   int EditIndex() const { return FEditIndex; }
   TFramePsdFileImageScale* FrameScale() const { return FFrameScale; }
   TPSDImageAviUtl2& PSDImage() { return *FPSDImage; }
-  TBitmapCache& Cache() { return FCache; }
+  TBitmapCache& Cache() { return FRenderer->Cache(); }
   TShortcutAction& Shortcuts() { return FShortcuts; }
-  // The thumbnail of `item` drawn from the rendered picture, cropped or fitted.
-  void DrawThumbnail(Bitmap& target, const ThumbnailScaleItem& item);
   // The cache key of a row: the list's key with the crop, so a new crop never finds an old picture.
-  std::string CacheKey(int index);
+  std::string CacheKey(int index) { return FRenderer->CacheKey(index); }
 
+  // Row operations of the set-up and expression lists.
+  // The shared click of the item buttons: 0 add, 1 copy, 2 delete, 3 up, 4 down.
+  void ItemByTag(int tag);
+  void ItemAdd();
+  void ItemCopy();
   void ItemDelete();
   void ItemUp();
   void ItemDown();
+  void ItemEditName();
+
+  void ZoomIn();
+  void ZoomOut();
+  void SetZoomIndex(int index);
+  int ZoomIndex() const { return FZoomIndex; }
 
   // The row's picture and those after it made anew; the selection stays
   // (the thumbnail list's own reload rebuilds its column and drops it).
@@ -132,18 +141,8 @@ class TListViewThumbnailEditScale : public TListViewThumbnail {
   // Every cached picture of the list dropped and every row drawn again.
   void ClearAndRefresh();
 
-  // Row operations of the set-up and expression lists.
-  // The shared click of the item buttons: 0 add, 1 copy, 2 delete, 3 up, 4 down.
-  void ItemByTag(int tag);
   // Ctrl+Up, Ctrl+Down, Ctrl+D, Ctrl+C, Delete and, when asked, F2.
   void AddEditShortcuts(bool withRename);
-  void ItemAdd();
-  void ItemCopy();
-  void ItemEditName();
-  void ZoomIn();
-  void ZoomOut();
-  void SetZoomIndex(int index);
-  int ZoomIndex() const { return FZoomIndex; }
   bool Zoomable() const { return FZoomable; }
   void SetZoomable(bool zoomable) { FZoomable = zoomable; }
 
@@ -155,19 +154,23 @@ class TListViewThumbnailEditScale : public TListViewThumbnail {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::unique_ptr<TPSDImageAviUtl2> FPSDImage;
-  TBitmapCache FCache;
   TShortcutAction FShortcuts;
   int FEditIndex = -1;
-  std::vector<bool> FErrors;
   bool FPictureLoaded = false;
 
  private:
+  class TRendererRows;
+  class TRendererCanvas;
+
   bool OnThumbnailSquare(const QPoint& viewportPos) const;
   void MoveRow(int delta);
   void ApplyZoomSize();
   void SelectRow(int index);
 
   std::unique_ptr<TThumbnailRows> FRows;
+  std::unique_ptr<TRendererRows> FRendererRows;
+  std::unique_ptr<TRendererCanvas> FRendererCanvas;
+  std::unique_ptr<TThumbnailRenderer> FRenderer;
   TFramePsdFileImageScale* FFrameScale = nullptr;
   bool FEdited = false;
   bool FZoomable = false;

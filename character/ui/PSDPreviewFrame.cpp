@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "character/PSDImageAviUtl2.h"
-#include "character/PsdFileLayer.h"
-#include "character/ui/PictureFit.h"
+#include "character/PsdBandDraw.h"
+#include "character/PictureFit.h"
 #include "foundation/ui/BitmapQt.h"
 #include "foundation/ui/UiErrorBoundary.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "character/PSDImage.h"
-#include "character/ui/PictureFit.h"
+#include "character/PictureFit.h"
 #include "foundation/ui/BitmapQt.h"
 #include "foundation/ui/UiErrorBoundary.h"
 

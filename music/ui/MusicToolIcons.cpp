@@ -34,7 +34,8 @@ QPixmap DrawIcon(const TIconFace& face) {
 }  // namespace
 
 TImageList* MusicToolIcons() {
-  static TImageList* images = [] {
+  // An object, not a pointer: the extension's unload frees the pictures with the library.
+  static TImageList images = [] {
     const TIconFace faces[miCount] = {
         {"+", QColor(0x2e, 0x7d, 0x32)},  {"♪", QColor(0x6a, 0x1b, 0x9a)}, {"+", QColor(0x2e, 0x7d, 0x32)},
         {"⊞", QColor(0x15, 0x65, 0xc0)},  {"×", QColor(0xc6, 0x28, 0x28)}, {"↻", QColor(0xef, 0x6c, 0x00)},
@@ -42,12 +43,12 @@ TImageList* MusicToolIcons() {
         {"★", QColor(0x2e, 0x7d, 0x32)},  {"◡", QColor(0xd8, 0x1b, 0x60)}, {"♩", QColor(0x15, 0x65, 0xc0)},
         {"歌", QColor(0x6a, 0x1b, 0x9a)}, {"♫", QColor(0x45, 0x5a, 0x64)}, {"▤", QColor(0x5d, 0x40, 0x37)},
     };
-    auto* list = new TImageList;
-    list->SetSize(32, 32);
-    for (const TIconFace& face : faces) list->Add(DrawIcon(face));
+    TImageList list;
+    list.SetSize(32, 32);
+    for (const TIconFace& face : faces) list.Add(DrawIcon(face));
     return list;
   }();
-  return images;
+  return &images;
 }
 
 }  // namespace p2

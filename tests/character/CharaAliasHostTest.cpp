@@ -6,6 +6,7 @@
 #include "character/AliasManagerObjectPsd.h"
 #include "character/AliasManagerScriptDress.h"
 #include "character/AliasManagerScriptFace.h"
+#include "common/SharedAreaTestScope.h"
 #include "editor/AliasManagerObjectList.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/StringUtils.h"
@@ -13,7 +14,6 @@
 #include "host/Host.h"
 #include "host/ScriptModuleDriver.h"
 #include "module/SharedMemoryManager.h"
-#include "support/SharedAreaTestScope.h"
 
 using namespace p2;
 
@@ -81,7 +81,7 @@ TEST_F(CharaObjectsInTheEditor, PsdObjectCarriesThePlacementBackToANewSetUp) {
 
 class CharaScriptsPlayed : public CharaObjectsInTheEditor {
  protected:
-  test::TSharedAreaTestScope Areas;
+  p2test::TSharedAreaTestScope Areas;
   TScriptModuleDriver Module;
   void SetUp() override {
     CharaObjectsInTheEditor::SetUp();

@@ -7,7 +7,7 @@
 #include "foundation/StringUtils.h"
 
 using namespace p2;
-using namespace p2::test;
+using namespace p2test;
 
 namespace {
 

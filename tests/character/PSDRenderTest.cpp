@@ -4,7 +4,7 @@
 #include "character/PsdTestFiles.h"
 
 using namespace p2;
-using namespace p2::test;
+using namespace p2test;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace p2::test {
+namespace p2test {
 namespace {
 
 class TBytes {
@@ -384,4 +384,4 @@ std::vector<TPsdLayerSpec> TopDown(std::vector<TPsdLayerSpec> panel) {
   return panel;
 }
 
-}  // namespace p2::test
+}  // namespace p2test

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace p2::test {
+namespace p2test {
 
 struct TPsdChannelSpec {
   int Id = 0;                      // 0, 1, 2 colour, -1 alpha, -2 mask
@@ -86,4 +86,4 @@ void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> PackBitsRow(const uint8_t* data, int count);
 std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint32_t>& argb, int quality = 90);
 
-}  // namespace p2::test
+}  // namespace p2test

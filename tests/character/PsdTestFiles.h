@@ -7,7 +7,7 @@
 #include "character/PsdBuilder.h"
 #include "common/TempDir.h"
 
-namespace p2::test {
+namespace p2test {
 
 class TPsdTempDir {
  public:
@@ -22,4 +22,4 @@ class TPsdTempDir {
   p2test::TempDir FDir;
 };
 
-}  // namespace p2::test
+}  // namespace p2test

@@ -13,7 +13,7 @@
 #include "foundation/StringUtils.h"
 
 using namespace p2;
-using namespace p2::test;
+using namespace p2test;
 using p2test::RunCommand;
 
 namespace {

@@ -15,7 +15,7 @@
 #include "character/ui/PSDPreviewFrame.h"
 #include "character_ui/CharaUiFixture.h"
 
-namespace p2::test {
+namespace p2test {
 namespace {
 
 using CharaMemory = CharaUiTest;
@@ -69,4 +69,4 @@ TEST_F(CharaMemory, ThePreviewWritesEachRenderingWhereTheLastOneWas) {
 }
 
 }  // namespace
-}  // namespace p2::test
+}  // namespace p2test

@@ -54,7 +54,7 @@
 #include "foundation/ui/UiErrorBoundary.h"
 #include "host/Host.h"
 
-namespace p2::test {
+namespace p2test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -797,4 +797,4 @@ TEST_F(CharaToolInEditor, ThePlacementIsReadFromAndWrittenToTheFocusedObject) {
 }
 
 }  // namespace
-}  // namespace p2::test
+}  // namespace p2test

@@ -21,7 +21,9 @@
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 
-namespace p2::test {
+namespace p2test {
+
+using namespace p2;
 
 class CharaUiTest : public ::testing::Test {
  protected:
@@ -58,4 +60,4 @@ class CharaUiTest : public ::testing::Test {
   }
 };
 
-}  // namespace p2::test
+}  // namespace p2test

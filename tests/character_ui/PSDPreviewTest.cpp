@@ -12,11 +12,11 @@
 #include "character/ui/PSDPreviewForm.h"
 #include "foundation/ui/NoBorderIcons.h"
 #include "character/ui/PSDPreviewFrame.h"
-#include "character/ui/PictureFit.h"
+#include "character/PictureFit.h"
 #include "character/ui/PreviewZoom.h"
 #include "character_ui/CharaUiFixture.h"
 
-namespace p2::test {
+namespace p2test {
 namespace {
 
 void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -219,4 +219,4 @@ TEST(CharaPSDTest, StepsThroughItsEntriesAndClamps) {
 }
 
 }  // namespace
-}  // namespace p2::test
+}  // namespace p2test

@@ -9,7 +9,7 @@
 #include "character_ui/CharaUiFixture.h"
 #include "foundation/StringUtils.h"
 
-namespace p2::test {
+namespace p2test {
 namespace {
 
 // The node at a "/" path below the root ("" is the root itself).
@@ -210,4 +210,4 @@ TEST(TreeViewExpands, HoldsEachListOnce) {
 }
 
 }  // namespace
-}  // namespace p2::test
+}  // namespace p2test

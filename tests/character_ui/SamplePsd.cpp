@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace p2::test {
+namespace p2test {
 
 namespace {
 
@@ -64,4 +64,4 @@ TPsdBuilder ManyLayers(int count) {
   return builder;
 }
 
-}  // namespace p2::test
+}  // namespace p2test

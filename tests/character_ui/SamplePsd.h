@@ -13,7 +13,7 @@
 
 #include "character/PsdBuilder.h"
 
-namespace p2::test {
+namespace p2test {
 
 inline constexpr int kSampleWidth = 240;
 inline constexpr int kSampleHeight = 320;
@@ -22,4 +22,4 @@ TPsdBuilder SampleCharacter();
 // A picture whose root holds `count` plain layers: long to fill.
 TPsdBuilder ManyLayers(int count);
 
-}  // namespace p2::test
+}  // namespace p2test

@@ -15,7 +15,7 @@
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/ui/BitmapQt.h"
 
-namespace p2::test {
+namespace p2test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -420,4 +420,4 @@ TEST_F(CharacterList, ShortcutsAreOffUntilEnabled) {
 }
 
 }  // namespace
-}  // namespace p2::test
+}  // namespace p2test

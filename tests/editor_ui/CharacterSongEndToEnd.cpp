@@ -18,6 +18,8 @@
 #include "character/ui/CharaListView.h"
 #include "character/ui/CharaPSDFrame.h"
 #include "character_ui/SamplePsd.h"
+#include "common/SharedAreaTestScope.h"
+#include "common/SongCacheFile.h"
 #include "common/TempDir.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
@@ -28,11 +30,11 @@
 #include "host/ui/HostWindow.h"
 #include "host/ui/TimelineView.h"
 #include "module/SharedMemoryManager.h"
-#include "support/SharedAreaTestScope.h"
-#include "support/SongCacheFile.h"
 
-namespace p2::test {
+namespace p2test {
 namespace {
+
+using namespace p2;
 
 const std::string kModule = P2_BINARY_DIR "/module/Pelmora2_Module.so";
 const std::string kLipSyncSong = P2_BINARY_DIR "/filters/Pelmora2_Filter_LipSyncSong.so";
@@ -115,4 +117,4 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
 }
 
 }  // namespace
-}  // namespace p2::test
+}  // namespace p2test

@@ -8,10 +8,10 @@
 #include <limits>
 
 #include "common/RunCommand.h"
+#include "common/SharedAreaTestScope.h"
 #include "foundation/StringUtils.h"
 #include "host/FilterDriver.h"
 #include "module/SharedMemoryManager.h"
-#include "support/SharedAreaTestScope.h"
 
 namespace p2 {
 namespace {
@@ -56,7 +56,7 @@ class FilterTest : public ::testing::Test {
   }
   static TSharedMemoryManager Area(const char* name) { return TSharedMemoryManager(name, 100, 4000); }
 
-  test::TSharedAreaTestScope scope_;
+  p2test::TSharedAreaTestScope scope_;
 };
 
 TEST_F(FilterTest, TablesHoldTheirNamesAndItems) {

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "common/SharedAreaTestScope.h"
+#include "common/SongCacheFile.h"
 #include "common/TempDir.h"
 #include "foundation/StringUtils.h"
 #include "host/FilterDriver.h"
@@ -13,8 +15,6 @@
 #include "host/Host.h"
 #include "host/ScriptModuleDriver.h"
 #include "module/SharedMemoryManager.h"
-#include "support/SharedAreaTestScope.h"
-#include "support/SongCacheFile.h"
 
 namespace p2 {
 namespace {
@@ -49,7 +49,7 @@ class SongMouthTimelineTest : public ::testing::TestWithParam<std::pair<int32_t,
  protected:
   void SetUp() override {
     song_ = (folder_ / "song.ini").string();
-    test::WriteSongCacheFile(song_, {{0, 0.0, 0.5, 60, 100, "あ"},
+    p2test::WriteSongCacheFile(song_, {{0, 0.0, 0.5, 60, 100, "あ"},
                                      {0, 0.55, 1.0, 62, 100, "い"},
                                      {0, 2.0, 2.5, 64, 100, "かう"}});
     std::string error;
@@ -63,7 +63,7 @@ class SongMouthTimelineTest : public ::testing::TestWithParam<std::pair<int32_t,
     return {slot(0), slot(1), slot(9), slot(10)};
   }
 
-  test::TSharedAreaTestScope scope_;
+  p2test::TSharedAreaTestScope scope_;
   p2test::TempDir folder_;
   std::string song_;
   TScriptModuleDriver module_;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/SharedAreaTestScope.h"
 #include "common/TempDir.h"
 #include "host/AbiLayoutProbe.h"
-#include "support/SharedAreaTestScope.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class TLibrary {
 
 class AbiLayout : public ::testing::Test {
  protected:
-  p2::test::TSharedAreaTestScope scope_;  // the plug-ins open their areas when loaded
+  p2test::TSharedAreaTestScope scope_;  // the plug-ins open their areas when loaded
 };
 
 TEST_F(AbiLayout, InputPluginTableAndInformationRecord) {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/RunCommand.h"
+#include "common/SharedAreaTestScope.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PngCodec.h"
-#include "support/SharedAreaTestScope.h"
 
 namespace p2 {
 namespace {
@@ -59,7 +59,7 @@ class HostProgramTest : public ::testing::Test {
     return path;
   }
 
-  test::TSharedAreaTestScope scope_;
+  p2test::TSharedAreaTestScope scope_;
   p2test::TempDir dir_;
 };
 

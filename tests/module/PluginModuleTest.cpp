@@ -10,13 +10,13 @@
 #include <filesystem>
 
 #include "common/RunCommand.h"
+#include "common/SharedAreaTestScope.h"
 #include "common/TempDir.h"
 #include "foundation/StringUtils.h"
 #include "host/FramePlayer.h"
 #include "host/Host.h"
 #include "host/ScriptModuleDriver.h"
 #include "module/SharedMemoryManager.h"
-#include "support/SharedAreaTestScope.h"
 
 namespace p2 {
 namespace {
@@ -44,7 +44,7 @@ class PluginModuleTest : public ::testing::Test {
     return reader.GetText(layer);
   }
 
-  test::TSharedAreaTestScope scope_;
+  p2test::TSharedAreaTestScope scope_;
   TScriptModuleDriver module_;
 };
 

@@ -11,19 +11,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/SharedAreaTestScope.h"
+#include "common/SongCacheFile.h"
 #include "common/TempDir.h"
 #include "foundation/StringUtils.h"
 #include "host/ScriptModuleDriver.h"
 #include "module/ModuleInfo.h"
 #include "module/SharedMemoryManager.h"
-#include "support/SharedAreaTestScope.h"
-#include "support/SongCacheFile.h"
 
 namespace p2 {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TTestNote;
+using p2test::TTestNote;
 
 const std::string kModule = P2_BINARY_DIR "/module/Pelmora2_Module.so";
 
@@ -48,7 +48,7 @@ class SetSongTest : public ::testing::Test {
  protected:
   void SetUp() override {
     song_ = (folder_ / "曲.ini").string();
-    test::WriteSongCacheFile(song_, kSong);
+    p2test::WriteSongCacheFile(song_, kSong);
     std::string error;
     ASSERT_TRUE(module_.Load(kModule, &error)) << error;
   }
@@ -68,7 +68,7 @@ class SetSongTest : public ::testing::Test {
     fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(seconds));
   }
 
-  test::TSharedAreaTestScope scope_;
+  p2test::TSharedAreaTestScope scope_;
   p2test::TempDir folder_;
   std::string song_;
   TScriptModuleDriver module_;
@@ -117,7 +117,7 @@ TEST_F(SetSongTest, RewrittenFileIsReadAgainOnlyWhenItsTimeChanges) {
   const fs::file_time_type loaded = fs::last_write_time(song_);
   EXPECT_EQ(At(30, 6, song_), "sec=0.2;" + kA);
 
-  test::WriteSongCacheFile(song_, {{0, 0.0, 0.5, 67, 100, "お"}});
+  p2test::WriteSongCacheFile(song_, {{0, 0.0, 0.5, 67, 100, "お"}});
   fs::last_write_time(song_, loaded);
   EXPECT_EQ(At(30, 6, song_), "sec=0.2;" + kA);  // same time: the cached song
 
@@ -129,7 +129,7 @@ TEST_F(SetSongTest, RewrittenFileIsReadAgainOnlyWhenItsTimeChanges) {
 TEST_F(SetSongTest, FilesThatComeAndGo) {
   const std::string later = (folder_ / "後.ini").string();
   EXPECT_EQ(At(30, 6, later), "sec=0.2;");
-  test::WriteSongCacheFile(later, kSong);
+  p2test::WriteSongCacheFile(later, kSong);
   EXPECT_EQ(At(30, 6, later), "sec=0.2;" + kA);
   fs::remove(later);
   EXPECT_EQ(At(30, 6, later), "sec=0.2;");
@@ -137,8 +137,8 @@ TEST_F(SetSongTest, FilesThatComeAndGo) {
 
 TEST_F(SetSongTest, FileNamesCompareExactly) {
   const std::string upper = (folder_ / "SONG.ini").string(), lower = (folder_ / "song.ini").string();
-  test::WriteSongCacheFile(upper, kSong);
-  test::WriteSongCacheFile(lower, {{0, 0.0, 0.5, 67, 100, "お"}});
+  p2test::WriteSongCacheFile(upper, kSong);
+  p2test::WriteSongCacheFile(lower, {{0, 0.0, 0.5, 67, 100, "お"}});
   EXPECT_EQ(At(30, 6, upper), "sec=0.2;" + kA);
   EXPECT_EQ(GetModuleInfoText(At(30, 6, lower), "note_Lyric"), "お");
   EXPECT_EQ(At(30, 6, (folder_ / "Song.ini").string()), "sec=0.2;");

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/SharedAreaTestScope.h"
 #include "module/SharedMemoryManager.h"
 #include "module/SharedMemorySlots.h"
-#include "support/SharedAreaTestScope.h"
 
 namespace p2 {
 namespace {
@@ -58,7 +58,7 @@ TEST(SharedMemorySlots, CountIsClampedBothWays) {
 }
 
 TEST(SharedAreas, OpenedTogetherOnceAndClosedWithTheirNames) {
-  test::TSharedAreaTestScope scope;
+  p2test::TSharedAreaTestScope scope;
   ASSERT_TRUE(OpenSharedAreas());
   const auto opened = Globals();
   for (size_t i = 0; i < opened.size(); ++i) {
@@ -75,7 +75,7 @@ TEST(SharedAreas, OpenedTogetherOnceAndClosedWithTheirNames) {
 }
 
 TEST(SharedAreas, OneAreaFailingClosesTheOthers) {
-  test::TSharedAreaTestScope scope;
+  p2test::TSharedAreaTestScope scope;
   // A foreign object under the fifth name: refused.
   const std::string posix = TSharedMemoryBase::PosixName(SharedAreaNames()[4]);
   const int fd = shm_open(posix.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
@@ -91,7 +91,7 @@ TEST(SharedAreas, OneAreaFailingClosesTheOthers) {
 }
 
 TEST(SharedAreas, AreasLeftOpenAreClosedWhenTheProcessEnds) {
-  test::TSharedAreaTestScope scope;
+  p2test::TSharedAreaTestScope scope;
   const pid_t pid = fork();
   if (pid == 0) {
     std::exit(OpenSharedAreas() ? 0 : 1);  // exit, not _exit: the library's owners go with the process

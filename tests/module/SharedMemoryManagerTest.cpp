@@ -15,7 +15,7 @@
 #include <stdexcept>
 
 #include "common/CommaLocale.h"
-#include "support/SharedAreaTestScope.h"
+#include "common/SharedAreaTestScope.h"
 
 namespace p2 {
 namespace {
@@ -38,7 +38,7 @@ class SharedMemoryTest : public ::testing::Test {
     close(fd);
   }
 
-  test::TSharedAreaTestScope scope_;
+  p2test::TSharedAreaTestScope scope_;
 };
 
 std::string CreateError(const std::string& name, int32_t lines, int32_t len) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/SongCacheFile.h"
 #include "common/TempDir.h"
-#include "support/SongCacheFile.h"
 
 namespace p2 {
 namespace {
@@ -19,7 +19,7 @@ class SongDataCacheTest : public ::testing::Test {
  protected:
   std::string Write(const char* name, const char* lyric, int seconds) {
     const fs::path file = folder_ / name;
-    test::WriteSongCacheFile(file, {{0, 0.0, 1.0, 60, 100, lyric}});
+    p2test::WriteSongCacheFile(file, {{0, 0.0, 1.0, 60, 100, lyric}});
     fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(seconds));
     return file.string();
   }

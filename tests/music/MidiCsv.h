@@ -8,7 +8,7 @@
 
 #include "foundation/StringUtils.h"
 
-namespace p2::test {
+namespace p2test {
 
 struct TCsvRecord {
   int Track = 0;  // 1 for the first track chunk
@@ -41,7 +41,7 @@ inline std::string UnquoteCsvText(const std::string& quoted) {
 
 inline std::vector<TCsvRecord> ParseMidiCsv(const std::string& csv) {
   std::vector<TCsvRecord> records;
-  for (const std::string& line : SplitLines(csv)) {
+  for (const std::string& line : p2::SplitLines(csv)) {
     std::vector<std::string> fields;
     size_t i = 0;
     while (i <= line.size()) {
@@ -54,7 +54,7 @@ inline std::vector<TCsvRecord> ParseMidiCsv(const std::string& csv) {
         i = line.find(',', i);
       } else {
         const size_t comma = line.find(',', i);
-        field = Trim(line.substr(i, comma == std::string::npos ? std::string::npos : comma - i));
+        field = p2::Trim(line.substr(i, comma == std::string::npos ? std::string::npos : comma - i));
         i = comma;
       }
       fields.push_back(field);
@@ -72,4 +72,4 @@ inline std::vector<TCsvRecord> ParseMidiCsv(const std::string& csv) {
   return records;
 }
 
-}  // namespace p2::test
+}  // namespace p2test

@@ -436,7 +436,7 @@ TEST(SongCache, ReadsBackExactlyWhatWasWritten) {
   EXPECT_EQ(ReadFileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
   TSongData loaded;
   loaded.LoadFromFile(file);
-  p2::test::ExpectSameSong(song, loaded, "cache", true);
+  p2test::ExpectSameSong(song, loaded, "cache", true);
   EXPECT_EQ(loaded.Notes().Count(), 10003);  // no cap at 9999
 }
 

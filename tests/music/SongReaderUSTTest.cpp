@@ -9,7 +9,7 @@
 #include "music/SongTestSupport.h"
 
 using namespace p2;
-using namespace p2::test;
+using namespace p2test;
 
 namespace {
 

@@ -16,8 +16,9 @@
 #include "music/SongData.h"
 #include "music/SongReaderCommon.h"
 
-namespace p2::test {
+namespace p2test {
 
+using namespace p2;
 namespace fs = std::filesystem;
 
 inline bool HaveProgram(const char* name) {
@@ -50,7 +51,7 @@ std::string ReadErrorOf(const std::string& bytes) {
 }
 
 #define P2_REQUIRE_PROGRAM(name) \
-  if (!::p2::test::HaveProgram(name)) GTEST_SKIP() << name " is not installed (scripts/install-deps installs it)"
+  if (!::p2test::HaveProgram(name)) GTEST_SKIP() << name " is not installed (scripts/install-deps installs it)"
 
 // Saved values, the tracks with their lyric items and chains, tempos, beats.
 // With `throughCache` the reals are compared to the cache's precision.
@@ -112,4 +113,4 @@ void ExpectEveryVariantLoadsAs(const TSongData& reference, const fs::path& file,
   }
 }
 
-}  // namespace p2::test
+}  // namespace p2test

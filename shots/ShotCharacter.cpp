@@ -15,13 +15,13 @@
 #include "character/ui/PSDPreviewForm.h"
 #include "character/ui/PsdFileTreeView.h"
 #include "character_ui/SamplePsd.h"
-#include "common/ShotMain.h"
 #include "common/TempDir.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
+#include "shots/ShotMain.h"
 
 using namespace p2;
-using namespace p2::test;
+using namespace p2test;
 
 namespace {
 

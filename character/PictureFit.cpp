@@ -1,4 +1,4 @@
-#include "character/ui/PictureFit.h"
+#include "character/PictureFit.h"
 
 #include <cstdint>
 

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common/ShotMain.h"
 #include "dialogue/SerifWatcherList.h"
 #include "dialogue/ui/FormSerif.h"
 #include "dialogue/ui/FrameSerifScene.h"
 #include "dialogue/ui/FrameSerifSceneMsg.h"
 #include "dialogue/ui/FrameSerifSceneTab.h"
-#include "dialogue/ui/TabControlEdit.h"
 #include "dialogue/ui/SerifSceneMsgListBox.h"
+#include "dialogue/ui/TabControlEdit.h"
+#include "shots/ShotMain.h"
 
 using namespace p2;
 

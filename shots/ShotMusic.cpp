@@ -1,28 +1,28 @@
 // Pictures of the music tool for the README: the lip-sync page and the
 // alias-sync page of a project on a real song, and the song preview.
+#include <QAction>
 #include <QApplication>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "MusicUiTestSupport.h"
-#include "common/ShotMain.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/ListViewEditPlugin.h"
 #include "foundation/ui/ListViewEditPluginLib.h"
+#include "foundation/ui/ToolBarPanelManager.h"
 #include "music/AviUtl2Render.h"
 #include "music/ui/FormMusic.h"
 #include "music/ui/FormMusicPreview.h"
+#include "music/ui/FrameListViewMusicLipSync.h"
+#include "music/ui/FrameMusicAliasSync.h"
+#include "music/ui/FrameMusicLipSync.h"
 #include "music/ui/FrameMusicLyricTelop.h"
 #include "music/ui/FrameMusicLyricTelopLyric.h"
 #include "music/ui/FrameMusicLyricTelopSync.h"
-#include "music/ui/MusicLyricTelopPreviewForm.h"
-#include "foundation/ui/ToolBarPanelManager.h"
-#include <QAction>
-#include "music/ui/FrameMusicAliasSync.h"
-#include "music/ui/FrameListViewMusicLipSync.h"
-#include "music/ui/FrameMusicLipSync.h"
 #include "music/ui/FrameMusicProject.h"
+#include "music/ui/MusicLyricTelopPreviewForm.h"
+#include "music_ui/MusicUiTestSupport.h"
+#include "shots/ShotMain.h"
 
 using namespace p2;
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/ShotMain.h"
 #include "explorer/ui/FormExplorer.h"
 #include "foundation/AppFolderUtils.h"
+#include "shots/ShotMain.h"
 
 namespace fs = std::filesystem;
 

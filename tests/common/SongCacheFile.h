@@ -7,7 +7,7 @@
 
 #include "music/SongData.h"
 
-namespace p2::test {
+namespace p2test {
 
 struct TTestNote {
   int32_t Track = 0;
@@ -19,7 +19,7 @@ struct TTestNote {
 };
 
 inline void WriteSongCacheFile(const std::filesystem::path& file, const std::vector<TTestNote>& notes) {
-  TSongData song;
+  p2::TSongData song;
   for (const TTestNote& note : notes) {
     song.Notes().AddNoteOn(note.Track, note.Key, note.Velocity, note.StartSec);
     song.Notes().AddLyric(note.Track, note.StartSec, note.Lyric);
@@ -29,4 +29,4 @@ inline void WriteSongCacheFile(const std::filesystem::path& file, const std::vec
   song.SaveToFile(file);
 }
 
-}  // namespace p2::test
+}  // namespace p2test

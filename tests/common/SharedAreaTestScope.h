@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace p2::test {
+namespace p2test {
 
 class TSharedAreaTestScope {
  public:
@@ -51,4 +51,4 @@ class TSharedAreaTestScope {
   std::string prefix_;
 };
 
-}  // namespace p2::test
+}  // namespace p2test

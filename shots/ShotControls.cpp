@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "common/ShotMain.h"
 #include "foundation/RTTIPersistent.h"
 #include "foundation/ui/ConfigPanel.h"
 #include "foundation/ui/ListViewEdit.h"
@@ -11,6 +10,7 @@
 #include "foundation/ui/ListViewRTTI.h"
 #include "foundation/ui/ListViewThumbnail.h"
 #include "foundation/ui/QtTranslations.h"
+#include "shots/ShotMain.h"
 
 namespace {
 

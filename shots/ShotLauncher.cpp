@@ -3,11 +3,11 @@
 #include <QTemporaryDir>
 
 #include "app/tools/ToolRegistry.h"
-#include "common/ShotMain.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormToolBar.h"
 #include "host/Host.h"
 #include "host/ui/HostWindow.h"
+#include "shots/ShotMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
