@@ -35,8 +35,9 @@ const std::filesystem::path& PictureFile() {
       const int side = g < 5 ? 1200 : 400;
       panel.push_back(GroupOpen("group" + std::to_string(g)));
       for (int k = 0; k < kPerGroup; ++k) {
-        TPsdLayerSpec layer = SolidLayer("*layer" + std::to_string(k), (g * 97) % (kWidth - side),
-                                         (g * 131) % (kHeight - side), side, side, 0xC0000000u | (static_cast<uint32_t>(g) * 0x0B0D0Fu + static_cast<uint32_t>(k)));
+        TPsdLayerSpec layer =
+            SolidLayer("*layer" + std::to_string(k), (g * 97) % (kWidth - side), (g * 131) % (kHeight - side), side,
+                       side, 0xC0000000u | (static_cast<uint32_t>(g) * 0x0B0D0Fu + static_cast<uint32_t>(k)));
         if (k != 0) layer.Flags = 2;
         panel.push_back(std::move(layer));
       }

@@ -310,7 +310,8 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
     for (int64_t i = i0; i < i1; ++i) {
       for (int k = 0; k < 4; ++k) {
         const uint8_t* plane = roles[k] ? roles[k]->FImage.Row(i) : nullptr;
-        row.Bytes[k] = plane ? plane + j0 : ConstantRow(roles[k] ? uint8_t{0} : static_cast<uint8_t>(kUnsetPixel >> (8 * k)));
+        row.Bytes[k] =
+            plane ? plane + j0 : ConstantRow(roles[k] ? uint8_t{0} : static_cast<uint8_t>(kUnsetPixel >> (8 * k)));
       }
       emit(static_cast<int>(top + i), static_cast<int>(left + j0), row);
     }

@@ -161,8 +161,8 @@ class TJpegBitmapSink : public TBitmapRowSink {
  public:
   TJpegBitmapSink(Bitmap& bitmap, uint64_t dataBytes) : TBitmapRowSink(bitmap), FDataBytes(dataBytes) {}
   void Begin(int width, int height, int& leastWidth, int& leastHeight) override {
-    CheckPictureFits(FDataBytes, LeastJpegBytes(static_cast<uint64_t>(width), static_cast<uint64_t>(height)),
-                     width, height, "JPEG");
+    CheckPictureFits(FDataBytes, LeastJpegBytes(static_cast<uint64_t>(width), static_cast<uint64_t>(height)), width,
+                     height, "JPEG");
     TBitmapRowSink::Begin(width, height, leastWidth, leastHeight);
   }
 

@@ -149,7 +149,8 @@ std::optional<double> ParseInvariant(std::string_view text) {
 }  // namespace
 
 double EncodeDateTime(const TDateParts& p) {
-  const double days = static_cast<double>(DaysFromCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)) + kEpochOffsetDays);
+  const double days = static_cast<double>(
+      DaysFromCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)) + kEpochOffsetDays);
   const double ms = ((p.Hour * 60.0 + p.Minute) * 60.0 + p.Second) * 1000.0 + p.Millisecond;
   return days >= 0 ? days + ms / kMsPerDay : days - ms / kMsPerDay;  // negative dates count time backwards
 }

@@ -91,7 +91,8 @@ void TShrinkRowSink::Row(int y, const uint8_t* bgra, int first, int step) {
   for (int x = first; x < FSourceWidth; x += step) {
     const uint8_t* p = bgra + static_cast<size_t>(x) * 4;
     if (p[3] == 0) continue;  // adds nothing but its count, which the spans give
-    for (int c = FFirstColumn[static_cast<size_t>(x)]; c >= 0 && c < columns && FColumns[static_cast<size_t>(c)].Begin <= x; ++c) {
+    for (int c = FFirstColumn[static_cast<size_t>(x)];
+         c >= 0 && c < columns && FColumns[static_cast<size_t>(c)].Begin <= x; ++c) {
       TPixelSums& sum = FLine[static_cast<size_t>(c)];
       sum.B += uint64_t{p[0]} * p[3];
       sum.G += uint64_t{p[1]} * p[3];

@@ -146,8 +146,9 @@ class TPngBitmapSink : public TBitmapRowSink {
  public:
   TPngBitmapSink(Bitmap& bitmap, std::string_view bytes) : TBitmapRowSink(bitmap), FBytes(bytes) {}
   void Begin(int width, int height, int& leastWidth, int& leastHeight) override {
-    CheckPictureFits(IdatBytes(FBytes), LeastPngBytes(FBytes, static_cast<uint64_t>(width), static_cast<uint64_t>(height)),
-                     width, height, "PNG");
+    CheckPictureFits(IdatBytes(FBytes),
+                     LeastPngBytes(FBytes, static_cast<uint64_t>(width), static_cast<uint64_t>(height)), width, height,
+                     "PNG");
     TBitmapRowSink::Begin(width, height, leastWidth, leastHeight);
   }
 

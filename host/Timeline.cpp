@@ -58,9 +58,8 @@ TTimelineObject* TTimeline::CreateFromAlias(std::string_view alias, int32_t laye
   if (std::string moveError = MoveObjects(*parsed, layer, frame); !moveError.empty()) return fail(moveError);
   for (size_t i = 0; i < parsed->size(); ++i) {
     const TTimelineObject& object = (*parsed)[i];
-    const bool clash = Overlaps(object) || std::any_of(parsed->begin(), parsed->begin() + static_cast<ptrdiff_t>(i), [&](const auto& other) {
-                         return SameSpan(object, other);
-                       });
+    const bool clash = Overlaps(object) || std::any_of(parsed->begin(), parsed->begin() + static_cast<ptrdiff_t>(i),
+                                                       [&](const auto& other) { return SameSpan(object, other); });
     if (clash) {
       return fail(LayerName(object.Layer) + " のフレーム " + std::to_string(object.FrameStart) + "～" +
                   std::to_string(object.FrameEnd) + " には既にオブジェクトがあります");

@@ -218,8 +218,10 @@ class TFreeTypeRasterizer : public TLyricTextRasterizer {
       for (int x = 0; x < glyph.Width; ++x) {
         const int mx = left + x;
         if (mx < 0 || mx >= mask.Width) continue;
-        uint8_t& cell = mask.Coverage[static_cast<size_t>(my) * static_cast<size_t>(mask.Width) + static_cast<size_t>(mx)];
-        cell = std::max(cell, glyph.Coverage[static_cast<size_t>(y) * static_cast<size_t>(glyph.Width) + static_cast<size_t>(x)]);
+        uint8_t& cell =
+            mask.Coverage[static_cast<size_t>(my) * static_cast<size_t>(mask.Width) + static_cast<size_t>(mx)];
+        cell = std::max(
+            cell, glyph.Coverage[static_cast<size_t>(y) * static_cast<size_t>(glyph.Width) + static_cast<size_t>(x)]);
       }
     }
   }

@@ -28,7 +28,9 @@ TRasterState& State() {
   return state;
 }
 
-size_t BytesOf(const Bitmap& bitmap) { return static_cast<size_t>(bitmap.Stride()) * static_cast<size_t>(bitmap.Height()); }
+size_t BytesOf(const Bitmap& bitmap) {
+  return static_cast<size_t>(bitmap.Stride()) * static_cast<size_t>(bitmap.Height());
+}
 
 void DropUnusedBitmaps(TRasterState& state) {
   for (auto it = state.Bitmaps.begin(); it != state.Bitmaps.end();) {

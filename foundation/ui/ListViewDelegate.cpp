@@ -36,7 +36,8 @@ void TListViewDelegate::PaintStripedRow(QPainter& canvas, const QRect& rowRect, 
         QString::fromStdString(model.Items().CellText(column, row)), Qt::ElideRight, textRect.width());
     canvas.save();
     canvas.setClipRect(cell);
-    canvas.drawText(textRect, static_cast<int>((align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine), text);
+    canvas.drawText(textRect, static_cast<int>((align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine),
+                    text);
     canvas.restore();
   }
 }

@@ -380,7 +380,8 @@ TEST(PsdDraw, EveryPixelIsThePixelFunctionsResult) {
         top.push_back(uint32_t{alpha} << 24 | ((x * 53 + static_cast<uint32_t>(y) * 97) * 0x10307u & 0xFFFFFF));
       }
   ASSERT_EQ(top.size(), runs.size() * kLayerWidth);
-  for (int x = 0; x < kLayerWidth; ++x) top[3 * kLayerWidth + static_cast<size_t>(x)] |= static_cast<uint32_t>(x > 60 ? x * 4 : 0) << 24;
+  for (int x = 0; x < kLayerWidth; ++x)
+    top[3 * kLayerWidth + static_cast<size_t>(x)] |= static_cast<uint32_t>(x > 60 ? x * 4 : 0) << 24;
   std::vector<uint32_t> base;
   const uint32_t baseAlpha[] = {255, 0, 128, 1, 254, 255, 255};
   for (int i = 0; i < kWidth * height; ++i)

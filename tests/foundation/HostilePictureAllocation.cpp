@@ -45,7 +45,8 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
   PutBE32(out, static_cast<uint32_t>(data.size()));
   const std::string body = type + data;
   out += body;
-  PutBE32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  PutBE32(out,
+          static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 std::string Deflate(const std::string& raw) {

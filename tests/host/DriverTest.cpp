@@ -131,7 +131,9 @@ TEST(InputDriver, FramesAreReadTopDown) {
   ASSERT_EQ(frame.Height(), 2);
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 4; ++x) {
-      EXPECT_EQ(frame.Pixel(x, y), 0xFF000000u | (2u << 16) | (static_cast<uint32_t>(y) << 8) | static_cast<uint32_t>(x)) << x << "," << y;
+      EXPECT_EQ(frame.Pixel(x, y),
+                0xFF000000u | (2u << 16) | (static_cast<uint32_t>(y) << 8) | static_cast<uint32_t>(x))
+          << x << "," << y;
     }
   }
   EXPECT_TRUE(input.Close());

@@ -49,7 +49,8 @@ inline std::vector<TCsvRecord> ParseMidiCsv(const std::string& csv) {
       std::string field;
       if (i < line.size() && line[i] == '"') {
         const size_t start = i++;
-        while (i < line.size() && !(line[i] == '"' && (i + 1 >= line.size() || line[i + 1] != '"'))) i += line[i] == '"' ? 2u : 1u;
+        while (i < line.size() && !(line[i] == '"' && (i + 1 >= line.size() || line[i + 1] != '"')))
+          i += line[i] == '"' ? 2u : 1u;
         field = UnquoteCsvText(line.substr(start, i + 1 - start));
         i = line.find(',', i);
       } else {

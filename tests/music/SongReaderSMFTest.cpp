@@ -300,8 +300,9 @@ TEST_P(RealSong, AgreesWithMidicsvAndSurvivesTheCache) {
   double sec = 0;
   for (size_t i = 0; i < tempos.size(); ++i) {
     const TSongTempoItem& t = song.Tempos().GetTempos(int(i));
-    sec = i == 0 ? static_cast<double>(tempos[0].first) * 0.5 / song.Info().Division
-                 : sec + double(tempos[i].first - tempos[i - 1].first) / song.Info().Division * tempos[i - 1].second / 1e6;
+    sec = i == 0
+              ? static_cast<double>(tempos[0].first) * 0.5 / song.Info().Division
+              : sec + double(tempos[i].first - tempos[i - 1].first) / song.Info().Division * tempos[i - 1].second / 1e6;
     EXPECT_EQ(t.Delta, tempos[i].first);
     EXPECT_EQ(t.Tempo, tempos[i].second);
     EXPECT_NEAR(t.Sec, sec, 1e-9);
