@@ -1,6 +1,7 @@
 #include "host/ScriptModuleDriver.h"
 
 #include <deque>
+#include <utility>
 
 #include "foundation/Diagnostics.h"
 #include "foundation/NumberText.h"
@@ -25,8 +26,10 @@ const TScriptArg* Arg(int32_t index) {
   return &(*GCall->args)[static_cast<size_t>(index)];
 }
 
-void Push(TScriptValue value) {
-  if (GCall) GCall->results.push_back(std::move(value));
+// Built in place: GCC 12 takes a moved variant's string for uninitialised.
+template <class T>
+void Push(T&& value) {
+  if (GCall) GCall->results.emplace_back(std::forward<T>(value));
 }
 
 void Unused(const char* entry) {
