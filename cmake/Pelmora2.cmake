@@ -28,40 +28,22 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 
-# p2_core_library(<target> <dir> [LIBS ...])
-# A Qt-free static library of every .cpp directly in <dir>. Built hidden so the
-# plug-ins that link it export only their entry points.
-function(p2_core_library target dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  foreach(ex IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "/${ex}$")
-  endforeach()
-  if(NOT sources)
-    # Nothing built here yet: headers only.
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${ARG_LIBS})
-    return()
-  endif()
-  add_library(${target} STATIC ${sources})
+# p2_core_library(<target> SOURCES ... [LIBS ...])
+# A Qt-free static library. Built hidden so the plug-ins that link it export
+# only their entry points.
+function(p2_core_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# p2_ui_library(<target> <dir> [LIBS ...]): a Qt Widgets static library.
-function(p2_ui_library target dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  # The headers are listed too, so AUTOMOC sees every Q_OBJECT class.
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  if(NOT sources MATCHES "\\.cpp(;|$)")
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE Qt6::Widgets ${ARG_LIBS})
-    return()
-  endif()
-  add_library(${target} STATIC ${sources})
+# p2_ui_library(<target> SOURCES ... [LIBS ...]): a Qt Widgets static library.
+# SOURCES names the headers too, so AUTOMOC sees every Q_OBJECT class.
+function(p2_ui_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Qt6::Widgets ${ARG_LIBS})
