@@ -34,10 +34,10 @@
 #include "character/PSDImageAviUtl2.h"
 #include "character/PsdBuilder.h"
 #include "character/ui/CharaForm.h"
+#include "character/ui/CharaListView.h"
 #include "character/ui/CharaListViewFrame.h"
 #include "character/ui/CharaPSDDressFrame.h"
 #include "character/ui/CharaPSDEditFrame.h"
-#include "character/ui/CharaListView.h"
 #include "character/ui/CharaPSDFrame.h"
 #include "character/ui/PSDPreviewForm.h"
 #include "character/ui/PSDPreviewFrame.h"
@@ -62,8 +62,9 @@ std::vector<uint32_t> LayerPixels(int width, int height, uint32_t seed) {
       const double dx = (x - cx) / cx, dy = (y - cy) / cy;
       const double d = dx * dx + dy * dy;
       const uint32_t alpha = d < 0.9 ? 255 : d < 1.0 ? static_cast<uint32_t>((1.0 - d) * 2550) : 0;
-      const uint32_t colour = (seed * 0x9E3779B1u + static_cast<uint32_t>(x / 32) * 0x10101u +
-                               static_cast<uint32_t>(y / 8) * 0x30507u) & 0xFFFFFF;
+      const uint32_t colour =
+          (seed * 0x9E3779B1u + static_cast<uint32_t>(x / 32) * 0x10101u + static_cast<uint32_t>(y / 8) * 0x30507u) &
+          0xFFFFFF;
       pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = (alpha << 24) | colour;
     }
   return pixels;
@@ -82,8 +83,8 @@ const std::filesystem::path& BigFile() {
         const int i = g * kPerGroup + k;
         const int w = 600 + (i * 37) % 241, h = 700 + (i * 53) % 401;
         const int left = (i * 97) % (kWidth - w), top = (i * 131) % (kHeight - h);
-        panel.push_back(PixelLayer("layer" + std::to_string(i), left, top, w, h,
-                                   LayerPixels(w, h, static_cast<uint32_t>(i)), 1));
+        panel.push_back(
+            PixelLayer("layer" + std::to_string(i), left, top, w, h, LayerPixels(w, h, static_cast<uint32_t>(i)), 1));
       }
       panel.push_back(GroupEnd());
     }
@@ -150,8 +151,7 @@ int OpenOnce(const char* file, int threads) {
     benchmark::DoNotOptimize(image.Bitmap().Pixel(0, 0));
     const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%.3f %.3f %lld %lld\n", wall, (CpuSeconds() - cpu0) * 1e3,
-                static_cast<long long>(MinorFaults() - faults0),
-                static_cast<long long>(StatusBytes("VmHWM") - before));
+                static_cast<long long>(MinorFaults() - faults0), static_cast<long long>(StatusBytes("VmHWM") - before));
   }
   return 0;
 }

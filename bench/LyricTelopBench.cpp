@@ -20,7 +20,8 @@
 namespace p2 {
 namespace {
 
-const char* const kKana = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん";
+const char* const kKana =
+    "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん";
 
 // `lines` lines of `perLine` characters, every other character with a
 // reading, each line on its own row and all of them sung around 5 s.

@@ -37,7 +37,8 @@ std::atomic<int64_t> gHeapPeak{0};
 void* CountedAlloc(size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (!p) throw std::bad_alloc();
-  const int64_t live = gHeapLive.fetch_add(static_cast<int64_t>(malloc_usable_size(p))) + static_cast<int64_t>(malloc_usable_size(p));
+  const int64_t live =
+      gHeapLive.fetch_add(static_cast<int64_t>(malloc_usable_size(p))) + static_cast<int64_t>(malloc_usable_size(p));
   int64_t peak = gHeapPeak.load();
   while (live > peak && !gHeapPeak.compare_exchange_weak(peak, live)) {
   }
@@ -80,7 +81,9 @@ std::vector<uint32_t> LayerPixels(int width, int height, uint32_t seed) {
       const double dx = (x - cx) / cx, dy = (y - cy) / cy;
       const double d = dx * dx + dy * dy;
       const uint32_t alpha = d < 0.9 ? 255 : d < 1.0 ? static_cast<uint32_t>((1.0 - d) * 2550) : 0;
-      const uint32_t colour = (seed * 0x9E3779B1u + static_cast<uint32_t>(x / 32) * 0x10101u + static_cast<uint32_t>(y / 8) * 0x30507u) & 0xFFFFFF;
+      const uint32_t colour =
+          (seed * 0x9E3779B1u + static_cast<uint32_t>(x / 32) * 0x10101u + static_cast<uint32_t>(y / 8) * 0x30507u) &
+          0xFFFFFF;
       pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = (alpha << 24) | colour;
     }
   return pixels;
@@ -224,8 +227,8 @@ const std::filesystem::path& GimpLikeFile() {
       const bool big = i % 33 == 0;
       const int w = big ? 1200 : 150 + (i * 137) % 500, h = big ? 1800 : 150 + (i * 251) % 600;
       const int left = (i * 97) % (kWidth - w + 200) - 100, top = (i * 131) % (kHeight - h + 200) - 100;
-      panel.push_back(PixelLayer("layer" + std::to_string(i), left, top, w, h,
-                                 LayerPixels(w, h, static_cast<uint32_t>(i)), 1));
+      panel.push_back(
+          PixelLayer("layer" + std::to_string(i), left, top, w, h, LayerPixels(w, h, static_cast<uint32_t>(i)), 1));
     }
     panel.push_back(GroupEnd());
     return SavePicture("p2_psd_bench_gimp_like.psd", std::move(panel));

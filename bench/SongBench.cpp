@@ -42,15 +42,17 @@ std::vector<std::string> GeneratedUst(int notes) {
   for (int i = 0; i < notes; ++i) {
     char section[16];
     std::snprintf(section, sizeof section, "[#%04d]", i);
-    lines.insert(lines.end(), {section, "Length=240", std::string("Lyric=") + lyrics[i % 6], "NoteNum=" + std::to_string(60 + i % 12)});
+    lines.insert(lines.end(), {section, "Length=240", std::string("Lyric=") + lyrics[i % 6],
+                               "NoteNum=" + std::to_string(60 + i % 12)});
   }
   lines.push_back("[#TRACKEND]");
   return lines;
 }
 
 std::string GeneratedVsqx(int notes) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><vsq4><masterTrack><resolution>480</resolution>"
-                    "<tempo><t>0</t><v>12800</v></tempo></masterTrack><vsTrack><tNo>0</tNo><vsPart>";
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><vsq4><masterTrack><resolution>480</resolution>"
+      "<tempo><t>0</t><v>12800</v></tempo></masterTrack><vsTrack><tNo>0</tNo><vsPart>";
   for (int i = 0; i < notes; ++i)
     xml += "<note><t>" + std::to_string(i * 240) + "</t><dur>240</dur><n>" + std::to_string(60 + i % 12) +
            "</n><y><![CDATA[あい]]></y></note>";
@@ -171,7 +173,8 @@ bool FirstReadInFreshProcess(const char* file, TFirstRead& result) {
   for (ssize_t n; spawned == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
   close(pipeEnds[0]);
   int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return false;
   long long nanoseconds = 0, cpuNanoseconds = 0;
   if (std::sscanf(output.c_str(), "%lld %ld %lld", &nanoseconds, &result.MinorFaults, &cpuNanoseconds) != 3)
     return false;

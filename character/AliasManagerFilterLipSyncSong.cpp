@@ -11,7 +11,8 @@ void TAliasManagerFilterLipSyncSong::SaveToAlias(TAliasStringList& strings) cons
   strings.AddKeyValue("effect.name", "翠雲堂2 口パク（ソング）");
   strings.AddKeyValue("参照レイヤー", LipSyncSong->Layer);
   strings.AddKeyFloat("速度（秒）", LipSyncSong->MouthSpeed, 2);
-  for (int i = 0; i < TPSDLipSyncSongItem::kMouthCount; ++i) strings.AddKeyValue(kMouthKeys[i], LipSyncSong->GetMouths(i));
+  for (int i = 0; i < TPSDLipSyncSongItem::kMouthCount; ++i)
+    strings.AddKeyValue(kMouthKeys[i], LipSyncSong->GetMouths(i));
 }
 
 }  // namespace p2

@@ -62,9 +62,7 @@ void TCharaItem::DeleteFileData() const {
   }
 }
 
-TCharaItem* TCharaList::GetPSDs(int index) const {
-  return CheckedItems(index);
-}
+TCharaItem* TCharaList::GetPSDs(int index) const { return CheckedItems(index); }
 
 int TCharaList::IndexOfFileName(std::string_view fileName) const {
   for (int i = Count() - 1; i >= 0; --i)

@@ -99,9 +99,7 @@ bool TCharaPSDItem::LoadFromFile() {
 
 // --- the list ---
 
-TCharaPSDItem* TCharaPSDList::GetPSDs(int index) const {
-  return CheckedItems(index);
-}
+TCharaPSDItem* TCharaPSDList::GetPSDs(int index) const { return CheckedItems(index); }
 
 void TCharaPSDList::LoadFromFile() {
   std::error_code error;

@@ -9,8 +9,6 @@ void TCharaFaceItem::DefineProperties(TClassBuilder& b) {
   b.StringProperty("FaceStr", &TCharaFaceItem::GetFaceStr, &TCharaFaceItem::SetFaceStr);
 }
 
-TCharaFaceItem* TCharaFaceList::GetFaces(int index) const {
-  return CheckedItems(index);
-}
+TCharaFaceItem* TCharaFaceList::GetFaces(int index) const { return CheckedItems(index); }
 
 }  // namespace p2

@@ -21,13 +21,13 @@ TFileStreamBuf::TFileStreamBuf(const fs::path& fileName, int64_t windowBytes)
   std::error_code error;
   const auto size = fs::file_size(fileName, error);
   if (error) throw EPSDError("Cannot read file " + FFileName);
-  if (size > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max())) throw EPSDError("File too large: " + FFileName);
+  if (size > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max()))
+    throw EPSDError("File too large: " + FFileName);
   FSize = static_cast<int32_t>(size);
 }
 
 TFileStreamBuf::TFileStreamBuf(std::vector<uint8_t> bytes) : FBuffer(std::move(bytes)) {
-  if (FBuffer.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-    throw EPSDError("Buffer too large");
+  if (FBuffer.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw EPSDError("Buffer too large");
   FSize = static_cast<int32_t>(FBuffer.size());
 }
 
@@ -43,7 +43,8 @@ const uint8_t* TFileStreamBuf::Span(int64_t pos, int64_t length) {
   if (std::fseek(FFile.get(), static_cast<long>(pos), SEEK_SET) != 0 ||
       std::fread(FBuffer.data(), 1, FBuffer.size(), FFile.get()) != FBuffer.size()) {
     FBuffer.clear();
-    throw EPSDError("Cannot read " + std::to_string(count) + " bytes at offset " + std::to_string(pos) + " of " + FFileName);
+    throw EPSDError("Cannot read " + std::to_string(count) + " bytes at offset " + std::to_string(pos) + " of " +
+                    FFileName);
   }
   return FBuffer.data();
 }
@@ -58,7 +59,8 @@ void TFileStreamBuf::ReadInto(int64_t pos, int64_t length, uint8_t* dest) {
   }
   if (std::fseek(FFile.get(), static_cast<long>(pos), SEEK_SET) != 0 ||
       std::fread(dest, 1, static_cast<size_t>(length), FFile.get()) != static_cast<size_t>(length))
-    throw EPSDError("Cannot read " + std::to_string(length) + " bytes at offset " + std::to_string(pos) + " of " + FFileName);
+    throw EPSDError("Cannot read " + std::to_string(length) + " bytes at offset " + std::to_string(pos) + " of " +
+                    FFileName);
 }
 
 void TFileStreamBuf::Seek(int64_t newPos) {
@@ -88,8 +90,8 @@ uint32_t TFileStreamBuf::ReadInt(int length) {
 int64_t TFileStreamBuf::ReadLength(int64_t end, const std::string& what, const char* limit) {
   const uint32_t length = ReadBin(4);
   if (int64_t{length} > end - FPos)
-    throw EPSDError(what + " length " + std::to_string(length) + " at offset " + std::to_string(FPos - 4) + " exceeds " +
-                    limit);
+    throw EPSDError(what + " length " + std::to_string(length) + " at offset " + std::to_string(FPos - 4) +
+                    " exceeds " + limit);
   return length;
 }
 
@@ -132,7 +134,8 @@ std::string TFileStreamBuf::ReadStrUnicodeSizeLenData() {
   const std::string bytes = ReadStr(int64_t{blockLength} - 4);
   std::u16string units;
   for (size_t i = 0; i + 1 < bytes.size() && units.size() < charCount; i += 2) {
-    const char16_t unit = static_cast<char16_t>((static_cast<uint8_t>(bytes[i]) << 8) | static_cast<uint8_t>(bytes[i + 1]));
+    const char16_t unit =
+        static_cast<char16_t>((static_cast<uint8_t>(bytes[i]) << 8) | static_cast<uint8_t>(bytes[i + 1]));
     if (unit == 0) break;
     units += unit;
   }

@@ -10,8 +10,9 @@ namespace p2 {
 namespace {
 
 constexpr std::array<std::string_view, kBlendTypeCount> kKeys{
-    "",     "pass", "norm", "diss", "dark", "mul ", "idiv", "lbrn", "dkCl", "lite", "scrn", "div ", "lddg", "lgCl", "over",
-    "sLit", "hLit", "vLit", "lLit", "pLit", "hMix", "diff", "smud", "fsub", "fdiv", "hue ", "sat ", "colr", "lum "};
+    "",     "pass", "norm", "diss", "dark", "mul ", "idiv", "lbrn", "dkCl", "lite",
+    "scrn", "div ", "lddg", "lgCl", "over", "sLit", "hLit", "vLit", "lLit", "pLit",
+    "hMix", "diff", "smud", "fsub", "fdiv", "hue ", "sat ", "colr", "lum "};
 
 inline uint32_t Ch(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 inline uint32_t Alpha(uint32_t pixel) { return pixel >> 24; }
@@ -45,8 +46,9 @@ uint32_t Screen(uint32_t source, uint32_t dest) {
 }
 
 uint32_t LinearDodge(uint32_t source, uint32_t dest) {
-  return Combine(source, dest,
-                 [](uint32_t s, uint32_t d, uint32_t a) { return a * std::min<uint32_t>(s + d, 255) / 255 + (255 - a) * d / 255; });
+  return Combine(source, dest, [](uint32_t s, uint32_t d, uint32_t a) {
+    return a * std::min<uint32_t>(s + d, 255) / 255 + (255 - a) * d / 255;
+  });
 }
 
 uint32_t LinearBurn(uint32_t source, uint32_t dest) {

@@ -10,8 +10,34 @@
 namespace p2 {
 
 enum TPsdFileBlandType : int {
-  btNil, btPass, btNorm, btDiss, btDark, btMul, btIdiv, btLbrn, btDkCl, btLite, btScrn, btDiv, btLddg, btLgCl,
-  btOver, btSLit, btHLit, btVLit, btLLit, btPLit, btHMix, btDiff, btSmud, btFsub, btFdiv, btHue, btSat, btCol,
+  btNil,
+  btPass,
+  btNorm,
+  btDiss,
+  btDark,
+  btMul,
+  btIdiv,
+  btLbrn,
+  btDkCl,
+  btLite,
+  btScrn,
+  btDiv,
+  btLddg,
+  btLgCl,
+  btOver,
+  btSLit,
+  btHLit,
+  btVLit,
+  btLLit,
+  btPLit,
+  btHMix,
+  btDiff,
+  btSmud,
+  btFsub,
+  btFdiv,
+  btHue,
+  btSat,
+  btCol,
   btLum
 };
 inline constexpr int kBlendTypeCount = 29;

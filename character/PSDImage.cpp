@@ -269,7 +269,8 @@ void TPSDImage::LoadFromFile(const fs::path& fileName) {
 }
 
 void TPSDImage::ReadHeader(TFileStreamBuf& reader) {
-  if (reader.Size() < 26 || reader.ReadStr(4) != "8BPS") throw EPSDError("Not a PSD file: the signature 8BPS is missing");
+  if (reader.Size() < 26 || reader.ReadStr(4) != "8BPS")
+    throw EPSDError("Not a PSD file: the signature 8BPS is missing");
   FVersion = static_cast<int32_t>(reader.ReadBin(2));
   reader.ReadDumy(6);
   FChannel = static_cast<int32_t>(reader.ReadBin(2));
@@ -451,7 +452,8 @@ void TPSDImage::Render() {
   FRenderStamp = ++gRenderStamps;
   const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, FFileKey, layers);
   // The layers below the first that failed are drawn, then it throws.
-  const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
+  const auto failed =
+      std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
   // After a rendering of this picture only the parts whose layers changed
   // are drawn again (a layer whose bytes carry from pixel to pixel draws
   // whole). Each part is cleared and drawn before the next, so parts may
@@ -494,7 +496,8 @@ void TPSDImage::RenderTrees(const TPsdFileTrees& trees, const TDrawLayer& draw) 
   CollectDrawnLayers(trees, layers);
   const std::vector<std::exception_ptr> errors = DecodeLayers(FFileName, FFileKey, layers);
   // The layers below the first that failed are drawn, then it throws.
-  const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
+  const auto failed =
+      std::find_if(errors.begin(), errors.end(), [](const std::exception_ptr& e) { return e != nullptr; });
   layers.resize(static_cast<size_t>(failed - errors.begin()));
   DrawLayers(layers, FWidth, TDrawPass{{0, FHeight}, nullptr, 0, false, 0, FWidth}, draw);
   if (failed != errors.end()) std::rethrow_exception(*failed);

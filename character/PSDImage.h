@@ -14,11 +14,11 @@
 
 #include "character/FileStreamBuf.h"
 #include "character/PSDBlend.h"
-#include "foundation/Bitmap.h"
 #include "character/PsdBandDraw.h"
 #include "character/PsdFileLayer.h"
 #include "character/PsdFileResource.h"
 #include "character/PsdFileTree.h"
+#include "foundation/Bitmap.h"
 
 namespace p2 {
 

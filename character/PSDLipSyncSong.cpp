@@ -18,10 +18,10 @@ void TPSDLipSyncSongItem::DefineProperties(TClassBuilder& b) {
 }
 
 namespace {
-int32_t TPSDLipSyncSongItem::*const kMouths[] = {
-    &TPSDLipSyncSongItem::MouthNon, &TPSDLipSyncSongItem::MouthA, &TPSDLipSyncSongItem::MouthI,
-    &TPSDLipSyncSongItem::MouthU,   &TPSDLipSyncSongItem::MouthE, &TPSDLipSyncSongItem::MouthO,
-    &TPSDLipSyncSongItem::MouthN};
+int32_t TPSDLipSyncSongItem::*const kMouths[] = {&TPSDLipSyncSongItem::MouthNon, &TPSDLipSyncSongItem::MouthA,
+                                                 &TPSDLipSyncSongItem::MouthI,   &TPSDLipSyncSongItem::MouthU,
+                                                 &TPSDLipSyncSongItem::MouthE,   &TPSDLipSyncSongItem::MouthO,
+                                                 &TPSDLipSyncSongItem::MouthN};
 }  // namespace
 
 int32_t TPSDLipSyncSongItem::GetMouths(int index) const {

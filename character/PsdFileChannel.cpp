@@ -16,22 +16,33 @@ constexpr int kCompressionPackBits = 1;
 
 TPsdFileColorType ChannelIdToColorType(int mode) {
   switch (mode) {
-    case 0: return ctR;
-    case 1: return ctG;
-    case 2: return ctB;
-    case 65535: return ctAlpha;
-    case 65534: return ctMask;
-    default: return ctNil;
+    case 0:
+      return ctR;
+    case 1:
+      return ctG;
+    case 2:
+      return ctB;
+    case 65535:
+      return ctAlpha;
+    case 65534:
+      return ctMask;
+    default:
+      return ctNil;
   }
 }
 
 int RoleShift(TPsdFileColorType type) {
   switch (type) {
-    case ctR: return 16;
-    case ctG: return 8;
-    case ctB: return 0;
-    case ctAlpha: return 24;
-    default: return -1;
+    case ctR:
+      return 16;
+    case ctG:
+      return 8;
+    case ctB:
+      return 0;
+    case ctAlpha:
+      return 24;
+    default:
+      return -1;
   }
 }
 
@@ -101,7 +112,8 @@ void TPsdFileChannel::DecodePackBits(TFileStreamBuf& reader, int64_t pos, int64_
   if (width == 0 || available <= countBytes) return;
   std::vector<uint16_t> counts(static_cast<size_t>(height));
   const uint8_t* table = reader.Span(pos, countBytes);
-  for (int64_t y = 0; y < height; ++y) counts[static_cast<size_t>(y)] = static_cast<uint16_t>((table[2 * y] << 8) | table[2 * y + 1]);
+  for (int64_t y = 0; y < height; ++y)
+    counts[static_cast<size_t>(y)] = static_cast<uint16_t>((table[2 * y] << 8) | table[2 * y + 1]);
   const int64_t dataStart = pos + countBytes, dataEnd = pos + available;
   // Rows from the first one that starts past the data on are zero.
   const int64_t budget = RowsBound(available);

@@ -29,8 +29,8 @@ int64_t ReadLength(TFileStreamBuf& reader, int64_t end, const TPsdFileLayer& lay
 void CheckRectangle(const TPsdFileLayer& layer, int64_t top, int64_t left, int64_t bottom, int64_t right) {
   const int64_t width = right - left, height = bottom - top;
   if (width < 0 || height < 0)
-    throw EPSDError(LayerText(layer) + ": invalid rectangle " + std::to_string(left) + "," + std::to_string(top) + " - " +
-                    std::to_string(right) + "," + std::to_string(bottom));
+    throw EPSDError(LayerText(layer) + ": invalid rectangle " + std::to_string(left) + "," + std::to_string(top) +
+                    " - " + std::to_string(right) + "," + std::to_string(bottom));
   CheckPsdSize(LayerText(layer) + ": ", width, height);
 }
 
@@ -57,9 +57,9 @@ const uint8_t* ConstantRow(uint8_t value) {
 
 void CheckPsdSize(const std::string& subject, int64_t width, int64_t height) {
   if (width > kPsdMaxSide || height > kPsdMaxSide || width * height > Bitmap::kMaxPixels)
-    throw EPSDError(subject + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large (at most " +
-                    std::to_string(kPsdMaxSide) + " x " + std::to_string(kPsdMaxSide) + " and " +
-                    std::to_string(Bitmap::kMaxPixels) + " pixels)");
+    throw EPSDError(subject + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels is too large (at most " + std::to_string(kPsdMaxSide) + " x " +
+                    std::to_string(kPsdMaxSide) + " and " + std::to_string(Bitmap::kMaxPixels) + " pixels)");
 }
 
 int TPsdFileLayers::IndexOfAnmText(const std::string& anmText) const {
@@ -73,7 +73,8 @@ int TPsdFileLayers::IndexOfAnmText(const std::string& anmText) const {
 std::string TPsdFileLayer::GetName() const {
   if (!FNameUnicode.empty()) return FNameUnicode;
   if (!FNameAnsiDecoded) {
-    const bool ascii = std::all_of(FNameShifJis.begin(), FNameShifJis.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = std::all_of(FNameShifJis.begin(), FNameShifJis.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     FNameAnsi = ascii ? FNameShifJis : Cp932ToUtf8(FNameShifJis);
     FNameAnsiDecoded = true;
   }
@@ -161,7 +162,8 @@ int64_t TPsdFileLayer::ReadBlendRecord(TFileStreamBuf& reader, TPsdFileBlandType
   if (reader.Position() >= end) throw EPSDError(LayerText(*this) + ": the name exceeds its record");
   const int nameLength = reader.ReadByte();
   const int padding = (nameLength + 1) % 4 == 0 ? 0 : 4 - (nameLength + 1) % 4;
-  if (nameLength + padding > end - reader.Position()) throw EPSDError(LayerText(*this) + ": the name exceeds its record");
+  if (nameLength + padding > end - reader.Position())
+    throw EPSDError(LayerText(*this) + ": the name exceeds its record");
   SetNameShifJis(reader.ReadStrPascal(nameLength));
   return end;
 }

@@ -117,5 +117,4 @@ inline constexpr int64_t kPsdMaxSide = 30000;
 // picture or layer beyond the limits.
 void CheckPsdSize(const std::string& subject, int64_t width, int64_t height);
 
-
 }  // namespace p2

@@ -62,7 +62,8 @@ std::string TPsdFileTreeExs::GetVisibleString() const {
   if (count == 0) return {};
   std::vector<uint8_t> bits(static_cast<size_t>((count + 5) / 6), 0);
   for (int i = 0; i < count; ++i)
-    if (FItems[static_cast<size_t>(i)]->FVisible) bits[static_cast<size_t>(i / 6)] |= static_cast<uint8_t>(1 << (5 - i % 6));
+    if (FItems[static_cast<size_t>(i)]->FVisible)
+      bits[static_cast<size_t>(i / 6)] |= static_cast<uint8_t>(1 << (5 - i % 6));
   std::string text;
   text.reserve(4 + bits.size());
   const int flip = FFlipMode >= 0 && FFlipMode < 64 ? FFlipMode : 0;

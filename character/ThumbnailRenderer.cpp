@@ -79,8 +79,8 @@ TThumbnailRenderer::TOutcome TThumbnailRenderer::Render(int index, Bitmap& bitma
 
 void TThumbnailRenderer::DrawThumbnail(Bitmap& target, const Bitmap& rendered, const ThumbnailScaleItem& item) {
   if (rendered.Empty() || target.Empty()) return;
-  FCanvas.DrawPicture(target, rendered, PlaceThumbnail(rendered.Width(), rendered.Height(), item, target.Width(),
-                                                       target.Height()));
+  FCanvas.DrawPicture(target, rendered,
+                      PlaceThumbnail(rendered.Width(), rendered.Height(), item, target.Width(), target.Height()));
 }
 
 std::vector<std::string> TThumbnailRenderer::CachedRow(int index) {

@@ -23,7 +23,7 @@ struct TSerifSendResult {
 // in the cast are skipped. A message is marked as placed (IsOutput, Layer,
 // FrameStart) only when its objects were really created or saved.
 TSerifSendResult MakeSerifAlias(const std::string& projectFolder, const TSerifSceneMsgListEx& msgs,
-                                 const TSerifCharaList& charas, const TSerifConfigItem& config, bool toEditor);
+                                const TSerifCharaList& charas, const TSerifConfigItem& config, bool toEditor);
 // An alias file with one dialogue output object showing the line of `layerView`.
 std::string MakeSerifOutputAlias(int32_t layerView);
 bool SerifMsgObjectExists(const TSerifSceneMsgItem& msg);

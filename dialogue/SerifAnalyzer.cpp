@@ -280,8 +280,8 @@ bool TSerifAnalyzer::DeleteSources() {
 }
 
 bool TSerifAnalyzer::Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, const std::string& sendFolder,
-                             const std::vector<std::string>& fileNames, const TSerifConfigItem& config,
-                             int& errLine, const TCommit& commit) {
+                             const std::vector<std::string>& fileNames, const TSerifConfigItem& config, int& errLine,
+                             const TCommit& commit) {
   SendFolder = sendFolder.empty() || sendFolder.back() == '/' ? sendFolder : sendFolder + "/";
   FileNames.Clear();
   msgs.Clear();

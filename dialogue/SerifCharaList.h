@@ -14,7 +14,7 @@ class TSerifCharaItem : public TRTTIPersistentIni {
  public:
   P2_PUBLISHED(TSerifCharaItem, TRTTIPersistentIni)
 
-  std::string Name;     // the key messages find their speaker by
+  std::string Name;  // the key messages find their speaker by
   std::string Keyword;
   std::string Emotion;  // of the first message that brought the speaker in
   int32_t LayerSerif = 0;
@@ -40,9 +40,9 @@ class TSerifCharaList : public TRTTIPersistentIniList<TSerifCharaItem> {
 class TSerifConfigItem : public TRTTIPersistentIni {
  public:
   P2_PUBLISHED(TSerifConfigItem, TRTTIPersistentIni)
-  double SecStart = 0;    // gap before each sent message, seconds
-  double SecEnd = 0.05;   // gap after each sent message, seconds
-  int32_t EnterPos = 0;   // characters before the line break, 0 for none
+  double SecStart = 0;   // gap before each sent message, seconds
+  double SecEnd = 0.05;  // gap after each sent message, seconds
+  int32_t EnterPos = 0;  // characters before the line break, 0 for none
 };
 
 // Blanks (U+0020, U+3000) removed and ASCII letters lower-cased.

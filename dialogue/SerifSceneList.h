@@ -37,8 +37,8 @@ class TSerifSceneMsgItem : public TRTTIPersistentIni {
   std::string Voice;         // the line; may hold one CR LF
   int32_t Index = 0;         // order number from the received file name
   std::string Emotion;
-  double WaveLength = 0;  // seconds
-  bool IsOutput = false;  // placed in the editor
+  double WaveLength = 0;   // seconds
+  bool IsOutput = false;   // placed in the editor
   int32_t Layer = 0;       // editor layer of the dialogue-input object
   int32_t FrameStart = 0;  // editor start frame of that object
 

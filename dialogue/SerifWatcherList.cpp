@@ -157,9 +157,7 @@ void TSerifWatcherItem::TimerFired() {
 
 // --- TSerifWatcherList ---
 
-TSerifWatcherItem* TSerifWatcherList::GetWatchers(int index) const {
-  return CheckedItems(index);
-}
+TSerifWatcherItem* TSerifWatcherList::GetWatchers(int index) const { return CheckedItems(index); }
 
 std::vector<std::string> TSerifWatcherList::Start(const std::string& dataFolder) {
   FStarted = true;

@@ -14,9 +14,7 @@ void TAliasManagerPositionItem::DefineProperties(TClassBuilder& b) {
   b.Integer("Frame", &TAliasManagerPositionItem::Frame);
 }
 
-TAliasManagerPositionItem* TAliasManagerPositionList::GetPositions(int index) const {
-  return CheckedItems(index);
-}
+TAliasManagerPositionItem* TAliasManagerPositionList::GetPositions(int index) const { return CheckedItems(index); }
 
 void TAliasManagerFilterItem::DefineProperties(TClassBuilder& b) { inherited::DefineProperties(b); }
 

@@ -157,7 +157,9 @@ std::string UnescapeScriptText(std::string_view text) {
 
 // --- frames and single-object alias files ---
 
-int32_t FramesCeil(double seconds, double frameSeconds) { return ToFrame(std::ceil(FrameCount(seconds, frameSeconds))); }
+int32_t FramesCeil(double seconds, double frameSeconds) {
+  return ToFrame(std::ceil(FrameCount(seconds, frameSeconds)));
+}
 
 int32_t FramesNearest(double seconds, double frameSeconds) {
   return ToFrame(std::nearbyint(FrameCount(seconds, frameSeconds)));

@@ -71,9 +71,7 @@ void TAliasStringList::AddObject(const TAliasManagerObjectItem& object) {
   AddGroup(object.Group);
 }
 
-void TAliasStringList::SaveToFile(const std::filesystem::path& file) const {
-  WriteFileAtomic(file, SaveToText());
-}
+void TAliasStringList::SaveToFile(const std::filesystem::path& file) const { WriteFileAtomic(file, SaveToText()); }
 
 std::string TAliasStringList::SaveToText() const { return JoinLinesCrLf(FStrings); }
 

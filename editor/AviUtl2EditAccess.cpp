@@ -72,7 +72,8 @@ bool SetObjectItemValue(TObjectHandle obj, std::string_view effect, std::string_
   const std::string value8(value);
   bool done = false;
   RunInEditSection([&](TEditSection& s) {
-    if (s.set_object_item_value) done = s.set_object_item_value(obj, effect16.c_str(), item16.c_str(), value8.c_str()) != 0;
+    if (s.set_object_item_value)
+      done = s.set_object_item_value(obj, effect16.c_str(), item16.c_str(), value8.c_str()) != 0;
   });
   return done;
 }

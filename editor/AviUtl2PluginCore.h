@@ -35,7 +35,7 @@ P2_ABI_ASSERT(sizeof(void*) == 8, "the ABI is defined for 64-bit pointers");
 P2_ABI_ASSERT(sizeof(bool) == 1, "bool must be one byte");
 P2_ABI_ASSERT(sizeof(char16_t) == 2, "UTF-16 units are two bytes");
 
-typedef int32_t P2Bool32; /* four-byte boolean: 0 false, anything else true */
+typedef int32_t P2Bool32;             /* four-byte boolean: 0 false, anything else true */
 #define P2_BOOL32_TRUE ((P2Bool32)-1) /* all bits set */
 
 /* Placeholder type of entries the project never calls. */
@@ -50,14 +50,14 @@ typedef void* TObjectHandle;
 
 /* Project information; only the named fields are used. */
 typedef struct TEditInfo {
-  int32_t reserved0;     /* 0 */
-  int32_t reserved4;     /* 4 */
-  int32_t rate;          /* 8: frame rate numerator */
-  int32_t scale;         /* 12: frame rate denominator */
-  int32_t reserved16;    /* 16 */
-  int32_t frame;         /* 20: cursor frame */
-  int32_t layer;         /* 24: selected layer */
-  int32_t reserved28;    /* 28 */
+  int32_t reserved0;  /* 0 */
+  int32_t reserved4;  /* 4 */
+  int32_t rate;       /* 8: frame rate numerator */
+  int32_t scale;      /* 12: frame rate denominator */
+  int32_t reserved16; /* 16 */
+  int32_t frame;      /* 20: cursor frame */
+  int32_t layer;      /* 24: selected layer */
+  int32_t reserved28; /* 28 */
 } TEditInfo;
 
 P2_ABI_ASSERT(sizeof(TEditInfo) == 32, "TEditInfo size");
@@ -71,8 +71,7 @@ P2_ABI_ASSERT(offsetof(TEditInfo, layer) == 24, "TEditInfo.layer");
 typedef struct TEditSection {
   TEditInfo* info; /* 0 */
   /* 8: objects from alias text (UTF-8); the handle of the first, or null */
-  TObjectHandle (*create_object_from_alias)(const char* alias, int32_t layer, int32_t frame,
-                                            int32_t length);
+  TObjectHandle (*create_object_from_alias)(const char* alias, int32_t layer, int32_t frame, int32_t length);
   /* 16: the object covering `frame` on `layer`, or null */
   TObjectHandle (*find_object)(int32_t layer, int32_t frame);
   TReservedEntry reserved24;
@@ -80,11 +79,10 @@ typedef struct TEditSection {
   /* 40: the object's alias text (UTF-8), or null */
   const char* (*get_object_alias)(TObjectHandle object);
   /* 48: an item's value as text (UTF-8), or null */
-  const char* (*get_object_item_value)(TObjectHandle object, const char16_t* effect,
-                                       const char16_t* item);
+  const char* (*get_object_item_value)(TObjectHandle object, const char16_t* effect, const char16_t* item);
   /* 56: sets an item's value from text (UTF-8) */
-  P2Bool32 (*set_object_item_value)(TObjectHandle object, const char16_t* effect,
-                                    const char16_t* item, const char* value);
+  P2Bool32 (*set_object_item_value)(TObjectHandle object, const char16_t* effect, const char16_t* item,
+                                    const char* value);
   TReservedEntry reserved64;
   /* 72 */
   void (*delete_object)(TObjectHandle object);
@@ -210,7 +208,7 @@ P2_ABI_ASSERT(offsetof(TSCRIPT_MODULE_PARAM, set_result_string) == 28 * 8, "set_
 typedef void (*TScriptModuleFunc)(TSCRIPT_MODULE_PARAM* param);
 
 typedef struct TSCRIPT_MODULE_FUNCTION {
-  const char16_t* name;  /* null ends the array */
+  const char16_t* name; /* null ends the array */
   TScriptModuleFunc func;
 } TSCRIPT_MODULE_FUNCTION;
 
@@ -254,12 +252,12 @@ typedef struct TFilterProcVideo {
 typedef struct TFilterProcAudio TFilterProcAudio; /* never used */
 
 typedef struct TFilterPluginTable {
-  int32_t flag;                 /* 0: P2_FILTER_FLAG_VIDEO */
-  int32_t reserved4;            /* 4: zero */
-  const char16_t* name;         /* 8 */
-  const char16_t* label;        /* 16 */
-  const char16_t* information;  /* 24 */
-  TFilterTrackItem** items;     /* 32: ended by a null pointer */
+  int32_t flag;                                     /* 0: P2_FILTER_FLAG_VIDEO */
+  int32_t reserved4;                                /* 4: zero */
+  const char16_t* name;                             /* 8 */
+  const char16_t* label;                            /* 16 */
+  const char16_t* information;                      /* 24 */
+  TFilterTrackItem** items;                         /* 32: ended by a null pointer */
   bool (*func_proc_video)(TFilterProcVideo* video); /* 40 */
   bool (*func_proc_audio)(TFilterProcAudio* audio); /* 48: null */
 } TFilterPluginTable;
@@ -278,17 +276,17 @@ P2_ABI_ASSERT(offsetof(TFilterPluginTable, func_proc_audio) == 48, "func_proc_au
 
 /* Pixel format of the video frames: rows bottom-up when biHeight > 0. */
 typedef struct BITMAPINFOHEADER {
-  uint32_t biSize;          /* 0: 40 */
-  int32_t biWidth;          /* 4 */
-  int32_t biHeight;         /* 8 */
-  uint16_t biPlanes;        /* 12 */
-  uint16_t biBitCount;      /* 14 */
-  uint32_t biCompression;   /* 16 */
-  uint32_t biSizeImage;     /* 20 */
-  int32_t biXPelsPerMeter;  /* 24 */
-  int32_t biYPelsPerMeter;  /* 28 */
-  uint32_t biClrUsed;       /* 32 */
-  uint32_t biClrImportant;  /* 36 */
+  uint32_t biSize;         /* 0: 40 */
+  int32_t biWidth;         /* 4 */
+  int32_t biHeight;        /* 8 */
+  uint16_t biPlanes;       /* 12 */
+  uint16_t biBitCount;     /* 14 */
+  uint32_t biCompression;  /* 16 */
+  uint32_t biSizeImage;    /* 20 */
+  int32_t biXPelsPerMeter; /* 24 */
+  int32_t biYPelsPerMeter; /* 28 */
+  uint32_t biClrUsed;      /* 32 */
+  uint32_t biClrImportant; /* 36 */
 } BITMAPINFOHEADER;
 
 P2_ABI_ASSERT(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER size");
@@ -298,13 +296,13 @@ P2_ABI_ASSERT(offsetof(BITMAPINFOHEADER, biSizeImage) == 20, "biSizeImage");
 #define P2_INPUT_FLAG_VIDEO 1
 
 typedef struct TInputPluginInfo {
-  int32_t flag;                 /* 0: P2_INPUT_FLAG_VIDEO when video is present */
-  int32_t rate;                 /* 4: frame rate numerator */
-  int32_t scale;                /* 8: frame rate denominator */
-  int32_t n;                    /* 12: number of frames */
-  BITMAPINFOHEADER* format;     /* 16: format of the frames */
-  int32_t format_size;          /* 24: bytes of *format */
-  uint8_t reserved28[20];       /* 28: not written */
+  int32_t flag;             /* 0: P2_INPUT_FLAG_VIDEO when video is present */
+  int32_t rate;             /* 4: frame rate numerator */
+  int32_t scale;            /* 8: frame rate denominator */
+  int32_t n;                /* 12: number of frames */
+  BITMAPINFOHEADER* format; /* 16: format of the frames */
+  int32_t format_size;      /* 24: bytes of *format */
+  uint8_t reserved28[20];   /* 28: not written */
 } TInputPluginInfo;
 
 P2_ABI_ASSERT(sizeof(TInputPluginInfo) == 48, "TInputPluginInfo size");
@@ -316,23 +314,23 @@ P2_ABI_ASSERT(offsetof(TInputPluginInfo, format_size) == 24, "TInputPluginInfo.f
 typedef void* TInputHandle;
 
 typedef struct TInputPluginTable {
-  int32_t flag;                   /* 0: P2_INPUT_FLAG_VIDEO */
-  int32_t reserved4;              /* 4: zero */
-  const char16_t* name;           /* 8 */
+  int32_t flag;         /* 0: P2_INPUT_FLAG_VIDEO */
+  int32_t reserved4;    /* 4: zero */
+  const char16_t* name; /* 8 */
   /* 16: pairs of description and pattern, each zero-terminated, the list
    * ended by an extra zero */
   const char16_t* filefilter;
-  const char16_t* information;    /* 24 */
-  TInputHandle (*func_open)(const char16_t* file);                           /* 32 */
-  P2Bool32 (*func_close)(TInputHandle handle);                               /* 40 */
-  P2Bool32 (*func_info_get)(TInputHandle handle, TInputPluginInfo* info);    /* 48 */
+  const char16_t* information;                                            /* 24 */
+  TInputHandle (*func_open)(const char16_t* file);                        /* 32 */
+  P2Bool32 (*func_close)(TInputHandle handle);                            /* 40 */
+  P2Bool32 (*func_info_get)(TInputHandle handle, TInputPluginInfo* info); /* 48 */
   /* 56: writes frame `frame` into `buffer`; bytes written */
   int32_t (*func_read_video)(TInputHandle handle, int32_t frame, void* buffer);
   /* 64: writes `length` samples from `start`; samples written */
   int32_t (*func_read_audio)(TInputHandle handle, int32_t start, int32_t length, void* buffer);
-  P2Bool32 (*func_config)(void* window, void* instance);                    /* 72 */
-  TReservedEntry reserved80;      /* 80: null */
-  TReservedEntry reserved88;      /* 88: null */
+  P2Bool32 (*func_config)(void* window, void* instance); /* 72 */
+  TReservedEntry reserved80;                             /* 80: null */
+  TReservedEntry reserved88;                             /* 88: null */
 } TInputPluginTable;
 
 P2_ABI_ASSERT(sizeof(TInputPluginTable) == 96, "TInputPluginTable size");
@@ -368,8 +366,8 @@ typedef TInputPluginTable* (*TGetInputPluginTableFunc)(void);
 #define P2_PLUGIN_EXPORT __attribute__((visibility("default")))
 
 #ifdef __cplusplus
-}  /* extern "C" */
-}  /* namespace p2 */
+} /* extern "C" */
+} /* namespace p2 */
 #endif
 
 #endif /* P2_AVIUTL2_PLUGIN_CORE_H */

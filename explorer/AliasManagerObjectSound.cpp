@@ -22,10 +22,14 @@ double SoundLengthSeconds(const std::string& fileName) { return GetSoundFileLeng
 std::string FadedVolume(int32_t fadeMode, double volume) {
   const std::string v = Fixed3(volume), zero = Fixed3(0);
   switch (fadeMode) {
-    case 1: return zero + "," + v + "," + v + kLinearMove;
-    case 2: return v + "," + v + "," + zero + kLinearMove;
-    case 3: return zero + "," + v + "," + v + "," + zero + kLinearMove;
-    default: return v;
+    case 1:
+      return zero + "," + v + "," + v + kLinearMove;
+    case 2:
+      return v + "," + v + "," + zero + kLinearMove;
+    case 3:
+      return zero + "," + v + "," + v + "," + zero + kLinearMove;
+    default:
+      return v;
   }
 }
 

@@ -102,9 +102,7 @@ void TExplorerFolderItem::DefineProperties(TClassBuilder& b) {
   b.String("FileName", &TExplorerFolderItem::FileName);
 }
 
-TExplorerFolderItem* TExplorerFolderList::GetFolders(int index) const {
-  return CheckedItems(index);
-}
+TExplorerFolderItem* TExplorerFolderList::GetFolders(int index) const { return CheckedItems(index); }
 
 int TExplorerFolderList::IndexOfFolderName(const std::string& folderName) const {
   for (int i = 0; i < Count(); ++i)

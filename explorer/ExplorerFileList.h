@@ -122,9 +122,7 @@ class TExplorerFileList : public TRTTIPersistentIniList<T> {
                                           [this](const std::string& name) { return IsTargetFile(name); }));
   }
   // Throws std::out_of_range for an index outside the list.
-  T* GetFiles(int index) const {
-    return this->CheckedItems(index);
-  }
+  T* GetFiles(int index) const { return this->CheckedItems(index); }
 };
 
 // Every kind lists every entry of its folder; the kind only decides how

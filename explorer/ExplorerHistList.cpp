@@ -61,9 +61,7 @@ int TExplorerHistList::IndexOfStyle(int32_t style) const {
   return -1;
 }
 
-TExplorerHistItem* TExplorerHistList::GetHists(int index) const {
-  return CheckedItems(index);
-}
+TExplorerHistItem* TExplorerHistList::GetHists(int index) const { return CheckedItems(index); }
 
 int32_t TExplorerHistList::DetectFolderStyle(const std::string& folderName) {
   bool pictures = false, sounds = false, aliases = false;

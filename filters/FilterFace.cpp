@@ -45,5 +45,4 @@ void UpdateFace() {
 extern "C" {
 
 p2::TFilterPluginTable* GetFilterPluginTable() { return p2::FilterTableBuiltOnce<&p2::BuildTable>(); }
-
 }

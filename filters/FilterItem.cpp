@@ -5,8 +5,7 @@
 
 namespace p2 {
 
-void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, double min, double max,
-                  double step) {
+void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, double min, double max, double step) {
   item.type = u"track";
   item.name = name;
   item.value = value;

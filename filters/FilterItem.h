@@ -8,8 +8,7 @@
 namespace p2 {
 
 // Fills one slider record: type "track", the name, the initial value, range and step.
-void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, double min, double max,
-                  double step);
+void SetTrackItem(TFilterTrackItem& item, const char16_t* name, double value, double min, double max, double step);
 
 // Fills a video filter's table under the shared label: the names, the
 // null-ended slider list and the per-frame call; everything else zero.

@@ -78,5 +78,4 @@ void UpdateLipSyncSong() {
 extern "C" {
 
 p2::TFilterPluginTable* GetFilterPluginTable() { return p2::FilterTableBuiltOnce<&p2::BuildTable>(); }
-
 }

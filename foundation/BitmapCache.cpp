@@ -135,7 +135,8 @@ void TBitmapCache::ClearCache() {
     if (entry.is_regular_file(entryError) && IsCacheFileName(PathToUtf8(entry.path().filename())))
       fs::remove(entry.path(), entryError);
   }
-  if (!Filename.empty() && fs::is_regular_file(PathFromUtf8(Filename), error)) fs::remove(PathFromUtf8(Filename), error);
+  if (!Filename.empty() && fs::is_regular_file(PathFromUtf8(Filename), error))
+    fs::remove(PathFromUtf8(Filename), error);
   Clear();
 }
 

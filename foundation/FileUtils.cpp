@@ -19,7 +19,9 @@ namespace p2 {
 
 namespace {
 
-[[noreturn]] void WriteFailed(const fs::path& file, int error) { ThrowFileError("ファイルを書き込めません", file, error); }
+[[noreturn]] void WriteFailed(const fs::path& file, int error) {
+  ThrowFileError("ファイルを書き込めません", file, error);
+}
 
 // A file that is closed on every way out of scope.
 struct TFd {
@@ -68,9 +70,7 @@ void WriteAll(int fd, std::string_view bytes) {
 
 // Makes the rename itself durable. Filesystems that cannot sync a folder
 // say so with EINVAL; anything else is a failed save.
-bool SyncFolder(int folderFd) {
-  return ::fsync(folderFd) == 0 || errno == EINVAL || errno == EROFS;
-}
+bool SyncFolder(int folderFd) { return ::fsync(folderFd) == 0 || errno == EINVAL || errno == EROFS; }
 
 }  // namespace
 

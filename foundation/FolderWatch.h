@@ -23,9 +23,8 @@ namespace p2 {
 using TStringList = std::vector<std::string>;
 
 class TFolderWatch;
-using TFolderWatchAllEvent =
-    std::function<void(TFolderWatch& sender, const TStringList& added, const TStringList& deleted,
-                       const TStringList& updated)>;
+using TFolderWatchAllEvent = std::function<void(TFolderWatch& sender, const TStringList& added,
+                                                const TStringList& deleted, const TStringList& updated)>;
 using TFolderWatchEvent = std::function<void(TFolderWatch& sender, const TStringList& fileNames)>;
 
 // Change-filter bits as the watch takes them.

@@ -127,8 +127,8 @@ TFormPlacement TRTTIFormBounds::SelfToForm(const std::vector<TMonitor>& monitors
   placement.HasSize = true;
   placement.Width = Width < 100 ? 320 : Width;
   placement.Height = Height < 100 ? 200 : Height;
-  placement.State = WindowState == wsMinimized || WindowState == wsMaximized ? static_cast<TWindowState>(WindowState)
-                                                                              : wsNormal;
+  placement.State =
+      WindowState == wsMinimized || WindowState == wsMaximized ? static_cast<TWindowState>(WindowState) : wsNormal;
   return placement;
 }
 

@@ -87,9 +87,9 @@ constexpr int64_t kEpochOffsetDays = 25569;  // 1899-12-30 .. 1970-01-01
 constexpr double kMsPerDay = 86400000.0;
 
 bool ValidParts(const TDateParts& p) {
-  return p.Year >= 1 && p.Year <= 9999 && p.Month >= 1 && p.Month <= 12 && p.Day >= 1 && p.Day <= 31 &&
-         p.Hour >= 0 && p.Hour <= 23 && p.Minute >= 0 && p.Minute <= 59 && p.Second >= 0 && p.Second <= 59 &&
-         p.Millisecond >= 0 && p.Millisecond <= 999;
+  return p.Year >= 1 && p.Year <= 9999 && p.Month >= 1 && p.Month <= 12 && p.Day >= 1 && p.Day <= 31 && p.Hour >= 0 &&
+         p.Hour <= 23 && p.Minute >= 0 && p.Minute <= 59 && p.Second >= 0 && p.Second <= 59 && p.Millisecond >= 0 &&
+         p.Millisecond <= 999;
 }
 
 // Reads digits into `value`; false when none.

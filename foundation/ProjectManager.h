@@ -120,9 +120,7 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
     CheckProjectFolderName(name);
     return FProjectFolder + name;
   }
-  T* GetProjects(int index) const {
-    return this->CheckedItems(index);
-  }
+  T* GetProjects(int index) const { return this->CheckedItems(index); }
 
  private:
   std::string FProjectFolder;

@@ -199,12 +199,12 @@ const TClassInfo& ClassInfoOf() {
 
 // Declares the class's property list: put it in the public part of every
 // settings class and define `static void DefineProperties(TClassBuilder&)`.
-#define P2_PUBLISHED(Class, Base)                                                             \
-  using inherited = Base;                                                                     \
+#define P2_PUBLISHED(Class, Base)                                                              \
+  using inherited = Base;                                                                      \
   const ::p2::TClassInfo& GetClassInfo() const override { return ::p2::ClassInfoOf<Class>(); } \
-  bool IsAssignableFrom(const ::p2::TRTTIPersistent& source) const override {                 \
-    return dynamic_cast<const Class*>(&source) != nullptr;                                    \
-  }                                                                                           \
+  bool IsAssignableFrom(const ::p2::TRTTIPersistent& source) const override {                  \
+    return dynamic_cast<const Class*>(&source) != nullptr;                                     \
+  }                                                                                            \
   static void DefineProperties(::p2::TClassBuilder& b);
 
 }  // namespace p2

@@ -20,13 +20,26 @@ std::string EscapeValueString(std::string_view value) {
   out.reserve(value.size());
   for (char c : value) {
     switch (c) {
-      case '\t': out += "&t"; break;
-      case '\n': out += "&a"; break;
-      case '\r': out += "&n"; break;
-      case '&': out += "&&"; break;
-      case ',': out += "&c"; break;
-      case '=': out += "&e"; break;
-      default: out += c;
+      case '\t':
+        out += "&t";
+        break;
+      case '\n':
+        out += "&a";
+        break;
+      case '\r':
+        out += "&n";
+        break;
+      case '&':
+        out += "&&";
+        break;
+      case ',':
+        out += "&c";
+        break;
+      case '=':
+        out += "&e";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -43,12 +56,24 @@ std::string UnescapeValueString(std::string_view value) {
     if (i + 1 == value.size()) break;  // a trailing "&" is dropped
     const char next = value[++i];
     switch (next) {
-      case '&': out += '&'; break;
-      case 'a': out += '\n'; break;
-      case 'c': out += ','; break;
-      case 'e': out += '='; break;
-      case 'n': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '&':
+        out += '&';
+        break;
+      case 'a':
+        out += '\n';
+        break;
+      case 'c':
+        out += ',';
+        break;
+      case 'e':
+        out += '=';
+        break;
+      case 'n':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       default:
         out += '&';
         out += next;

@@ -129,8 +129,10 @@ void TFramePlayer::CallScript(const TPlayContext& context, const std::string& ef
   event.Layer = context.ScriptLayer;
   event.Effect = effect;
   event.Call = FormatCall(function, args);
-  if (auto results = FModule->Call(function, args)) event.Results = std::move(*results);
-  else event.Call += " (その関数はありません)";
+  if (auto results = FModule->Call(function, args))
+    event.Results = std::move(*results);
+  else
+    event.Call += " (その関数はありません)";
   events.push_back(std::move(event));
 }
 

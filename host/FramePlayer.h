@@ -42,13 +42,13 @@ class TFramePlayer {
     std::vector<TScriptValue> Results;
   };
   struct TPlayContext {
-    int32_t Frame = 0;          // timeline frame
-    int32_t ObjectFrame = 0;    // frame counted from the object's start
-    int32_t ScriptLayer = 0;    // timeline layer + 1
+    int32_t Frame = 0;        // timeline frame
+    int32_t ObjectFrame = 0;  // frame counted from the object's start
+    int32_t ScriptLayer = 0;  // timeline layer + 1
     int32_t FramesPerSecond = 0;
   };
-  using THandler = std::function<void(const TPlayContext&, const TTimelineObject&, const TTimelineEffect&,
-                                      std::vector<TEvent>&)>;
+  using THandler =
+      std::function<void(const TPlayContext&, const TTimelineObject&, const TTimelineEffect&, std::vector<TEvent>&)>;
 
   TFramePlayer(TTimeline& timeline, TScriptModuleDriver* module);
 

@@ -15,7 +15,8 @@ THost& Host() { return *GCurrentHost; }
 // Entries never used by the project: each reports which one was called.
 template <int Offset>
 void UnusedSectionEntry() {
-  if (GCurrentHost) GCurrentHost->ReportUnexpected("編集セクションのオフセット " + std::to_string(Offset) + " の関数が呼ばれました");
+  if (GCurrentHost)
+    GCurrentHost->ReportUnexpected("編集セクションのオフセット " + std::to_string(Offset) + " の関数が呼ばれました");
 }
 
 template <int Index>

@@ -2,10 +2,10 @@
 // them step by step. Steps run in order in one process, so shared areas
 // written by one step are still there for the next.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,7 +185,8 @@ class TCommandLine {
     const std::vector<std::string> parts = Split(text, '/');
     const auto rate = ParseInt32(parts[0]);
     const auto scale = parts.size() > 1 ? ParseInt32(parts[1]) : std::optional<int32_t>(1);
-    if (!rate || !scale || *rate <= 0 || *scale <= 0 || parts.size() > 2) return Fail("フレームレートが正しくありません: " + text);
+    if (!rate || !scale || *rate <= 0 || *scale <= 0 || parts.size() > 2)
+      return Fail("フレームレートが正しくありません: " + text);
     host_.Timeline().Rate = *rate;
     host_.Timeline().Scale = *scale;
     return true;
@@ -252,7 +253,8 @@ class TCommandLine {
     const size_t eq = text.rfind('=');
     const auto value = eq == std::string::npos ? std::nullopt : ParseFloat(text.substr(eq + 1));
     if (!value) return Fail("項目が正しくありません: " + text);
-    if (!filters_.back()->SetItemValue(text.substr(0, eq), *value)) return Fail("フィルタに項目 " + text.substr(0, eq) + " がありません");
+    if (!filters_.back()->SetItemValue(text.substr(0, eq), *value))
+      return Fail("フィルタに項目 " + text.substr(0, eq) + " がありません");
     return true;
   }
 
@@ -278,8 +280,9 @@ class TCommandLine {
     if (!input_.Open(path, &error)) return Fail(error);
     TInputPluginInfo info{};
     if (!input_.Info(info, &error)) return Fail(error);
-    std::cout << "フレーム数=" << info.n << " レート=" << info.rate << "/" << info.scale << " 大きさ=" << info.format->biWidth
-              << "x" << info.format->biHeight << " ビット数=" << info.format->biBitCount << "\n";
+    std::cout << "フレーム数=" << info.n << " レート=" << info.rate << "/" << info.scale
+              << " 大きさ=" << info.format->biWidth << "x" << info.format->biHeight
+              << " ビット数=" << info.format->biBitCount << "\n";
     return true;
   }
 

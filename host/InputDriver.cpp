@@ -16,10 +16,10 @@ bool TInputDriver::Load(const std::string& path, std::string* error) {
     return ReportHostFailure(error, FLibrary.Error());
   }
   TInputPluginTable* table = getTable();
-  const char* missing = table == nullptr                ? "表"
-                        : table->func_open == nullptr   ? "func_open"
-                        : table->func_close == nullptr  ? "func_close"
-                        : table->func_info_get == nullptr ? "func_info_get"
+  const char* missing = table == nullptr                    ? "表"
+                        : table->func_open == nullptr       ? "func_open"
+                        : table->func_close == nullptr      ? "func_close"
+                        : table->func_info_get == nullptr   ? "func_info_get"
                         : table->func_read_video == nullptr ? "func_read_video"
                                                             : nullptr;
   if (missing != nullptr) {
@@ -70,7 +70,8 @@ bool TInputDriver::Close() {
 bool TInputDriver::Info(TInputPluginInfo& info, std::string* error) {
   if (FHandle == nullptr) return ReportHostFailure(error, "開いているファイルがありません");
   std::memset(&info, 0, sizeof info);
-  if (FTable->func_info_get(FHandle, &info) == 0) return ReportHostFailure(error, "入力プラグインが情報を返しませんでした");
+  if (FTable->func_info_get(FHandle, &info) == 0)
+    return ReportHostFailure(error, "入力プラグインが情報を返しませんでした");
   if (info.format == nullptr || info.format_size < static_cast<int32_t>(sizeof(BITMAPINFOHEADER))) {
     return ReportHostFailure(error, "情報に使える形式がありません");
   }

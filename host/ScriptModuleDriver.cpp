@@ -82,7 +82,9 @@ const char* GetParamArrayString(int32_t, int32_t) { return Unused("get_param_arr
 
 void PushResultInt(int32_t value) { Push(value); }
 void PushResultDouble(double value) { Push(value); }
-void PushResultString(const char* value) { Push(value ? TScriptValue(std::string(value)) : TScriptValue(TScriptNil{})); }
+void PushResultString(const char* value) {
+  Push(value ? TScriptValue(std::string(value)) : TScriptValue(TScriptNil{}));
+}
 void PushResultBoolean(bool value) { Push(value); }
 void PushResultData(void*) { Unused("push_result_data"); }
 void PushResultTableInt(const char**, const int32_t*, int32_t) { Unused("push_result_table_int"); }
@@ -103,13 +105,34 @@ void SetResultDouble(double) { Unused("set_result_double"); }
 void SetResultString(const char*) { Unused("set_result_string"); }
 
 const TSCRIPT_MODULE_PARAM kParam = {
-    GetParamNum,           GetParamInt,          GetParamDouble,        GetParamString,
-    GetParamData,          GetParamTableInt,     GetParamTableDouble,   GetParamTableString,
-    GetParamArrayNum,      GetParamArrayInt,     GetParamArrayDouble,   GetParamArrayString,
-    PushResultInt,         PushResultDouble,     PushResultString,      PushResultData,
-    PushResultTableInt,    PushResultTableDouble, PushResultTableString, PushResultArrayInt,
-    PushResultArrayDouble, PushResultArrayString, SetError,             GetParamBoolean,
-    PushResultBoolean,     SetResultNone,        SetResultInt,          SetResultDouble,
+    GetParamNum,
+    GetParamInt,
+    GetParamDouble,
+    GetParamString,
+    GetParamData,
+    GetParamTableInt,
+    GetParamTableDouble,
+    GetParamTableString,
+    GetParamArrayNum,
+    GetParamArrayInt,
+    GetParamArrayDouble,
+    GetParamArrayString,
+    PushResultInt,
+    PushResultDouble,
+    PushResultString,
+    PushResultData,
+    PushResultTableInt,
+    PushResultTableDouble,
+    PushResultTableString,
+    PushResultArrayInt,
+    PushResultArrayDouble,
+    PushResultArrayString,
+    SetError,
+    GetParamBoolean,
+    PushResultBoolean,
+    SetResultNone,
+    SetResultInt,
+    SetResultDouble,
     SetResultString,
 };
 
@@ -164,7 +187,8 @@ std::string TScriptModuleDriver::Information() const {
 std::vector<std::string> TScriptModuleDriver::FunctionNames() const {
   std::vector<std::string> names;
   if (FTable == nullptr) return names;
-  for (const TSCRIPT_MODULE_FUNCTION* f = FTable->functions; f->name != nullptr; ++f) names.push_back(Utf16ToUtf8(f->name));
+  for (const TSCRIPT_MODULE_FUNCTION* f = FTable->functions; f->name != nullptr; ++f)
+    names.push_back(Utf16ToUtf8(f->name));
   return names;
 }
 

@@ -74,7 +74,8 @@ TTimelineObject* TTimeline::CreateFromAlias(std::string_view alias, int32_t laye
 }
 
 bool TTimeline::Overlaps(const TTimelineObject& candidate) const {
-  return std::any_of(FObjects.begin(), FObjects.end(), [&](const auto& object) { return SameSpan(*object, candidate); });
+  return std::any_of(FObjects.begin(), FObjects.end(),
+                     [&](const auto& object) { return SameSpan(*object, candidate); });
 }
 
 TTimelineObject* TTimeline::Find(int32_t layer, int32_t frame) const {
@@ -95,7 +96,8 @@ TTimelineObject* TTimeline::Lookup(const void* object) const {
 bool TTimeline::Contains(const void* object) const { return Lookup(object) != nullptr; }
 
 bool TTimeline::Delete(const void* object) {
-  const auto it = std::find_if(FObjects.begin(), FObjects.end(), [&](const auto& owned) { return owned.get() == object; });
+  const auto it =
+      std::find_if(FObjects.begin(), FObjects.end(), [&](const auto& owned) { return owned.get() == object; });
   if (object == nullptr || it == FObjects.end()) return false;
   if (FFocus == it->get()) FFocus = nullptr;
   FObjects.erase(it);

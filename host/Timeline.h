@@ -21,8 +21,8 @@ namespace p2 {
 
 class TTimeline {
  public:
-  int32_t Rate = 30;        // frame rate numerator
-  int32_t Scale = 1;        // frame rate denominator
+  int32_t Rate = 30;  // frame rate numerator
+  int32_t Scale = 1;  // frame rate denominator
   int32_t CursorFrame = 0;
   int32_t SelectedLayer = 0;
 

@@ -22,9 +22,7 @@ void AddModuleInfoSub(std::string& s, std::string_view key, std::string_view val
   s += ';';
 }
 
-void AddModuleInfo(std::string& s, std::string_view key, std::string_view value) {
-  AddModuleInfoSub(s, key, value);
-}
+void AddModuleInfo(std::string& s, std::string_view key, std::string_view value) { AddModuleInfoSub(s, key, value); }
 
 void AddModuleInfo(std::string& s, std::string_view key, const char* value) {
   AddModuleInfoSub(s, key, value ? std::string_view(value) : std::string_view());

@@ -20,9 +20,7 @@ struct TLayerCall {
   std::string text;
 };
 
-int32_t ParamNum(TSCRIPT_MODULE_PARAM* param) {
-  return param && param->get_param_num ? param->get_param_num() : 0;
-}
+int32_t ParamNum(TSCRIPT_MODULE_PARAM* param) { return param && param->get_param_num ? param->get_param_num() : 0; }
 
 int32_t ParamInt(TSCRIPT_MODULE_PARAM* param, int32_t index) {
   return param->get_param_int ? param->get_param_int(index) : 0;
@@ -38,9 +36,7 @@ TLayerCall ReadLayerCall(TSCRIPT_MODULE_PARAM* param) {
   return call;
 }
 
-bool InLayers(const TSharedMemoryManager* area, int32_t layer) {
-  return layer >= 0 && layer < area->MaxCount();
-}
+bool InLayers(const TSharedMemoryManager* area, int32_t layer) { return layer >= 0 && layer < area->MaxCount(); }
 
 // Stores the call's text in `area` when the call carries one.
 void StoreLayerText(TSCRIPT_MODULE_PARAM* param, TSharedMemoryManager* area) {
@@ -155,5 +151,4 @@ void UninitializePlugin() {
 }
 
 p2::TSCRIPT_MODULE_TABLE* GetScriptModuleTable() { return &p2::GScriptModuleTable; }
-
 }

@@ -124,17 +124,11 @@ void TSharedMemoryManager::SetText(int32_t layer, std::u16string_view text) {
   FShared.SetString(layer, text);
 }
 
-int32_t TSharedMemoryManager::GetInt(int32_t layer) const {
-  return StrToIntDef(Utf16ToUtf8(GetText(layer)), 0);
-}
+int32_t TSharedMemoryManager::GetInt(int32_t layer) const { return StrToIntDef(Utf16ToUtf8(GetText(layer)), 0); }
 
-void TSharedMemoryManager::SetInt(int32_t layer, int32_t value) {
-  SetText(layer, Utf8ToUtf16(std::to_string(value)));
-}
+void TSharedMemoryManager::SetInt(int32_t layer, int32_t value) { SetText(layer, Utf8ToUtf16(std::to_string(value))); }
 
-double TSharedMemoryManager::GetFloat(int32_t layer) const {
-  return StrToFloatDef(Utf16ToUtf8(GetText(layer)), 0.0);
-}
+double TSharedMemoryManager::GetFloat(int32_t layer) const { return StrToFloatDef(Utf16ToUtf8(GetText(layer)), 0.0); }
 
 void TSharedMemoryManager::SetFloat(int32_t layer, double value) {
   SetText(layer, Utf8ToUtf16(FormatModuleFloat(value)));

@@ -58,9 +58,7 @@ void TALiasList::LoadFromAlias(const std::string& fileName) {
 
 namespace {
 
-bool IsObjectHeader(const std::string& name) {
-  return SameText(name, "Object") || name.find('.') == std::string::npos;
-}
+bool IsObjectHeader(const std::string& name) { return SameText(name, "Object") || name.find('.') == std::string::npos; }
 
 }  // namespace
 

@@ -33,8 +33,7 @@ void TAviUtl2Render::Render(double sec) {
   PaintParts();
 }
 
-void TAviUtl2Render::BlitWordPart(int x, int y, const p2::Bitmap* source, int left, int top, int width,
-                                  int height) {
+void TAviUtl2Render::BlitWordPart(int x, int y, const p2::Bitmap* source, int left, int top, int width, int height) {
   if (!source || width <= 0 || height <= 0) return;
   // Everything in 64 bits: positions come from documents.
   int64_t srcLeft = left, srcTop = top, dstX = x, dstY = y, w = width, h = height;

@@ -26,12 +26,12 @@ struct TFontLocation {
 // Windows faces whose metrics the IPA fonts were made to match.
 const char* JapaneseStandIn(const std::string& face) {
   static const std::map<std::string, const char*> table = {
-      {"ms gothic", "IPAGothic"},          {"ＭＳ ゴシック", "IPAGothic"},      {"ms pgothic", "IPAPGothic"},
-      {"ＭＳ Ｐゴシック", "IPAPGothic"},   {"ms ui gothic", "IPAPGothic"},      {"meiryo", "IPAPGothic"},
-      {"メイリオ", "IPAPGothic"},          {"meiryo ui", "IPAPGothic"},         {"yu gothic", "IPAPGothic"},
-      {"游ゴシック", "IPAPGothic"},        {"yu gothic ui", "IPAPGothic"},      {"ms mincho", "IPAMincho"},
-      {"ＭＳ 明朝", "IPAMincho"},          {"ms pmincho", "IPAPMincho"},        {"ＭＳ Ｐ明朝", "IPAPMincho"},
-      {"yu mincho", "IPAPMincho"},         {"游明朝", "IPAPMincho"},            {"@ms gothic", "IPAGothic"},
+      {"ms gothic", "IPAGothic"},        {"ＭＳ ゴシック", "IPAGothic"}, {"ms pgothic", "IPAPGothic"},
+      {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ms ui gothic", "IPAPGothic"}, {"meiryo", "IPAPGothic"},
+      {"メイリオ", "IPAPGothic"},        {"meiryo ui", "IPAPGothic"},    {"yu gothic", "IPAPGothic"},
+      {"游ゴシック", "IPAPGothic"},      {"yu gothic ui", "IPAPGothic"}, {"ms mincho", "IPAMincho"},
+      {"ＭＳ 明朝", "IPAMincho"},        {"ms pmincho", "IPAPMincho"},   {"ＭＳ Ｐ明朝", "IPAPMincho"},
+      {"yu mincho", "IPAPMincho"},       {"游明朝", "IPAPMincho"},       {"@ms gothic", "IPAGothic"},
   };
   const auto found = table.find(LowerAscii(Trim(face)));
   return found == table.end() ? nullptr : found->second;
@@ -125,8 +125,7 @@ class TFreeTypeRasterizer : public TLyricTextRasterizer {
     std::lock_guard lock(FLock);
     TLyricTextMask mask;
     FT_Face face = FaceOf(faceName);
-    if (!face || pixelHeight <= 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0)
-      return mask;
+    if (!face || pixelHeight <= 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) return mask;
     const auto [ascent, descent] = CellMetrics(face, pixelHeight);
     const std::u32string chars = Utf8ToUtf32(text);
     std::vector<const TGlyph*> glyphs;

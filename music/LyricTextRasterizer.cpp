@@ -79,7 +79,7 @@ TColor32 LyricPixelOfColor(int color) {
 }
 
 std::shared_ptr<const Bitmap> MakeLyricTextBitmap(const std::string& face, int pixelHeight, int color,
-                                                        const std::string& text) {
+                                                  const std::string& text) {
   if (text.empty() || pixelHeight <= 0) return nullptr;
   pixelHeight = std::min(pixelHeight, kLyricTelopMaxGlyphPx);
   const TColor32 ink = LyricPixelOfColor(color);

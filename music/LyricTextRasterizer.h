@@ -44,6 +44,6 @@ TColor32 LyricPixelOfColor(int color);
 // Null for an empty text, a zero height or when the bitmap cache is full.
 // Bitmaps are shared: equal requests return the same picture. Thread-safe.
 std::shared_ptr<const Bitmap> MakeLyricTextBitmap(const std::string& face, int pixelHeight, int color,
-                                                        const std::string& text);
+                                                  const std::string& text);
 
 }  // namespace p2

@@ -93,11 +93,20 @@ void TMidiOutAlsa::ShortMsg(uint32_t message) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsign-conversion"
   switch ((message >> 4) & 0x0F) {
-    case 0x8: snd_seq_ev_set_noteoff(&ev, channel, data1, data2); break;
-    case 0x9: snd_seq_ev_set_noteon(&ev, channel, data1, data2); break;
-    case 0xB: snd_seq_ev_set_controller(&ev, channel, data1, data2); break;
-    case 0xC: snd_seq_ev_set_pgmchange(&ev, channel, data1); break;
-    default: return;
+    case 0x8:
+      snd_seq_ev_set_noteoff(&ev, channel, data1, data2);
+      break;
+    case 0x9:
+      snd_seq_ev_set_noteon(&ev, channel, data1, data2);
+      break;
+    case 0xB:
+      snd_seq_ev_set_controller(&ev, channel, data1, data2);
+      break;
+    case 0xC:
+      snd_seq_ev_set_pgmchange(&ev, channel, data1);
+      break;
+    default:
+      return;
   }
 #pragma GCC diagnostic pop
   snd_seq_ev_set_source(&ev, static_cast<unsigned char>(FPort));

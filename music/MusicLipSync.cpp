@@ -10,8 +10,6 @@ void TMusicLipSyncItem::DefineProperties(TClassBuilder& b) {
   b.Integer("TrackIndex", &TMusicLipSyncItem::TrackIndex);
 }
 
-TMusicLipSyncItem* TMusicLipSyncList::GetLipSyncs(int index) const {
-  return CheckedItems(index);
-}
+TMusicLipSyncItem* TMusicLipSyncList::GetLipSyncs(int index) const { return CheckedItems(index); }
 
 }  // namespace p2

@@ -146,8 +146,8 @@ void TMusicLyricTelop::MakeLyricBitmap(int width, int height) {
     EnsureRow();
     const TMusicLyricTelopConfigRow& row = *Rows.RowOrFirst(line->RowIndex);
     const int64_t baseY = int64_t{height / 2} - int64_t{line->Row} * row.RowHeight;
-    line->LayoutWords(0, static_cast<int>(std::clamp<int64_t>(baseY, -kLyricTelopMaxCoord, kLyricTelopMaxCoord)),
-                      width, height, mlaCenter);
+    line->LayoutWords(0, static_cast<int>(std::clamp<int64_t>(baseY, -kLyricTelopMaxCoord, kLyricTelopMaxCoord)), width,
+                      height, mlaCenter);
   }
 }
 

@@ -20,9 +20,7 @@ void TMusicLyricTelopConfigRow::Sanitize() {
   RowHeight = ClampLyricTelopInt(RowHeight, kLyricTelopMaxRow);
 }
 
-TMusicLyricTelopConfigRow* TMusicLyricTelopConfigRowList::GetRows(int index) const {
-  return CheckedItems(index);
-}
+TMusicLyricTelopConfigRow* TMusicLyricTelopConfigRowList::GetRows(int index) const { return CheckedItems(index); }
 
 TMusicLyricTelopConfigRow* TMusicLyricTelopConfigRowList::RowOrFirst(int index) const {
   if (Count() == 0) return nullptr;

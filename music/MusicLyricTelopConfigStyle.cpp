@@ -60,9 +60,7 @@ void TMusicLyricTelopConfigStyle::Sanitize() {
   if (!std::isfinite(OffsetAfter)) OffsetAfter = 1.0;
 }
 
-TMusicLyricTelopConfigStyle* TMusicLyricTelopConfigStyleList::GetStyles(int index) const {
-  return CheckedItems(index);
-}
+TMusicLyricTelopConfigStyle* TMusicLyricTelopConfigStyleList::GetStyles(int index) const { return CheckedItems(index); }
 
 TMusicLyricTelopConfigStyle* TMusicLyricTelopConfigStyleList::StyleOrFirst(int index) const {
   if (Count() == 0) return nullptr;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/ListBoxRTTIList.h"
 #include "foundation/Bitmap.h"
+#include "foundation/ListBoxRTTIList.h"
 
 namespace p2 {
 

@@ -246,9 +246,7 @@ void TMusicLyricTelopItem::ApplySyncTimeToGroupsAndWords() {
 
 // --- list ---
 
-TMusicLyricTelopItem* TMusicLyricTelopList::GetLines(int index) const {
-  return CheckedItems(index);
-}
+TMusicLyricTelopItem* TMusicLyricTelopList::GetLines(int index) const { return CheckedItems(index); }
 
 void TMusicLyricTelopList::SetLyrics(const TStrings& lyrics) {
   Clear();

@@ -11,8 +11,7 @@ void WriteLyricTelopProps(const TRTTIPersistent& object, TStrings& dest) {
 
 void ReadLyricTelopProps(TRTTIPersistent& object, const TStrings& src) { DeserializeObjectFromStrings(object, src); }
 
-void LoadLyricTelopSections(TSectionFileManager& sections, const char* left, const char* right,
-                            const TStrings& lines) {
+void LoadLyricTelopSections(TSectionFileManager& sections, const char* left, const char* right, const TStrings& lines) {
   sections.SetBrackets(left, right);
   sections.LoadFromStrings(lines);
 }

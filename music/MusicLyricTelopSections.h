@@ -26,8 +26,7 @@ void WriteLyricTelopProps(const TRTTIPersistent& object, TStrings& dest);
 void ReadLyricTelopProps(TRTTIPersistent& object, const TStrings& src);
 
 // A section file with the given brackets read from `lines`.
-void LoadLyricTelopSections(TSectionFileManager& sections, const char* left, const char* right,
-                            const TStrings& lines);
+void LoadLyricTelopSections(TSectionFileManager& sections, const char* left, const char* right, const TStrings& lines);
 
 inline double ClampLyricTelopSec(double sec) {
   if (!std::isfinite(sec)) return 0.0;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/RTTIPersistent.h"
 #include "foundation/Bitmap.h"
+#include "foundation/RTTIPersistent.h"
 #include "music/MusicLyricTelopConfigStyle.h"
 
 namespace p2 {

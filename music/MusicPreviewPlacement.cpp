@@ -32,8 +32,8 @@ TRect PlaceBeside(const TRect& work, const TRect& fixed, const TRect& free) {
   const int w = free.Width(), h = free.Height();
   const int top = std::clamp(fixed.Top, work.Top, std::max(work.Top, work.Bottom - h));
   const int left = std::clamp(fixed.Left, work.Left, std::max(work.Left, work.Right - w));
-  const TRect candidates[] = {At(fixed.Right, top, w, h), At(fixed.Left - w, top, w, h),
-                              At(left, fixed.Bottom, w, h), At(left, fixed.Top - h, w, h)};
+  const TRect candidates[] = {At(fixed.Right, top, w, h), At(fixed.Left - w, top, w, h), At(left, fixed.Bottom, w, h),
+                              At(left, fixed.Top - h, w, h)};
   for (const TRect& r : candidates)
     if (r.Left >= work.Left && r.Top >= work.Top && r.Right <= work.Right && r.Bottom <= work.Bottom) return r;
   const int rightSpace = work.Right - fixed.Right, leftSpace = fixed.Left - work.Left;

@@ -14,6 +14,8 @@ struct TRow {
 };
 
 // Table order matters only for Rows(); lookups take the first row of a name.
+// One row of the syllabary a line.
+// clang-format off
 constexpr TRow kRows[] = {
     {"a", "a"}, {"i", "i"}, {"u", "u"}, {"e", "e"}, {"o", "o"}, {"wo", "o"},
     {"あ", "a"}, {"い", "i"}, {"う", "u"}, {"え", "e"}, {"お", "o"},
@@ -51,6 +53,7 @@ constexpr TRow kRows[] = {
     {"ァ", "a"}, {"ィ", "i"}, {"ゥ", "u"}, {"ェ", "e"}, {"ォ", "o"},
     {"ャ", "a"}, {"ュ", "u"}, {"ョ", "o"}, {"ッ", "n"}, {"ヴ", "u"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -56,8 +56,8 @@ std::filesystem::path SongCacheFileOf(const std::filesystem::path& musicFile) {
 void SaveSongCacheLines(const TSongData& song, TStrings& lines) {
   TStrings info{"{Root}"};
   SerializeObjectToStringsKeepBlanks(song.Info(), info);
-  const TStrings bodies[] = {info, NumberedBody(song.Notes()), NumberedBody(song.Tracks()),
-                             NumberedBody(song.Tempos()), NumberedBody(song.Beats())};
+  const TStrings bodies[] = {info, NumberedBody(song.Notes()), NumberedBody(song.Tracks()), NumberedBody(song.Tempos()),
+                             NumberedBody(song.Beats())};
   for (size_t i = 0; i < std::size(kOuterSections); ++i) {
     lines.push_back(std::string("[") + kOuterSections[i] + "]");
     lines.insert(lines.end(), bodies[i].begin(), bodies[i].end());

@@ -81,7 +81,9 @@ class TSongNoteList : public TRTTIPersistentIniList<TSongNoteItem> {
   size_t FindStartSlot(uint64_t hash, int32_t trackIndex, double startSec, bool& stale) const;
   void FileStart(int index);
   void ResizeStartTable(size_t room);
-  static uint64_t TrackKeyOf(int32_t trackIndex, int32_t key) { return uint64_t(uint32_t(trackIndex)) << 32 | uint32_t(key); }
+  static uint64_t TrackKeyOf(int32_t trackIndex, int32_t key) {
+    return uint64_t(uint32_t(trackIndex)) << 32 | uint32_t(key);
+  }
   TSongNoteItem* NewNote(int32_t trackIndex, double startSec, int32_t key);
   void ReindexOpen(int index, int32_t oldKey);
   void RebuildIndex();
@@ -92,9 +94,9 @@ class TSongNoteList : public TRTTIPersistentIniList<TSongNoteItem> {
   // plain adds are safe; a start or key changed directly on an item is seen
   // after the next change in the list's size.
   int FIndexedCount = 0;
-  std::vector<TStartSlot> FStartSlots;  // open addressing, a power of two long
-  size_t FStartUsed = 0;  // slots taken
-  size_t FStartRoom = 0;  // starts the table takes before it grows
+  std::vector<TStartSlot> FStartSlots;                             // open addressing, a power of two long
+  size_t FStartUsed = 0;                                           // slots taken
+  size_t FStartRoom = 0;                                           // starts the table takes before it grows
   std::unordered_map<uint64_t, std::vector<int>> FOpenByTrackKey;  // ascending indexes
 };
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr size_t kChunkBytes = 256 * 1024;  // a power of two: a note finds its chunk by masking
 constexpr size_t kWindowBytes = 64 * 1024;
-constexpr size_t kAlign = alignof(void*);  // what notes need; the heap would give 16
+constexpr size_t kAlign = alignof(void*);      // what notes need; the heap would give 16
 constexpr size_t kLargest = kChunkBytes / 16;  // anything bigger comes from the heap
 
 constexpr size_t kKeptChunks = 32;  // empty chunks kept for the next song (8 MiB)

@@ -124,7 +124,8 @@ uint16_t ParseHeader(TByteReader& file, TSongData& song) {
     throw ESongReadError("SMPTE time division is not supported (division bytes at byte offset " +
                          std::to_string(divisionOffset) + ")");
   }
-  if (division == 0) throw ESongReadError("Division 0 at byte offset " + std::to_string(divisionOffset) + " is not valid");
+  if (division == 0)
+    throw ESongReadError("Division 0 at byte offset " + std::to_string(divisionOffset) + " is not valid");
   file.Take(length - 6, "the rest of the header");
   song.Info().Division = static_cast<int32_t>(division);
   return trackCount;
@@ -212,8 +213,9 @@ void ParseTracks(TByteReader& file, std::string_view bytes, uint16_t trackCount,
     const std::string_view type = file.Take(4, "a chunk type");
     const uint32_t length = file.U32("a chunk length");
     if (length > file.Left()) {
-      throw ESongReadError("Chunk length " + std::to_string(length) + " at byte offset " + std::to_string(chunkOffset + 4) +
-                           " exceeds the " + std::to_string(file.Left()) + " bytes left in the file");
+      throw ESongReadError("Chunk length " + std::to_string(length) + " at byte offset " +
+                           std::to_string(chunkOffset + 4) + " exceeds the " + std::to_string(file.Left()) +
+                           " bytes left in the file");
     }
     TByteReader chunk(bytes, file.Offset(), file.Offset() + length, "track chunk");
     file.Take(length, "a chunk");
@@ -233,7 +235,8 @@ void ParseFile(std::string_view bytes, TSongData& song, TSmfPass& pass) {
 }
 
 void AddTempos(std::vector<TSmfTempo>& tempos, TSongData& song) {
-  std::stable_sort(tempos.begin(), tempos.end(), [](const TSmfTempo& a, const TSmfTempo& b) { return a.Tick < b.Tick; });
+  std::stable_sort(tempos.begin(), tempos.end(),
+                   [](const TSmfTempo& a, const TSmfTempo& b) { return a.Tick < b.Tick; });
   for (const TSmfTempo& t : tempos)
     if (t.Tick <= INT32_MAX) song.Tempos().AddTempo(int32_t(t.Tick), double(t.Tempo), song.Info().Division);
 }

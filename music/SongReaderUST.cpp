@@ -15,9 +15,7 @@ namespace p2 {
 
 namespace {
 
-bool IsSectionLine(std::string_view line) {
-  return line.size() > 2 && line.front() == '[' && line.back() == ']';
-}
+bool IsSectionLine(std::string_view line) { return line.size() > 2 && line.front() == '[' && line.back() == ']'; }
 
 // "#" followed by one or more digits and nothing else.
 bool IsNoteSection(std::string_view name) {

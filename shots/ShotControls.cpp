@@ -69,8 +69,8 @@ TListViewThumbnail* Thumbnails() {
   };
   view->SetThumbnailSize(TViewStyle::vsIcon, 64, 64, true);
   view->BeginItems(-1);
-  for (const char* file : {"/p/笑顔.png", "/p/怒り顔のとても長い名前.png", "/p/泣き.png", "/p/目閉じ.png",
-                           "/p/口あ.png", "/p/口い.png"})
+  for (const char* file :
+       {"/p/笑顔.png", "/p/怒り顔のとても長い名前.png", "/p/泣き.png", "/p/目閉じ.png", "/p/口あ.png", "/p/口い.png"})
     view->AddFileItem(file);
   view->EndItems();
   view->SetItemIndex(1);

@@ -9,8 +9,10 @@
 namespace p2 {
 
 const TPluginCommand PluginCommandTable[5] = {
-    {1001, "立ち絵", 10, ShowCharaForm},     {1002, "セリフ", 100, ShowSerifForm},
-    {1003, "Explorer", 190, ShowExplorerForm}, {1004, "音楽", 280, ShowMusicForm},
+    {1001, "立ち絵", 10, ShowCharaForm},
+    {1002, "セリフ", 100, ShowSerifForm},
+    {1003, "Explorer", 190, ShowExplorerForm},
+    {1004, "音楽", 280, ShowMusicForm},
     {1005, "コピー", 370, CopyFocusObjectToAliasFile},
 };
 

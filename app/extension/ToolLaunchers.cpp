@@ -4,10 +4,10 @@
 #include <QPointer>
 
 #include "app/tools/ToolRegistry.h"
+#include "dialogue/ui/FormSerif.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormToolBar.h"
-#include "dialogue/ui/FormSerif.h"
 #include "explorer/AliasTextFile.h"
 #include "foundation/ui/UiErrorBoundary.h"
 

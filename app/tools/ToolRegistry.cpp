@@ -16,12 +16,18 @@ namespace p2 {
 
 TToolFormFactory ToolFormFactory(int id) {
   switch (id) {
-    case kToolChara: return [] { return static_cast<QWidget*>(CreateFormChara()); };
-    case kToolSerif: return [] { return static_cast<QWidget*>(CreateFormSerif()); };
-    case kToolExplorer: return [] { return static_cast<QWidget*>(CreateFormExplorer()); };
-    case kToolMusic: return [] { return static_cast<QWidget*>(CreateFormMusic()); };
-    case kToolDebug: return [] { return static_cast<QWidget*>(new TFormDebug()); };
-    default: return nullptr;
+    case kToolChara:
+      return [] { return static_cast<QWidget*>(CreateFormChara()); };
+    case kToolSerif:
+      return [] { return static_cast<QWidget*>(CreateFormSerif()); };
+    case kToolExplorer:
+      return [] { return static_cast<QWidget*>(CreateFormExplorer()); };
+    case kToolMusic:
+      return [] { return static_cast<QWidget*>(CreateFormMusic()); };
+    case kToolDebug:
+      return [] { return static_cast<QWidget*>(new TFormDebug()); };
+    default:
+      return nullptr;
   }
 }
 

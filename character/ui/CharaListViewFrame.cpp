@@ -48,7 +48,8 @@ TFrameListViewChara::TFrameListViewChara(QWidget* parent) : QWidget(parent) {
     for (const QString& file : QFileDialog::getOpenFileNames(this)) files.push_back(file.toStdString());
     return files;
   };
-  connect(FListView->ReportView(), &QAbstractItemView::clicked, this, [this] { RunGuarded([this] { ListClicked(); }); });
+  connect(FListView->ReportView(), &QAbstractItemView::clicked, this,
+          [this] { RunGuarded([this] { ListClicked(); }); });
 }
 
 TFrameListViewChara::~TFrameListViewChara() = default;

@@ -11,7 +11,6 @@
 
 #include "foundation/ui/FormConfirmDialog.h"
 
-
 namespace p2 {
 
 class TCharaToolBar;

@@ -16,7 +16,6 @@ namespace p2 {
 
 namespace {
 
-
 struct TRowSpec {
   const char* name;
   const char* caption;
@@ -42,7 +41,8 @@ void Hide(TConfigPanel* panel, const std::vector<const char*>& names) {
 
 // The mouth grids share their visible rows.
 void DeclareMouthRows(TConfigPanel* panel) {
-  Declare(panel, {"Layer", "参照レイヤー", "口パクを参照するセリフレイヤーを指定", clSkyBlue, CellEditorId::ComboObject});
+  Declare(panel,
+          {"Layer", "参照レイヤー", "口パクを参照するセリフレイヤーを指定", clSkyBlue, CellEditorId::ComboObject});
   TRowStrings& layers = panel->ListView()->GetRTTINames("Layer")->Strings();
   layers.Clear();
   for (int layer = 0; layer < 100; ++layer) layers.Add("レイヤー " + std::to_string(layer + 1), layer);
@@ -81,7 +81,8 @@ TFrameCharaPSDConfig::TFrameCharaPSDConfig(QWidget* parent) : QWidget(parent) {
 void TFrameCharaPSDConfig::DeclareRows() {
   Hide(FPanelBase, {"Volume", "Group"});
   Declare(FPanelBase, {"PSDFile", "ファイル名", "PSDファイル名を設定", clBtnFace, CellEditorId::File});
-  for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{{"X", "X"}, {"Y", "Y"}, {"Z", "Z"}})
+  for (const auto& [name, caption] :
+       std::vector<std::pair<const char*, const char*>>{{"X", "X"}, {"Y", "Y"}, {"Z", "Z"}})
     Declare(FPanelBase, {name, caption, "", clSkyBlue, CellEditorId::Text});
   for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
            {"CenterX", "中心X"}, {"CenterY", "中心Y"}, {"CenterZ", "中心Z"}})
@@ -99,7 +100,8 @@ void TFrameCharaPSDConfig::DeclareRows() {
   Declare(FPanelBase, {"LipStyle", "トーク", "口パク（トーク）の有無を選択", clPink, CellEditorId::ComboObject});
   Declare(FPanelBase, {"SongStyle", "ソング", "口パク（ソング）の有無を選択", clPink, CellEditorId::ComboObject});
   Declare(FPanelBase, {"FaceStyle", "表情", "表情設定の有無を選択", clMoneyGreen, CellEditorId::ComboObject});
-  for (const char* name : {"EyeStyle", "LipStyle", "SongStyle", "FaceStyle"}) Choices(FPanelBase, name, {"なし", "あり"});
+  for (const char* name : {"EyeStyle", "LipStyle", "SongStyle", "FaceStyle"})
+    Choices(FPanelBase, name, {"なし", "あり"});
 
   Hide(FPanelEyeBlink, {"EyeMode", "EyeParts", "Eye0", "Eye1", "Eye2", "Eye3", "Eye4", "Eye5"});
   Declare(FPanelEyeBlink, {"EyeInterval", "間隔(秒)", "瞬きの間隔を設定", clSkyBlue, CellEditorId::Text});

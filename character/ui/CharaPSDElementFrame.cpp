@@ -31,9 +31,8 @@ TFramePSDElementList::TFramePSDElementList(QWidget* parent) : QWidget(parent) {
   FListBox->installEventFilter(this);
   FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, ssCtrl, [this] { ItemDown(); });
-  connect(FListBox, &QListWidget::itemClicked, this, [this] {
-    RunGuarded([this] { FireListClick(ElementAt(FListBox->ItemIndex())); });
-  });
+  connect(FListBox, &QListWidget::itemClicked, this,
+          [this] { RunGuarded([this] { FireListClick(ElementAt(FListBox->ItemIndex())); }); });
   connect(FListBox, &QListWidget::itemDoubleClicked, this, [this] { FListBox->BeginEdit(FListBox->ItemIndex()); });
   FListBox->OnEdited = [this](TListBoxEdit*, int row, std::string& text) {
     TPSDElementItem* element = ElementAt(row);

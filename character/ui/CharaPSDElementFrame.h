@@ -8,7 +8,6 @@
 
 #include "foundation/ui/ShortcutAction.h"
 
-
 namespace p2 {
 
 class TCharaToolBar;

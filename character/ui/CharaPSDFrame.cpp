@@ -31,17 +31,23 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
   FPanelEdit = FPages.PanelEdit;
   btnClose = FPages.CloseButton;
   ToolBar1 = MakeCharaToolBar(FPanelView);
-  AddCharaToolButton(ToolBar1, "tsAdd", "追加", "データを新規作成", QStyle::SP_FileDialogNewFolder, [this] { FListView->ItemByTag(0); });
-  AddCharaToolButton(ToolBar1, "tbCopy", "複製", "データをコピー", QStyle::SP_FileLinkIcon, [this] { FListView->ItemByTag(1); });
-  AddCharaToolButton(ToolBar1, "tbDelete", "削除", "データを削除する", QStyle::SP_TrashIcon, [this] { FListView->ItemByTag(2); });
-  AddCharaToolButton(ToolBar1, "tbRefresh", "更新", nullptr, QStyle::SP_BrowserReload, [this] { FListView->Refresh(); });
+  AddCharaToolButton(ToolBar1, "tsAdd", "追加", "データを新規作成", QStyle::SP_FileDialogNewFolder,
+                     [this] { FListView->ItemByTag(0); });
+  AddCharaToolButton(ToolBar1, "tbCopy", "複製", "データをコピー", QStyle::SP_FileLinkIcon,
+                     [this] { FListView->ItemByTag(1); });
+  AddCharaToolButton(ToolBar1, "tbDelete", "削除", "データを削除する", QStyle::SP_TrashIcon,
+                     [this] { FListView->ItemByTag(2); });
+  AddCharaToolButton(ToolBar1, "tbRefresh", "更新", nullptr, QStyle::SP_BrowserReload,
+                     [this] { FListView->Refresh(); });
   AddCharaToolButton(ToolBar1, "tbUp", "上へ", "上へ移動", QStyle::SP_ArrowUp, [this] { FListView->ItemByTag(3); });
   ToolBar1->addSeparator();
   AddCharaToolButton(ToolBar1, "tbDown", "下へ", "下へ移動", QStyle::SP_ArrowDown, [this] { FListView->ItemByTag(4); });
-  AddCharaToolButton(ToolBar1, "tbRead", "読込", nullptr, QStyle::SP_DialogOpenButton, [this] { ItemRead(); })
-      ->setEnabled(InsideEditorFlag);
-  AddCharaToolButton(ToolBar1, "tbWrite", "書込", "立ち絵の設定を反映", QStyle::SP_DialogSaveButton, [this] { ItemWrite(); })
-      ->setEnabled(InsideEditorFlag);
+  AddCharaToolButton(ToolBar1, "tbRead", "読込", nullptr, QStyle::SP_DialogOpenButton, [this] {
+    ItemRead();
+  })->setEnabled(InsideEditorFlag);
+  AddCharaToolButton(ToolBar1, "tbWrite", "書込", "立ち絵の設定を反映", QStyle::SP_DialogSaveButton, [this] {
+    ItemWrite();
+  })->setEnabled(InsideEditorFlag);
   ToolBar1->addSeparator();
   auto* modes = new QActionGroup(this);
   modes->setExclusive(true);
@@ -59,8 +65,8 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
                      [this] { FListView->ZoomOut(); });
   FListView = new TCharaListView(FPanelView);
   FFrameEdit = new TFrameCharaPSDEdit(FPanelEdit);
-  const TListEditParts parts = AssembleListEditPages(this, FPages, ToolBar1, FListView, FFrameEdit,
-                                                     [this] { return MakeDragFile(); }, OnZoomChange);
+  const TListEditParts parts = AssembleListEditPages(
+      this, FPages, ToolBar1, FListView, FFrameEdit, [this] { return MakeDragFile(); }, OnZoomChange);
   FFormPreview = parts.Preview;
   FDrag = parts.Drag;
 
@@ -71,7 +77,8 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
     handled = DispatchShortcut(FShortcuts, event);
   };
   FListView->OnDblClick = [this](QObject*) { ViewChange(true); };
-  connect(FListView->ReportView(), &QAbstractItemView::clicked, this, [this] { RunGuarded([this] { SelectSetUp(); }); });
+  connect(FListView->ReportView(), &QAbstractItemView::clicked, this,
+          [this] { RunGuarded([this] { SelectSetUp(); }); });
   connect(btnClose, &QPushButton::clicked, this, [this] { ViewChange(false); });
   FFrameEdit->OnChange = [this](QObject*) { EditChanged(); };
   FFrameEdit->OnPreview = [this](QObject*) { FFormPreview->View(); };
@@ -110,9 +117,7 @@ void TFrameListViewCharaPSD::ShowList(const std::string& psdFileName, TCharaPSDL
   FListView->SetHorzScrollBarVisible(false);
 }
 
-void TFrameListViewCharaPSD::ViewChange(bool edited) {
-  ShowListEditPage(FPages, edited, FFormPreview);
-}
+void TFrameListViewCharaPSD::ViewChange(bool edited) { ShowListEditPage(FPages, edited, FFormPreview); }
 
 void TFrameListViewCharaPSD::SelectSetUp() {
   TCharaPSDItem* setUp = Selected();

@@ -26,9 +26,10 @@ struct TLevelEntry {
   int tag;
 };
 
-const TLevelEntry kOpeningEntries[] = {{"開き", 5}, {"ほぼ開き", 4}, {"半開き", 3}, {"ほぼ閉じ", 2}, {"閉じ", 1}, {"解除", 0}};
-const TLevelEntry kSongEntries[] = {{"通常", 1}, {"あ", 2}, {"い", 3}, {"う", 4}, {"え", 5},
-                                    {"お", 6},   {"ん", 7}, {"解除", 0}};
+const TLevelEntry kOpeningEntries[] = {{"開き", 5},     {"ほぼ開き", 4}, {"半開き", 3},
+                                       {"ほぼ閉じ", 2}, {"閉じ", 1},     {"解除", 0}};
+const TLevelEntry kSongEntries[] = {{"通常", 1}, {"あ", 2}, {"い", 3}, {"う", 4},
+                                    {"え", 5},   {"お", 6}, {"ん", 7}, {"解除", 0}};
 
 }  // namespace
 

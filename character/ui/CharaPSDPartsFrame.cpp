@@ -41,8 +41,7 @@ std::vector<QPixmap> Icons(const QColor& colour, const std::vector<QString>& lab
   return icons;
 }
 
-void DrawLevelIcon(QPainter& canvas, const QRect& square, const std::vector<QPixmap>& icons, int level,
-                   bool selected) {
+void DrawLevelIcon(QPainter& canvas, const QRect& square, const std::vector<QPixmap>& icons, int level, bool selected) {
   if (level < 0 || level >= static_cast<int>(icons.size())) return;
   if (selected) canvas.fillRect(square, Qt::white);
   canvas.drawPixmap(square, icons[static_cast<size_t>(level)]);

@@ -14,7 +14,6 @@
 #include "foundation/ui/ListBoxEdit.h"
 #include "foundation/ui/ShortcutAction.h"
 
-
 namespace p2 {
 
 class TCharaToolBar;

@@ -133,9 +133,8 @@ void TCharaToolBar::actionEvent(QActionEvent* event) {
     widget->setVisible(action->isVisible());
     FWidgets.emplace_back(action, widget);
   } else if (event->type() == QEvent::ActionRemoved) {
-    const auto found = std::find_if(FWidgets.begin(), FWidgets.end(), [action](const auto& entry) {
-      return entry.first == action;
-    });
+    const auto found =
+        std::find_if(FWidgets.begin(), FWidgets.end(), [action](const auto& entry) { return entry.first == action; });
     if (found != FWidgets.end()) {
       delete found->second;
       FWidgets.erase(found);

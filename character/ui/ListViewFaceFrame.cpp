@@ -23,9 +23,12 @@ TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
   FPanelEdit = FPages.PanelEdit;
   btnClose = FPages.CloseButton;
   ToolBar1 = MakeCharaToolBar(FPanelView);
-  AddCharaToolButton(ToolBar1, "tsAdd", "追加", nullptr, QStyle::SP_FileDialogNewFolder, [this] { FListView->ItemByTag(0); });
-  AddCharaToolButton(ToolBar1, "tbCopy", "複製", "表情データをコピー", QStyle::SP_FileLinkIcon, [this] { FListView->ItemByTag(1); });
-  AddCharaToolButton(ToolBar1, "tbDelete", "削除", "表情データを削除", QStyle::SP_TrashIcon, [this] { FListView->ItemByTag(2); });
+  AddCharaToolButton(ToolBar1, "tsAdd", "追加", nullptr, QStyle::SP_FileDialogNewFolder,
+                     [this] { FListView->ItemByTag(0); });
+  AddCharaToolButton(ToolBar1, "tbCopy", "複製", "表情データをコピー", QStyle::SP_FileLinkIcon,
+                     [this] { FListView->ItemByTag(1); });
+  AddCharaToolButton(ToolBar1, "tbDelete", "削除", "表情データを削除", QStyle::SP_TrashIcon,
+                     [this] { FListView->ItemByTag(2); });
   AddCharaToolButton(ToolBar1, "tbRefresh", "更新", "サムネイル表示更新", QStyle::SP_BrowserReload,
                      [this] { FListView->Refresh(); });
   ToolBar1->addSeparator();
@@ -38,8 +41,8 @@ TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
                      [this] { FListView->ZoomOut(); });
   FListView = new TListViewFace(FPanelView);
   FFrameEdit = new TFrameFaceEdit(FPanelEdit);
-  const TListEditParts parts = AssembleListEditPages(this, FPages, ToolBar1, FListView, FFrameEdit,
-                                                     [this] { return MakeDragFile(); }, OnZoomChange);
+  const TListEditParts parts = AssembleListEditPages(
+      this, FPages, ToolBar1, FListView, FFrameEdit, [this] { return MakeDragFile(); }, OnZoomChange);
   FFormPreview = parts.Preview;
   FDrag = parts.Drag;
 
@@ -73,9 +76,7 @@ void TFrameListViewFace::ShowList(const std::string& psdFileName, TCharaFaceList
   FListView->SetHorzScrollBarVisible(false);
 }
 
-void TFrameListViewFace::ViewChange(bool edited) {
-  ShowListEditPage(FPages, edited, FFormPreview);
-}
+void TFrameListViewFace::ViewChange(bool edited) { ShowListEditPage(FPages, edited, FFormPreview); }
 
 void TFrameListViewFace::EditSelected() {
   const int row = FListView->ItemIndex();

@@ -34,8 +34,9 @@ void PaintErrorMark(Bitmap& bitmap) {
   QPainter painter(&target);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor(0xC0, 0x30, 0x30), std::max(1, bitmap.Width() / 32)));
-  const QRectF box = QRectF(target.rect()).adjusted(target.width() * 0.3, target.height() * 0.3,
-                                                    -target.width() * 0.3, -target.height() * 0.3);
+  const QRectF box =
+      QRectF(target.rect())
+          .adjusted(target.width() * 0.3, target.height() * 0.3, -target.width() * 0.3, -target.height() * 0.3);
   painter.drawLine(box.topLeft(), box.bottomRight());
   painter.drawLine(box.topRight(), box.bottomLeft());
 }
@@ -80,8 +81,8 @@ TListViewThumbnailEditScale::TListViewThumbnailEditScale(QWidget* parent)
       FRendererCanvas(std::make_unique<TRendererCanvas>()),
       FRenderer(std::make_unique<TThumbnailRenderer>(*FRendererRows, *FRendererCanvas)) {
   SetViewStyle(TViewStyle::vsReport);
-  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ReportView()),
-                                  static_cast<QAbstractItemView*>(IconView())}) {
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(ReportView()), static_cast<QAbstractItemView*>(IconView())}) {
     view->viewport()->installEventFilter(this);
     for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
       connect(bar, &QScrollBar::valueChanged, this, [this] {

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "character/PSDImageAviUtl2.h"
-#include "character/PsdBandDraw.h"
 #include "character/PictureFit.h"
+#include "character/PsdBandDraw.h"
 #include "foundation/ui/BitmapQt.h"
 #include "foundation/ui/UiErrorBoundary.h"
 

@@ -19,13 +19,9 @@ TFramePsdFileImageScale::TFramePsdFileImageScale(QWidget* parent) : QWidget(pare
   hide();
 }
 
-int TFramePsdFileImageScale::PictureWidth() const {
-  return FPSDImage == nullptr ? 0 : FPSDImage->Bitmap().Width();
-}
+int TFramePsdFileImageScale::PictureWidth() const { return FPSDImage == nullptr ? 0 : FPSDImage->Bitmap().Width(); }
 
-int TFramePsdFileImageScale::PictureHeight() const {
-  return FPSDImage == nullptr ? 0 : FPSDImage->Bitmap().Height();
-}
+int TFramePsdFileImageScale::PictureHeight() const { return FPSDImage == nullptr ? 0 : FPSDImage->Bitmap().Height(); }
 
 void TFramePsdFileImageScale::ShowScale() {
   if (FPSDScale != nullptr) TThumbnailCrop::StartScale(*FPSDScale, PictureWidth(), PictureHeight());

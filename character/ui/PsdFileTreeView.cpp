@@ -96,7 +96,8 @@ TPsdFileTreeView::TPsdFileTreeView(QWidget* parent) : QTreeWidget(parent) {
   colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    colours.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(colours);
-  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { RunGuarded([&] { Expanding(node); }); });
+  connect(this, &QTreeWidget::itemExpanded, this,
+          [this](QTreeWidgetItem* node) { RunGuarded([&] { Expanding(node); }); });
   connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem*) { FExpanding = true; });
   BuildStateImages();
 }
@@ -225,8 +226,7 @@ void TPsdFileTreeView::HandleNodeRemoved(QTreeWidgetItem* node, int generation) 
 
 void TPsdFileTreeView::HandleNodeAdded(QTreeWidgetItem* parentNode, TPsdFileTree* tree, int generation) {
   // Nodes of an earlier ShowTree are gone; so may be the picture they belonged to.
-  if (generation != FGeneration || parentNode == nullptr || tree == nullptr || parentNode->treeWidget() != this)
-    return;
+  if (generation != FGeneration || parentNode == nullptr || tree == nullptr || parentNode->treeWidget() != this) return;
   QTreeWidgetItem* node = MakeNode(tree);
   node->setData(0, kImageRole, AddLayerImage(tree));
   parentNode->addChild(node);
@@ -245,8 +245,7 @@ int TPsdFileTreeView::AddLayerImage(TPsdFileTree* tree) {
 // ---- clicks ----
 
 bool TPsdFileTreeView::OnExpandButton(const QTreeWidgetItem* node, const QPoint& pos) const {
-  const bool hasChildren =
-      node->childCount() > 0 || node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+  const bool hasChildren = node->childCount() > 0 || node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
   const QRect rect = visualItemRect(node);
   return hasChildren && pos.x() < rect.left() && pos.x() >= rect.left() - indentation();
 }

@@ -39,8 +39,8 @@ class TPsdFileTreeViewThread : public QThread {
   Q_OBJECT
 
  public:
-  TPsdFileTreeViewThread(QTreeWidgetItem* parentNode, QTreeWidgetItem* placeholder,
-                         std::vector<TPsdFileTree*> children, int generation);
+  TPsdFileTreeViewThread(QTreeWidgetItem* parentNode, QTreeWidgetItem* placeholder, std::vector<TPsdFileTree*> children,
+                         int generation);
 
  signals:
   void NodeRemoved(QTreeWidgetItem* node, int generation);

@@ -110,8 +110,9 @@ void TFormSerif::CreatePages() {
   FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   FToolBar->setMovable(false);
   // Eight two-character captions have to fit the narrow window.
-  FToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; }"
-                                         "QToolBar QToolButton { padding: 2px 2px; margin: 0px; min-width: 0px; }"));
+  FToolBar->setStyleSheet(
+      QStringLiteral("QToolBar { spacing: 0px; padding: 0px; }"
+                     "QToolBar QToolButton { padding: 2px 2px; margin: 0px; min-width: 0px; }"));
   for (int page = 0; page < spPageCount; ++page) {
     FPageButtons[page] = FToolBar->addAction(QString::fromUtf8(kPageCaptions[page]));
     FPageButtons[page]->setCheckable(true);

@@ -4,9 +4,9 @@
 #include <QVBoxLayout>
 
 #include "dialogue/AviUtl2Serif.h"
+#include "dialogue/ui/SerifDragShellFile.h"
 #include "dialogue/ui/SerifPropertyGrid.h"
 #include "foundation/ui/CellEditorValues.h"
-#include "dialogue/ui/SerifDragShellFile.h"
 #include "foundation/ui/ListBoxEdit.h"
 
 namespace p2 {
@@ -27,8 +27,8 @@ TFrameSerifAlias::TFrameSerifAlias(QWidget* parent) : QWidget(parent) {
   FListBox = new TListBoxEditColor(this);
   FListBox->SetItemHeight(24);
   FListBox->setMaximumHeight(60);
-  FGrid = MakeSerifGrid(this, {{"LayerSerif", "参照レイヤー", "参照するセリフレイヤーを指定", 0xf0caa6,
-                                CellEditorId::ComboObject}});
+  FGrid = MakeSerifGrid(
+      this, {{"LayerSerif", "参照レイヤー", "参照するセリフレイヤーを指定", 0xf0caa6, CellEditorId::ComboObject}});
   AddLayerChoices(*FGrid->GetRTTINames("LayerSerif"), 1);
   layout->addWidget(caption);
   layout->addWidget(FListBox);

@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "dialogue/ui/FrameSerifSceneMsg.h"
+#include "dialogue/ui/SerifKeyDispatch.h"
 #include "dialogue/ui/SerifMsgText.h"
 #include "dialogue/ui/SerifPropertyGrid.h"
 #include "dialogue/ui/SerifToolBar.h"
 #include "foundation/ui/CellEditorValues.h"
 #include "foundation/ui/ListBoxRTTIEdit.h"
 #include "foundation/ui/ListViewRTTI.h"
-#include "dialogue/ui/SerifKeyDispatch.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -80,15 +80,16 @@ TFrameSerifCharaList::TFrameSerifCharaList(QWidget* parent) : QWidget(parent) {
   FListBox->SetItemHeight(24);
   FListBox->setMaximumHeight(170);
   const TColor blue = 0xf0caa6, green = 0xc0dcc0, pink = 0xcbc0ff;
-  FGrid = MakeSerifGrid(this, {{"Name", "名称", "配役の名称としてわかりやすくする", blue, CellEditorId::Text},
-                               {"Keyword", "キーワード", "受け取るときの検索ワード", blue, CellEditorId::Text},
-                               {"Emotion", "感情", "受け取るときの感情ワード（未使用）", blue, CellEditorId::Text},
-                               {"LayerSerif", "セリフレイヤー", "セリフテキストの送信先レイヤー", green, CellEditorId::ComboObject},
-                               {"LayerWave", "音声レイヤー", "セリフ音声の送信先レイヤー", green, CellEditorId::ComboObject},
-                               {"Volume", "音量", "セリフの音量", green, CellEditorId::Text},
-                               {"Pan", "位置", "セリフの発生位置", green, CellEditorId::Text},
-                               {"ColorBack", "背景色", "このアプリでの表示色", pink, CellEditorId::Color},
-                               {"ColorFont", "文字色", "このアプリでの表示色（未使用）", pink, CellEditorId::Color}});
+  FGrid = MakeSerifGrid(
+      this, {{"Name", "名称", "配役の名称としてわかりやすくする", blue, CellEditorId::Text},
+             {"Keyword", "キーワード", "受け取るときの検索ワード", blue, CellEditorId::Text},
+             {"Emotion", "感情", "受け取るときの感情ワード（未使用）", blue, CellEditorId::Text},
+             {"LayerSerif", "セリフレイヤー", "セリフテキストの送信先レイヤー", green, CellEditorId::ComboObject},
+             {"LayerWave", "音声レイヤー", "セリフ音声の送信先レイヤー", green, CellEditorId::ComboObject},
+             {"Volume", "音量", "セリフの音量", green, CellEditorId::Text},
+             {"Pan", "位置", "セリフの発生位置", green, CellEditorId::Text},
+             {"ColorBack", "背景色", "このアプリでの表示色", pink, CellEditorId::Color},
+             {"ColorFont", "文字色", "このアプリでの表示色（未使用）", pink, CellEditorId::Color}});
   AddLayerChoices(*FGrid->GetRTTINames("LayerSerif"), 0);
   AddLayerChoices(*FGrid->GetRTTINames("LayerWave"), 0);
   layout->addWidget(FToolBar);
@@ -97,12 +98,12 @@ TFrameSerifCharaList::TFrameSerifCharaList(QWidget* parent) : QWidget(parent) {
 
   FMenu = new QMenu(this);
   FillSerifMenu(*FMenu, {{"コピー", Qt::CTRL | Qt::Key_C, [this] { ItemCopy(); }},
-                            {"削除", Qt::Key_Delete, [this] { ItemDelete(); }},
-                            {nullptr, {}, nullptr},
-                            {"上へ移動", Qt::CTRL | Qt::Key_Up, [this] { ItemUp(); }},
-                            {"下へ移動", Qt::CTRL | Qt::Key_Down, [this] { ItemDown(); }},
-                            {nullptr, {}, nullptr},
-                            {"最新の情報", Qt::Key_F5, nullptr}});
+                         {"削除", Qt::Key_Delete, [this] { ItemDelete(); }},
+                         {nullptr, {}, nullptr},
+                         {"上へ移動", Qt::CTRL | Qt::Key_Up, [this] { ItemUp(); }},
+                         {"下へ移動", Qt::CTRL | Qt::Key_Down, [this] { ItemDown(); }},
+                         {nullptr, {}, nullptr},
+                         {"最新の情報", Qt::Key_F5, nullptr}});
   FListBox->SetPopupMenu(FMenu);
   FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, ssCtrl, [this] { ItemDown(); });

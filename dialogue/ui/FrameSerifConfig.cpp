@@ -43,7 +43,7 @@ void TFrameSerifConfig::ShowItem(TSerifConfigItem* config) {
 }
 
 void TFrameSerifConfig::RefuseNonNumber() {
-  double* gap = !FConfig                     ? nullptr
+  double* gap = !FConfig                   ? nullptr
                 : FEditedRow == "SecStart" ? &FConfig->SecStart
                 : FEditedRow == "SecEnd"   ? &FConfig->SecEnd
                                            : nullptr;

@@ -34,15 +34,15 @@ TFrameSerifEdit::TFrameSerifEdit(QWidget* parent) : QWidget(parent) {
 
   FMenu = new QMenu(this);
   FillSerifMenu(*FMenu, {{"コピー", Qt::CTRL | Qt::Key_C, nullptr},
-                            {"削除", Qt::Key_Delete, nullptr},
-                            {"全て選択", Qt::CTRL | Qt::Key_A, nullptr},
-                            {nullptr, {}, nullptr},
-                            {"別のシーンへ移動", {}, nullptr},
-                            {"セリフを上に移動", Qt::CTRL | Qt::Key_Up, nullptr},
-                            {"セリフを下に移動", Qt::CTRL | Qt::Key_Down, nullptr},
-                            {nullptr, {}, nullptr},
-                            {"AviUtlへ全て送る", {}, nullptr},
-                            {"新規配役を作成", Qt::CTRL | Qt::Key_D, nullptr}});
+                         {"削除", Qt::Key_Delete, nullptr},
+                         {"全て選択", Qt::CTRL | Qt::Key_A, nullptr},
+                         {nullptr, {}, nullptr},
+                         {"別のシーンへ移動", {}, nullptr},
+                         {"セリフを上に移動", Qt::CTRL | Qt::Key_Up, nullptr},
+                         {"セリフを下に移動", Qt::CTRL | Qt::Key_Down, nullptr},
+                         {nullptr, {}, nullptr},
+                         {"AviUtlへ全て送る", {}, nullptr},
+                         {"新規配役を作成", Qt::CTRL | Qt::Key_D, nullptr}});
   FListBox->SetPopupMenu(FMenu);
 
   FShortcuts.Add(Qt::Key_Left, ssNone, [this] { EditedByKey(FListBox->ItemEnterPosPrev()); });

@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "dialogue/ui/FrameSerifSceneMsg.h"
+#include "dialogue/ui/SerifKeyDispatch.h"
 #include "dialogue/ui/SerifMsgText.h"
 #include "foundation/ui/ClipboardWatcher.h"
-#include "dialogue/ui/SerifKeyDispatch.h"
 #include "foundation/ui/StripedRows.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -198,7 +198,8 @@ void TSerifScenarioMsgListView::ItemDelete() {
 
 bool TSerifScenarioMsgListView::AssignKey(char key) {
   const int index = ItemIndex();
-  if (!FCharas || !Msg(index) || !AssignScenarioSpeaker(*FMsgs, FMsgs->IndexOf(Msg(index)), *FCharas, key)) return false;
+  if (!FCharas || !Msg(index) || !AssignScenarioSpeaker(*FMsgs, FMsgs->IndexOf(Msg(index)), *FCharas, key))
+    return false;
   SetCells(0, index, Msg(index)->Chara);
   UpdateItem(index);
   Viewport()->update();
@@ -229,17 +230,17 @@ TFrameSerifScenario::TFrameSerifScenario(QWidget* parent) : QWidget(parent) {
 
   MenuPopMsg = new QMenu(this);
   FillSerifMenu(*MenuPopMsg, {{"削除", Qt::Key_Delete, [this] { MenuMsgDeleteClick(); }},
-                                 {"セリフ貼り付け", Qt::CTRL | Qt::Key_V, [this] { MenuMsgPasteClick(); }},
-                                 {"セリフ全てコピー", Qt::CTRL | Qt::Key_C, [this] { MenuMsgCopyClick(); }},
-                                 {nullptr, {}, nullptr},
-                                 {"上へ移動", Qt::CTRL | Qt::Key_Up, nullptr},
-                                 {"下へ移動", Qt::CTRL | Qt::Key_Down, nullptr}});
+                              {"セリフ貼り付け", Qt::CTRL | Qt::Key_V, [this] { MenuMsgPasteClick(); }},
+                              {"セリフ全てコピー", Qt::CTRL | Qt::Key_C, [this] { MenuMsgCopyClick(); }},
+                              {nullptr, {}, nullptr},
+                              {"上へ移動", Qt::CTRL | Qt::Key_Up, nullptr},
+                              {"下へ移動", Qt::CTRL | Qt::Key_Down, nullptr}});
   MenuPopChara = new QMenu(this);
   FillSerifMenu(*MenuPopChara, {{"削除", Qt::Key_Delete, [this] { MenuCharaDeleteClick(); }},
-                                   {"編集", Qt::CTRL | Qt::Key_V, [this] { MenuCharaPasteClick(); }},
-                                   {nullptr, {}, nullptr},
-                                   {"上へ移動", Qt::CTRL | Qt::Key_Up, nullptr},
-                                   {"下へ移動", Qt::CTRL | Qt::Key_Down, nullptr}});
+                                {"編集", Qt::CTRL | Qt::Key_V, [this] { MenuCharaPasteClick(); }},
+                                {nullptr, {}, nullptr},
+                                {"上へ移動", Qt::CTRL | Qt::Key_Up, nullptr},
+                                {"下へ移動", Qt::CTRL | Qt::Key_Down, nullptr}});
   FMsgView->SetPopupMenu(MenuPopMsg);
   FCharaView->SetPopupMenu(MenuPopChara);
 }

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "dialogue/AviUtl2Serif.h"
+#include "dialogue/ui/SerifDragShellFile.h"
 #include "dialogue/ui/SerifSceneMsgListBox.h"
 #include "dialogue/ui/SerifToolBar.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/Diagnostics.h"
-#include "dialogue/ui/SerifDragShellFile.h"
 #include "foundation/ui/ListBoxRTTIEdit.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -72,15 +72,15 @@ TFrameSerifSceneMsg::TFrameSerifSceneMsg(QWidget* parent) : QWidget(parent) {
 
   FMenu = new QMenu(this);
   FillSerifMenu(*FMenu, {{"コピー", Qt::CTRL | Qt::Key_C, nullptr},
-                            {"削除", Qt::Key_Delete, [this] { ItemDelete(); }},
-                            {"全て選択", Qt::CTRL | Qt::Key_A, nullptr},
-                            {nullptr, {}, nullptr},
-                            {"別のシーンへ移動", {}, nullptr},
-                            {"セリフを上に移動", Qt::CTRL | Qt::Key_Up, [this] { ItemUp(); }},
-                            {"セリフを下に移動", Qt::CTRL | Qt::Key_Down, [this] { ItemDown(); }},
-                            {nullptr, {}, nullptr},
-                            {"AviUtlへ全て送る", {}, nullptr},
-                            {"新規配役を作成", Qt::CTRL | Qt::Key_D, nullptr}});
+                         {"削除", Qt::Key_Delete, [this] { ItemDelete(); }},
+                         {"全て選択", Qt::CTRL | Qt::Key_A, nullptr},
+                         {nullptr, {}, nullptr},
+                         {"別のシーンへ移動", {}, nullptr},
+                         {"セリフを上に移動", Qt::CTRL | Qt::Key_Up, [this] { ItemUp(); }},
+                         {"セリフを下に移動", Qt::CTRL | Qt::Key_Down, [this] { ItemDown(); }},
+                         {nullptr, {}, nullptr},
+                         {"AviUtlへ全て送る", {}, nullptr},
+                         {"新規配役を作成", Qt::CTRL | Qt::Key_D, nullptr}});
   FListBox->SetPopupMenu(FMenu);
 
   FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });
@@ -125,8 +125,8 @@ TToolbarCaptionItem* TFrameSerifSceneMsg::ToolButton(const std::string& caption)
   return nullptr;
 }
 
-void TFrameSerifSceneMsg::ShowList(const std::string& projectFolder, TSerifSceneMsgList* msgs,
-                                   TSerifCharaList* charas, TSerifConfigItem* config) {
+void TFrameSerifSceneMsg::ShowList(const std::string& projectFolder, TSerifSceneMsgList* msgs, TSerifCharaList* charas,
+                                   TSerifConfigItem* config) {
   for (const char* caption : {"送信", "全送"})
     if (TToolbarCaptionItem* button = ToolButton(caption)) button->setEnabled(InsideEditorFlag);
   FProjectFolder = projectFolder;

@@ -31,10 +31,10 @@ TFrameSerifWatcherList::TFrameSerifWatcherList(QWidget* parent) : QWidget(parent
   FListBox->SetItemHeight(24);
   FListBox->SetEditDisabled(true);
   FListBox->setMaximumHeight(120);
-  FGrid = MakeSerifGrid(this, {{"Name", "名称", "監視フォルダごとに分けるときの名称※将来", 0xf0caa6, CellEditorId::Text},
-                               {"Folder", "監視フォルダ", "音声合成ソフトが出力するフォルダ", 0xc0dcc0, CellEditorId::Folder},
-                               {"DelaySec", "出力待ち時間(秒)", "出力が落ち着くまでの待ち時間(秒)", 0xcbc0ff,
-                                CellEditorId::Text}});
+  FGrid = MakeSerifGrid(
+      this, {{"Name", "名称", "監視フォルダごとに分けるときの名称※将来", 0xf0caa6, CellEditorId::Text},
+             {"Folder", "監視フォルダ", "音声合成ソフトが出力するフォルダ", 0xc0dcc0, CellEditorId::Folder},
+             {"DelaySec", "出力待ち時間(秒)", "出力が落ち着くまでの待ち時間(秒)", 0xcbc0ff, CellEditorId::Text}});
   FGrid->SetFixedWidth(120);  // "出力待ち時間(秒)" does not fit in 100 pixels here
   layout->addWidget(FListBox);
   layout->addWidget(FGrid, 1);

@@ -37,9 +37,7 @@ bool IsPairAt(const std::u32string& text, size_t i) {
 
 }  // namespace
 
-int SerifLineFeedCount(const std::string& text) {
-  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
+int SerifLineFeedCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 int SerifCardHeight(const std::string& text, int lineHeight, int margin) {
   const int charaHeight = lineHeight + 2;

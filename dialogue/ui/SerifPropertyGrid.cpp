@@ -7,7 +7,8 @@ namespace p2 {
 TListViewRTTI* MakeSerifGrid(QWidget* parent, const std::vector<TSerifGridRow>& rows) {
   RegisterCellEditors(ListViewEditPlugins(), true);
   auto* grid = new TListViewRTTI(parent);
-  for (const TSerifGridRow& row : rows) grid->GetRTTINames(row.Name)->AddCaption(row.Caption, row.Hint, row.Color, row.Editor);
+  for (const TSerifGridRow& row : rows)
+    grid->GetRTTINames(row.Name)->AddCaption(row.Caption, row.Hint, row.Color, row.Editor);
   grid->SetFixedWidth(100);
   grid->SetItemHeight(24);
   return grid;

@@ -390,9 +390,12 @@ void TSerifSceneMsgListBoxEditor::DrawItem(QPainter& canvas, const QRect& rect, 
     for (int i = 0; i < rows.size(); ++i) {
       const int y = top + i * lineHeight;
       const int x = rect.left() + Margin;
-      canvas.drawText(QRect(x, y, rect.width(), lineHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, rows[i]);
+      canvas.drawText(QRect(x, y, rect.width(), lineHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      rows[i]);
       const bool last = i == rows.size() - 1;
-      const QString sign = last ? QStringLiteral("←") : (i == FLineIndex && index == currentRow() ? QStringLiteral("▼") : QStringLiteral("↓"));
+      const QString sign = last
+                               ? QStringLiteral("←")
+                               : (i == FLineIndex && index == currentRow() ? QStringLiteral("▼") : QStringLiteral("↓"));
       canvas.drawText(QRect(x + metrics.horizontalAdvance(rows[i]) + 4, y, rect.width(), lineHeight),
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, sign);
     }

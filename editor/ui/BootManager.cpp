@@ -65,8 +65,7 @@ void TBootManager::FormDestroyed(QObject* form) {
 // it can be shown again where there is no task bar to restore it from.
 bool TBootManager::eventFilter(QObject* watched, QEvent* event) {
   auto* form = qobject_cast<QWidget*>(watched);
-  if (form && form == FRunningForm && event->type() == QEvent::WindowStateChange && form->isMinimized())
-    DoToolFinish();
+  if (form && form == FRunningForm && event->type() == QEvent::WindowStateChange && form->isMinimized()) DoToolFinish();
   return QObject::eventFilter(watched, event);
 }
 

@@ -16,12 +16,18 @@ struct TIconLook {
 
 TIconLook LookOf(int index) {
   switch (index) {
-    case kIconExit: return {QColor(0x8a, 0x8f, 0x98), "✕"};
-    case kIconChara: return {QColor(0xe0, 0x6c, 0x8c), "立"};
-    case kIconSerif: return {QColor(0x3f, 0x8f, 0xd2), "話"};
-    case kIconExplorer: return {QColor(0xd9, 0x9a, 0x2b), "探"};
-    case kIconMusic: return {QColor(0x4c, 0xa8, 0x6b), "♪"};
-    default: return {QColor(), nullptr};
+    case kIconExit:
+      return {QColor(0x8a, 0x8f, 0x98), "✕"};
+    case kIconChara:
+      return {QColor(0xe0, 0x6c, 0x8c), "立"};
+    case kIconSerif:
+      return {QColor(0x3f, 0x8f, 0xd2), "話"};
+    case kIconExplorer:
+      return {QColor(0xd9, 0x9a, 0x2b), "探"};
+    case kIconMusic:
+      return {QColor(0x4c, 0xa8, 0x6b), "♪"};
+    default:
+      return {QColor(), nullptr};
   }
 }
 

@@ -10,7 +10,14 @@ namespace p2 {
 class TImageList;
 
 // Image-list positions of the tool-bar buttons.
-enum TToolIconIndex { kIconExit = 0, kIconChara = 1, kIconSerif = 4, kIconExplorer = 5, kIconMusic = 7, kIconCount = 8 };
+enum TToolIconIndex {
+  kIconExit = 0,
+  kIconChara = 1,
+  kIconSerif = 4,
+  kIconExplorer = 5,
+  kIconMusic = 7,
+  kIconCount = 8
+};
 
 // A picture of `size` x `size` for one image-list position (blank for unused ones).
 QPixmap ToolIconPicture(int index, int size);

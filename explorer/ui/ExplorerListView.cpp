@@ -82,7 +82,8 @@ TExplorerListViewBase::TExplorerListViewBase(QWidget* parent)
     const std::string payload = DragFileName(index);
     if (!payload.empty()) fileNames.push_back(payload);
   };
-  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ReportView()), static_cast<QAbstractItemView*>(IconView())})
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(ReportView()), static_cast<QAbstractItemView*>(IconView())})
     connect(view, &QAbstractItemView::clicked, this, [this] {
       const int index = ItemIndex();
       if (index >= 0 && OnListClick) OnListClick(this, Entry(index));
@@ -237,7 +238,9 @@ void TExplorerListViewPicture::DoGetDisplayBitmap(int index, Bitmap& bitmap) {
   }
 }
 
-std::string TExplorerListViewPicture::DragPayload(TExplorerFilePicturelItem& entry) { return CreatePictureAlias(entry); }
+std::string TExplorerListViewPicture::DragPayload(TExplorerFilePicturelItem& entry) {
+  return CreatePictureAlias(entry);
+}
 
 void TExplorerListViewPicture::EntryUpdated(TExplorerFilePicturelItem& entry) {
   // The cache key holds no file time: the old thumbnail must go.

@@ -132,9 +132,7 @@ class TExplorerListView : public TExplorerListViewBase {
     if (!FFiles->Filename.empty()) FFiles->SaveToFile();
   }
   int EntryCount() const override { return FFiles->Count(); }
-  T* Entry(int index) const override {
-    return index >= 0 && index < FFiles->Count() ? FFiles->Items(index) : nullptr;
-  }
+  T* Entry(int index) const override { return index >= 0 && index < FFiles->Count() ? FFiles->Items(index) : nullptr; }
   TExplorerFileList<T>& Files() { return *FFiles; }
 
  protected:

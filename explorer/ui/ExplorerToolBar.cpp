@@ -1,8 +1,8 @@
 #include "explorer/ui/ExplorerToolBar.h"
 
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
-#include <QLayout>
 
 #include <algorithm>
 
@@ -36,7 +36,8 @@ QToolButton* AddExplorerButton(QToolBar* bar, const char* caption, const char* h
   button->setAutoRaise(true);
   // Captions wider than the button in this font widen it rather than being cut.
   const int textWidth = button->fontMetrics().horizontalAdvance(button->text()) + 8;
-  button->setFixedSize(std::max(kButtonWidth, textWidth), std::max(kButtonHeight, kIconSide + button->fontMetrics().height() + 8));
+  button->setFixedSize(std::max(kButtonWidth, textWidth),
+                       std::max(kButtonHeight, kIconSide + button->fontMetrics().height() + 8));
   bar->addWidget(button);
   return button;
 }

@@ -39,9 +39,10 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* parent) : QWidget(parent), DlgOp
   FUp = AddExplorerButton(FToolBar, "上へ", "上へ移動", ExplorerIcon(TExplorerIcon::Up, 32));
   FDown = AddExplorerButton(FToolBar, "下へ", "下へ移動", ExplorerIcon(TExplorerIcon::Down, 32));
   FToolBar->addSeparator();
-  const std::array<std::pair<int, TExplorerIcon>, 4> kinds = {
-      {{esNormal, TExplorerIcon::Normal}, {esAlias, TExplorerIcon::Alias}, {esSound, TExplorerIcon::Sound},
-       {esPicture, TExplorerIcon::Picture}}};
+  const std::array<std::pair<int, TExplorerIcon>, 4> kinds = {{{esNormal, TExplorerIcon::Normal},
+                                                               {esAlias, TExplorerIcon::Alias},
+                                                               {esSound, TExplorerIcon::Sound},
+                                                               {esPicture, TExplorerIcon::Picture}}};
   const std::array<const char*, 4> captions = {"一般", "Alias", "音声", "画像"};
   for (size_t i = 0; i < kinds.size(); ++i) {
     QToolButton* button = AddExplorerButton(FToolBar, captions[i], "", ExplorerIcon(kinds[i].second, 32));
@@ -88,7 +89,8 @@ TFrameExplorerHist::~TFrameExplorerHist() {
 }
 
 QToolButton* TFrameExplorerHist::StyleButton(int style) const {
-  return style >= 0 && style < static_cast<int>(FStyleButtons.size()) ? FStyleButtons[static_cast<size_t>(style)] : nullptr;
+  return style >= 0 && style < static_cast<int>(FStyleButtons.size()) ? FStyleButtons[static_cast<size_t>(style)]
+                                                                      : nullptr;
 }
 
 int TFrameExplorerHist::CheckedStyle() const {

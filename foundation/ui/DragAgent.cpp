@@ -160,7 +160,8 @@ void TDragAgent::SelectPressedRow(QAbstractItemView* list) {
   const auto mode = list->selectionMode();
   if (mode == QAbstractItemView::NoSelection || mode == QAbstractItemView::MultiSelection) return;
   if (selection->isSelected(FPressedIndex)) {
-    if (selection->currentIndex() != FPressedIndex) selection->setCurrentIndex(FPressedIndex, QItemSelectionModel::NoUpdate);
+    if (selection->currentIndex() != FPressedIndex)
+      selection->setCurrentIndex(FPressedIndex, QItemSelectionModel::NoUpdate);
     return;
   }
   selection->setCurrentIndex(FPressedIndex, QItemSelectionModel::ClearAndSelect | BehaviourFlags(*list));

@@ -31,7 +31,8 @@ class TDragAgent : public QObject {
   // (sender, button, shift, x, y): the left button went down on the target;
   // x and y are in the coordinates of the widget that took the press (the
   // viewport of a scrolling list).
-  using TDragAgentTarget = std::function<void(TDragAgent* sender, Qt::MouseButton button, TShiftState shift, int x, int y)>;
+  using TDragAgentTarget =
+      std::function<void(TDragAgent* sender, Qt::MouseButton button, TShiftState shift, int x, int y)>;
   using TNotifyEvent = std::function<void(TDragAgent* sender)>;
   // Runs the platform drag of `data` from `source` and returns when it ends.
   // Takes ownership of `data`. Tests replace it to see what would be offered.

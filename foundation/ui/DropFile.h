@@ -18,7 +18,8 @@ class TDropFile : public QObject {
 
  public:
   // (sender, control, paths in drop order); sender is always null.
-  using TDropFileEvent = std::function<void(QObject* sender, QWidget* control, const std::vector<std::string>& fileNames)>;
+  using TDropFileEvent =
+      std::function<void(QObject* sender, QWidget* control, const std::vector<std::string>& fileNames)>;
 
   explicit TDropFile(QObject* owner = nullptr) : QObject(owner) {}
   ~TDropFile() override;

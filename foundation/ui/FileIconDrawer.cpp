@@ -72,9 +72,9 @@ bool OnUiThread() {
 
 QImage DesktopIcon(const QFileInfo& info, bool folder) {
   QFileIconProvider provider;
-  QImage image = IconImage(info.exists() ? provider.icon(info)
-                                         : provider.icon(folder ? QAbstractFileIconProvider::Folder
-                                                                : QAbstractFileIconProvider::File));
+  QImage image = IconImage(
+      info.exists() ? provider.icon(info)
+                    : provider.icon(folder ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File));
   if (image.isNull() && QApplication::style())
     image = IconImage(QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
   return image;

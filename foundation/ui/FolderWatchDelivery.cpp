@@ -12,7 +12,8 @@ void DeliverFolderWatchOnThisThread(TFolderWatch& watch) {
   auto receiver = std::make_shared<QObject>();
   TFolderWatch* target = &watch;
   watch.SetDeliveryRequest([receiver, target] {
-    QMetaObject::invokeMethod(receiver.get(), [target] { target->DeliverPending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        receiver.get(), [target] { target->DeliverPending(); }, Qt::QueuedConnection);
   });
 }
 

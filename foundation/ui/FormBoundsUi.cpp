@@ -48,7 +48,9 @@ void ApplyFormPlacement(QWidget& form, const TFormPlacement& placement) {
     form.setWindowState(form.windowState() | Qt::WindowMinimized);
 }
 
-void FormToSelf(TRTTIFormPosition& self, const QWidget& form) { self.FormToSelf(FormGeometryOf(form), MonitorsFromScreens()); }
+void FormToSelf(TRTTIFormPosition& self, const QWidget& form) {
+  self.FormToSelf(FormGeometryOf(form), MonitorsFromScreens());
+}
 
 void SelfToForm(const TRTTIFormPosition& self, QWidget& form) {
   ApplyFormPlacement(form, self.SelfToForm(MonitorsFromScreens()));

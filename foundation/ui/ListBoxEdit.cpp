@@ -20,8 +20,9 @@ constexpr int kObjectRole = Qt::UserRole + 1;
 }
 
 TListBoxEdit::TListBoxEdit(QWidget* parent) : QListWidget(parent) {
-  FDelegate = new TListBoxRowDelegate(
-      this, [this](QPainter& canvas, const QRect& rect, int index, bool selected) { DrawItem(canvas, rect, index, selected); });
+  FDelegate = new TListBoxRowDelegate(this, [this](QPainter& canvas, const QRect& rect, int index, bool selected) {
+    DrawItem(canvas, rect, index, selected);
+  });
   setItemDelegate(FDelegate);
   setUniformItemSizes(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

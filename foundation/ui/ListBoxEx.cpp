@@ -18,8 +18,9 @@ TListBoxEx::TListBoxEx(QWidget* parent) : QListWidget(parent) {
   // A second click within 10 ms is the same click.
   FTimer.setInterval(10);
   FTimer.setSingleShot(true);
-  FDelegate = new TListBoxRowDelegate(
-      this, [this](QPainter& canvas, const QRect& rect, int index, bool selected) { DrawItem(canvas, rect, index, selected); });
+  FDelegate = new TListBoxRowDelegate(this, [this](QPainter& canvas, const QRect& rect, int index, bool selected) {
+    DrawItem(canvas, rect, index, selected);
+  });
   setItemDelegate(FDelegate);
   setUniformItemSizes(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -89,7 +90,8 @@ void TListBoxEx::EditStart() {
   const int index = ItemIndex();
   QRect rowRect = index >= 0 ? visualRect(model()->index(index, 0)) : QRect(0, 0, viewport()->width(), ItemHeight());
   // The box reaches down to the row's bottom edge, so no strip of the row shows.
-  FEdit->setGeometry(0, rowRect.top() + 1, viewport()->width(), std::max(rowRect.height() - 1, FEdit->fontMetrics().height() + 2));
+  FEdit->setGeometry(0, rowRect.top() + 1, viewport()->width(),
+                     std::max(rowRect.height() - 1, FEdit->fontMetrics().height() + 2));
   FEdit->setText(QString::fromStdString(text));
   FEdit->selectAll();
   FEditOpen = true;

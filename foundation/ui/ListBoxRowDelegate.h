@@ -16,7 +16,8 @@ class TListBoxRowDelegate : public QStyledItemDelegate {
   // (canvas, row rectangle, row index, selected or focused)
   using TPaintRow = std::function<void(QPainter& canvas, const QRect& rect, int index, bool selected)>;
 
-  TListBoxRowDelegate(QObject* parent, TPaintRow paintRow) : QStyledItemDelegate(parent), FPaintRow(std::move(paintRow)) {}
+  TListBoxRowDelegate(QObject* parent, TPaintRow paintRow)
+      : QStyledItemDelegate(parent), FPaintRow(std::move(paintRow)) {}
 
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int height) { FItemHeight = height; }

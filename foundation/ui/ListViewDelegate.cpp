@@ -32,8 +32,8 @@ void TListViewDelegate::PaintStripedRow(QPainter& canvas, const QRect& rowRect, 
     const QRect cell(left, rowRect.top(), width, rowRect.height());
     const QRect textRect(left + 5, rowRect.top() + 2, std::max(width - 10, 0), rowRect.height() - 2);
     const Qt::Alignment align = model.ColumnAlignment(column);
-    const QString text = canvas.fontMetrics().elidedText(
-        QString::fromStdString(model.Items().CellText(column, row)), Qt::ElideRight, textRect.width());
+    const QString text = canvas.fontMetrics().elidedText(QString::fromStdString(model.Items().CellText(column, row)),
+                                                         Qt::ElideRight, textRect.width());
     canvas.save();
     canvas.setClipRect(cell);
     canvas.drawText(textRect, static_cast<int>((align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine),

@@ -16,7 +16,8 @@ class TListViewEdit : public TListViewEx {
   Q_OBJECT
 
  public:
-  using TListViewEditChange = std::function<void(TListViewEdit* sender, const std::string& editStr, int column, int index)>;
+  using TListViewEditChange =
+      std::function<void(TListViewEdit* sender, const std::string& editStr, int column, int index)>;
   using TListViewEditChanging = std::function<void(TListViewEdit* sender, std::string& editStr, int column, int index)>;
 
   explicit TListViewEdit(QWidget* parent = nullptr);

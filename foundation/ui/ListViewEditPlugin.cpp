@@ -27,8 +27,7 @@ TListViewEditPlugin::~TListViewEditPlugin() {
   // The control may be inside one of its own event handlers right now.
   if (FControl) {
     FControl->hide();
-    if (QCoreApplication::instance())
-      FControl->deleteLater();
+    if (QCoreApplication::instance()) FControl->deleteLater();
   }
 }
 

@@ -160,9 +160,7 @@ void TListViewEditPluginFontDialog::PrepareFrame(TListViewRowItem& row) {
 }
 
 void TListViewEditPluginFontDialog::ExecuteDialog() {
-  Choose([this](std::string& chosen) {
-    return CellDialogs().PickFont(Parent, RowValue(), chosen);
-  });
+  Choose([this](std::string& chosen) { return CellDialogs().PickFont(Parent, RowValue(), chosen); });
 }
 
 // ---- file and folder ----

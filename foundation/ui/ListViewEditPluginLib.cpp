@@ -18,8 +18,7 @@ std::vector<std::string> Entries(const TRowStrings& strings) { return strings.Te
 
 // ---- text ----
 
-void TListViewEditPluginEdit::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r,
-                                         TListViewRowItem& row) {
+void TListViewEditPluginEdit::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r, TListViewRowItem& row) {
   if (!FEdit) {
     FEdit = new QLineEdit(parent);
     FEdit->setFrame(false);
@@ -112,8 +111,7 @@ std::string TListViewEditPluginBool::DisplayText(const TListViewRowItem& row) co
   return BoolDisplay(row.Value, row.Strings());
 }
 
-void TListViewEditPluginBool::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r,
-                                         TListViewRowItem& row) {
+void TListViewEditPluginBool::ShowEditor(QWidget* parent, QWidget*& component, const QRect& r, TListViewRowItem& row) {
   FRow = &row;
   ShowList(parent, component, r, BoolChoices(row.Strings()), BoolStartIndex(row.Value));
 }
@@ -128,9 +126,7 @@ void TListViewEditPluginComboBoxStr::ShowEditor(QWidget* parent, QWidget*& compo
   ShowList(parent, component, r, Entries(row.Strings()), TextListStartIndex(row.Value, row.Strings()));
 }
 
-std::string TListViewEditPluginComboBoxStr::ChoiceText(int index) {
-  return ComboBox()->itemText(index).toStdString();
-}
+std::string TListViewEditPluginComboBoxStr::ChoiceText(int index) { return ComboBox()->itemText(index).toStdString(); }
 
 std::string TListViewEditPluginComboBox::DisplayText(const TListViewRowItem& row) const {
   return IndexListDisplay(row.Value, row.Strings());
@@ -160,12 +156,12 @@ std::string TListViewEditPluginComboBoxObject::ChoiceText(int index) {
 
 void RegisterCellEditors(TListViewEditPluginList& registry, bool withFolderTree) {
   const std::vector<TListViewEditPluginClass> classes{
-      PluginClassOf<TListViewEditPluginEdit>(),          PluginClassOf<TListViewEditPluginReadOnly>(),
-      PluginClassOf<TListViewEditPluginEdit>(),          PluginClassOf<TListViewEditPluginBool>(),
-      PluginClassOf<TListViewEditPluginComboBoxStr>(),   PluginClassOf<TListViewEditPluginComboBox>(),
+      PluginClassOf<TListViewEditPluginEdit>(),           PluginClassOf<TListViewEditPluginReadOnly>(),
+      PluginClassOf<TListViewEditPluginEdit>(),           PluginClassOf<TListViewEditPluginBool>(),
+      PluginClassOf<TListViewEditPluginComboBoxStr>(),    PluginClassOf<TListViewEditPluginComboBox>(),
       PluginClassOf<TListViewEditPluginComboBoxObject>(), PluginClassOf<TListViewEditPluginColorDialog>(),
-      PluginClassOf<TListViewEditPluginFontDialog>(),    PluginClassOf<TListViewEditOpenFileDialog>(),
-      PluginClassOf<TListViewEditOpenFolderDialog>(),    PluginClassOf<TListViewEditFolderDlg2>(),
+      PluginClassOf<TListViewEditPluginFontDialog>(),     PluginClassOf<TListViewEditOpenFileDialog>(),
+      PluginClassOf<TListViewEditOpenFolderDialog>(),     PluginClassOf<TListViewEditFolderDlg2>(),
   };
   const int wanted = withFolderTree ? CellEditorId::FolderTree + 1 : CellEditorId::Folder + 1;
   for (int id = registry.Count(); id < wanted; ++id) registry.RegisterPlugin(classes[static_cast<size_t>(id)]);

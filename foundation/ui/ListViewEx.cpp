@@ -58,8 +58,10 @@ TListViewEx::TListViewEx(QWidget* parent) : QWidget(parent) {
   setFocusProxy(FReport);
 
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReport), static_cast<QAbstractItemView*>(FIcons)}) {
-    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { RunGuarded([this] { ViewScrolled(); }); });
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { RunGuarded([this] { ViewScrolled(); }); });
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { RunGuarded([this] { ViewScrolled(); }); });
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { RunGuarded([this] { ViewScrolled(); }); });
   }
   connect(FReport->header(), &QHeaderView::sectionResized, this, [this] { ColumnsChangedFromHeader(); });
 
@@ -270,7 +272,8 @@ bool TListViewEx::Selected(int index) const {
 
 void TListViewEx::SetSelected(int index, bool selected) {
   if (!Items().ValidIndex(index)) return;
-  const auto flags = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
+  const auto flags =
+      (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
   FReport->selectionModel()->select(FModel->index(index, 0), flags);
 }
 
@@ -292,8 +295,7 @@ void TListViewEx::SetItemIndex(int index) {
     selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
     return;
   }
-  selection->setCurrentIndex(FModel->index(index, 0),
-                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  selection->setCurrentIndex(FModel->index(index, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int TListViewEx::TopIndex() const {
@@ -424,8 +426,8 @@ void TListViewEx::FinishCaptionEdit(bool accept) {
   const int row = FCaptionRow;
   FCaptionRow = -1;
   // Escape hands the old caption back; nothing is renamed to an empty text.
-  const std::string text = accept ? FCaptionEditor->text().toStdString()
-                                  : (Items().ValidIndex(row) ? Item(row).Caption : std::string());
+  const std::string text =
+      accept ? FCaptionEditor->text().toStdString() : (Items().ValidIndex(row) ? Item(row).Caption : std::string());
   OutputDebug(accept ? "New Caption = " + text : std::string("キャプション編集: キャンセル"));
   bool accepted = accept;
   DoCaptionEdited(row, text, accepted);

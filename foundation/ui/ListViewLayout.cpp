@@ -8,14 +8,22 @@ namespace p2 {
 TColor ResolveSystemColor(TColor c) {
   if ((c & clSystemColor) == 0) return c;
   switch (c & 0xFF) {
-    case 15: return MakeColor(240, 240, 240);   // button face
-    case 27: return MakeColor(185, 209, 234);   // active caption gradient
-    case 28: return MakeColor(215, 228, 242);   // inactive caption gradient
-    case 5: return clWhite;                     // window
-    case 8: return clBlack;                     // window text
-    case 13: return MakeColor(0, 120, 215);     // highlight
-    case 14: return clWhite;                    // highlight text
-    default: return MakeColor(240, 240, 240);
+    case 15:
+      return MakeColor(240, 240, 240);  // button face
+    case 27:
+      return MakeColor(185, 209, 234);  // active caption gradient
+    case 28:
+      return MakeColor(215, 228, 242);  // inactive caption gradient
+    case 5:
+      return clWhite;  // window
+    case 8:
+      return clBlack;  // window text
+    case 13:
+      return MakeColor(0, 120, 215);  // highlight
+    case 14:
+      return clWhite;  // highlight text
+    default:
+      return MakeColor(240, 240, 240);
   }
 }
 

@@ -73,8 +73,8 @@ class TThumbnailIconDelegate : public QStyledItemDelegate {
       painter.fillRect(label, navy);
     }
     painter.setPen(selected ? Qt::white : Qt::black);
-    const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                       label.width() - 4);
+    const QString text =
+        option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, label.width() - 4);
     painter.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, text);
   }
 
@@ -286,8 +286,8 @@ void TListViewThumbnail::DrawItem(QPainter& canvas, const QRect& rowRect, int in
       QPainter shade(&picture);
       shade.fillRect(picture.rect(), QColor(0, 0, 0, kUnselectedShade));
     }
-    const double scale = std::min(static_cast<double>(rowHeight) / FBitmap.Width(),
-                                  static_cast<double>(rowHeight) / FBitmap.Height());
+    const double scale =
+        std::min(static_cast<double>(rowHeight) / FBitmap.Width(), static_cast<double>(rowHeight) / FBitmap.Height());
     const QRectF target(rowRect.left(), rowRect.top(), FBitmap.Width() * scale, FBitmap.Height() * scale);
     canvas.save();
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);

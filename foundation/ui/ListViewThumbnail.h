@@ -24,7 +24,8 @@ class TListViewThumbnail : public TListViewEx {
   using TListViewThumbnailGetDisplayTextEvent =
       std::function<void(TListViewThumbnail* sender, int index, int column, std::string& text)>;
   // The bitmap is already sized; paint the row's picture into it.
-  using TListViewThumbnailGetDisplayBitmapEvent = std::function<void(TListViewThumbnail* sender, int index, Bitmap& bitmap)>;
+  using TListViewThumbnailGetDisplayBitmapEvent =
+      std::function<void(TListViewThumbnail* sender, int index, Bitmap& bitmap)>;
 
   static constexpr int kRequestPauseMs = 15;
   static constexpr int kIdlePollMs = 10;

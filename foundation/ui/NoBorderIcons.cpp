@@ -20,8 +20,8 @@ void WriteX11Hints(QWidget& window, const TMotifWmHints& hints) {
   xcb_intern_atom_reply_t* atom =
       xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
   if (atom == nullptr) return;
-  const uint32_t values[5] = {hints.Flags, hints.Functions, hints.Decorations,
-                              static_cast<uint32_t>(hints.InputMode), hints.Status};
+  const uint32_t values[5] = {hints.Flags, hints.Functions, hints.Decorations, static_cast<uint32_t>(hints.InputMode),
+                              hints.Status};
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), atom->atom,
                       atom->atom, 32, 5, values);
   std::free(atom);
@@ -58,9 +58,7 @@ TMotifWmHints NoBorderIconHints() {
   return hints;
 }
 
-Qt::WindowFlags NoBorderIconFlags(Qt::WindowFlags type) {
-  return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-}
+Qt::WindowFlags NoBorderIconFlags(Qt::WindowFlags type) { return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint; }
 
 void KeepNoBorderIcons(QWidget* window) {
   if (window == nullptr || window->findChild<TNoBorderIconsFilter*>(QString(), Qt::FindDirectChildrenOnly)) return;

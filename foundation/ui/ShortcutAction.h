@@ -22,8 +22,8 @@ enum class TShortcutEventKind { sekKeyDown, sekKeyPress };
 
 struct TShortcutActionItem {
   TShortcutEventKind Kind = TShortcutEventKind::sekKeyDown;
-  int KeyW = 0;         // key code (Qt::Key values) of a key-down entry
-  char32_t KeyC = 0;    // character of a key-press entry
+  int KeyW = 0;       // key code (Qt::Key values) of a key-down entry
+  char32_t KeyC = 0;  // character of a key-press entry
   TShiftState Shift = ssNone;
   std::function<void()> Proc;
 };

@@ -6,7 +6,8 @@
 namespace p2 {
 
 QColor ColorFromBgr(uint32_t bgr) {
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 QColor ToQColor(TColor c) { return ColorFromBgr(static_cast<uint32_t>(ResolveSystemColor(c))); }

@@ -22,7 +22,8 @@ TToolbarCaptionSubItem::TToolbarCaptionSubItem(QWidget* parent) : QWidget(parent
   UpdateCaption();
 }
 
-void TToolbarCaptionSubItem::Setup(TImageList* images, int imageIndex, const std::string& caption, int tag, int height) {
+void TToolbarCaptionSubItem::Setup(TImageList* images, int imageIndex, const std::string& caption, int tag,
+                                   int height) {
   FCaption = caption;
   FTagValue = tag;
   resize(width(), height);

@@ -29,7 +29,8 @@ class TToolbarCaptionItem : public QWidget {
   explicit TToolbarCaptionItem(QWidget* parent = nullptr);
 
   // Image index -1 makes a separator.
-  void Setup(TImageList* images, int imageIndex, const std::string& caption, int tag, int iconHeight, int captionHeight);
+  void Setup(TImageList* images, int imageIndex, const std::string& caption, int tag, int iconHeight,
+             int captionHeight);
   TToolbarCaptionSubItem* AddCaption(const std::string& caption, int imageIndex, bool checked);
   TToolbarCaptionSubItem* GetSubMenus(int index) const { return FSubMenus->SubMenus(index); }
   void HideSubmenu();
@@ -54,7 +55,9 @@ class TToolbarCaptionItem : public QWidget {
 
   TToolbarCaptionClickEvent OnItemClick;
   TToolbarCaptionClickEvent OnSubMenuHide;
-  void SetOnButtonClick(TToolbarCaptionSubs::TToolbarCaptionSubClickEvent handler) { FSubMenus->OnButtonClick = std::move(handler); }
+  void SetOnButtonClick(TToolbarCaptionSubs::TToolbarCaptionSubClickEvent handler) {
+    FSubMenus->OnButtonClick = std::move(handler);
+  }
   void SetOnMenuHide(TToolbarCaptionSubs::TNotifyEvent handler) { FSubMenus->OnMenuHide = std::move(handler); }
 
  protected:

@@ -20,7 +20,8 @@ TFormToolbarPopup::TFormToolbarPopup(QWidget* parent) : TFormNonActive(parent) {
   resize(FToolbar->size());
 }
 
-TToolbarCaptionItem* TFormToolbarPopup::AddCaption(const std::string& caption, int imageIndex, const std::string& hint) {
+TToolbarCaptionItem* TFormToolbarPopup::AddCaption(const std::string& caption, int imageIndex,
+                                                   const std::string& hint) {
   TToolbarCaptionItem* button = FToolbar->AddCaption(caption, imageIndex, hint);
   resize(FToolbar->GetRequiredWidth(), FToolbar->height());
   return button;

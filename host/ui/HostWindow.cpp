@@ -32,8 +32,7 @@ QTableWidgetItem* Cell(const std::string& text) {
 
 }  // namespace
 
-THostWindow::THostWindow(THost& host, TScriptModuleDriver* module, std::vector<TFilterDriver*> filters,
-                         QWidget* parent)
+THostWindow::THostWindow(THost& host, TScriptModuleDriver* module, std::vector<TFilterDriver*> filters, QWidget* parent)
     : QMainWindow(parent), FHost(host), FModule(module), FFilters(std::move(filters)) {
   setWindowTitle("pelmora2-host — AviUtl2 の代役");
   FPluginMenu = menuBar()->addMenu("プラグイン");

@@ -26,8 +26,7 @@ class THostWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  THostWindow(THost& host, TScriptModuleDriver* module, std::vector<TFilterDriver*> filters,
-              QWidget* parent = nullptr);
+  THostWindow(THost& host, TScriptModuleDriver* module, std::vector<TFilterDriver*> filters, QWidget* parent = nullptr);
   ~THostWindow() override;
 
   // Takes in client windows and menu entries registered since the last call,

@@ -133,7 +133,8 @@ void TTimelineView::paintEvent(QPaintEvent*) {
     const int y = layer * kLayerHeight;
     painter.fillRect(0, y, kHeaderWidth, kLayerHeight - 1, QColor(0x3a, 0x3a, 0x3a));
     painter.setPen(QColor(0xdd, 0xdd, 0xdd));
-    painter.drawText(QRect(4, y, kHeaderWidth - 8, kLayerHeight), Qt::AlignVCenter, QString("レイヤー %1").arg(layer + 1));
+    painter.drawText(QRect(4, y, kHeaderWidth - 8, kLayerHeight), Qt::AlignVCenter,
+                     QString("レイヤー %1").arg(layer + 1));
     painter.setPen(QColor(0x36, 0x36, 0x36));
     painter.drawLine(kHeaderWidth, y + kLayerHeight - 1, width(), y + kLayerHeight - 1);
   }

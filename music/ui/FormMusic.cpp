@@ -12,7 +12,6 @@
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/DropFile.h"
-#include "music/ui/MusicFormBounds.h"
 #include "foundation/ui/ListViewEditPlugin.h"
 #include "foundation/ui/ListViewEditPluginLib.h"
 #include "foundation/ui/ToolBarPanelManager.h"
@@ -22,6 +21,7 @@
 #include "music/ui/FrameMusicLipSync.h"
 #include "music/ui/FrameMusicLyricTelop.h"
 #include "music/ui/FrameMusicProject.h"
+#include "music/ui/MusicFormBounds.h"
 
 namespace p2 {
 

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "foundation/AppFolderUtils.h"
-#include "music/ui/MusicFormBounds.h"
 #include "foundation/ui/NoBorderIcons.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/AviUtl2Render.h"
 #include "music/MidiPlayer.h"
 #include "music/MusicProject.h"
 #include "music/ui/MMTimerQt.h"
+#include "music/ui/MusicFormBounds.h"
 #include "music/ui/MusicPreviewPaintBox.h"
 
 namespace p2 {
@@ -149,9 +149,7 @@ void TFormMusicPreview::MouseDownTick() {
   View();
 }
 
-void TFormMusicPreview::PositionSave() {
-  SaveFormBounds(FBound, *this);
-}
+void TFormMusicPreview::PositionSave() { SaveFormBounds(FBound, *this); }
 
 void TFormMusicPreview::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -255,8 +255,9 @@ void TFrameMusicLyricTelopSync::PlaceFreshPreviews(bool rollSaved, bool previewS
     return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   };
   const QRect work = screen->availableGeometry();
-  const TPreviewPair placed = PlacePreviewPair({work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
-                                               {outer(FRoll), outer(FPreview)}, rollSaved, previewSaved);
+  const TPreviewPair placed =
+      PlacePreviewPair({work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
+                       {outer(FRoll), outer(FPreview)}, rollSaved, previewSaved);
   const auto apply = [&](QWidget* w, const TRect& r, bool saved) {
     if (saved) return;
     const QRect client = QRect(r.Left, r.Top, r.Width(), r.Height()).marginsRemoved(frame);

@@ -62,8 +62,7 @@ void TFrameMusicProject::SetViewFileOpenIcon(bool view) {
 void TFrameMusicProject::ShowList() {
   FListBox->clear();
   if (!FProjects) return;
-  for (int i = 0; i < FProjects->Count(); ++i)
-    FListBox->AddRow(FProjects->Items(i)->ProjectName, FProjects->Items(i));
+  for (int i = 0; i < FProjects->Count(); ++i) FListBox->AddRow(FProjects->Items(i)->ProjectName, FProjects->Items(i));
   if (FListBox->count() > 0) FListBox->SetItemIndex(0);
 }
 

@@ -7,12 +7,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "music/ui/MusicFormBounds.h"
 #include "foundation/ui/NoBorderIcons.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/MusicLyricTelop.h"
 #include "music/MusicLyricTelopLayout.h"
 #include "music/SongData.h"
+#include "music/ui/MusicFormBounds.h"
 #include "music/ui/MusicLyricTelopPreviewPaintBox.h"
 
 namespace p2 {
@@ -142,9 +142,7 @@ void TFormMusicLyricTelopPreview::View() {
   Repaint();
 }
 
-void TFormMusicLyricTelopPreview::PositionSave() {
-  SaveFormBounds(FBound, *this);
-}
+void TFormMusicLyricTelopPreview::PositionSave() { SaveFormBounds(FBound, *this); }
 
 void TFormMusicLyricTelopPreview::Repaint() {
   FPianoRoll->update();

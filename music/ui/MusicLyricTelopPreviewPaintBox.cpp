@@ -48,8 +48,7 @@ void DrawBeats(QPainter& painter, const TSongData& song, const TMusicLyricTelopL
 
 }  // namespace
 
-TMusicLyricTelopPianoRollPreviewPaintBox::TMusicLyricTelopPianoRollPreviewPaintBox(QWidget* parent)
-    : QWidget(parent) {
+TMusicLyricTelopPianoRollPreviewPaintBox::TMusicLyricTelopPianoRollPreviewPaintBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -110,7 +109,8 @@ void TMusicLyricTelopLyricPreviewPaintBox::paintEvent(QPaintEvent*) {
         painter.setPen(kGrey);
         painter.drawRect(box);
         painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(word->Text));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QString::fromStdString(word->Text));
       }
     };
     for (int i = 0; i < FSyncs->Count(); ++i) {

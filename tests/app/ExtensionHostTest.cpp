@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTableWidget>
-#include <QUrl>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -112,7 +112,8 @@ TEST_F(TExtensionFixture, RegistersItsWindowMenuAndEditHandle) {
     int id;
     const char* caption;
     int left;
-  } buttons[] = {{1001, "立ち絵", 10}, {1002, "セリフ", 100}, {1003, "Explorer", 190}, {1004, "音楽", 280}, {1005, "コピー", 370}};
+  } buttons[] = {
+      {1001, "立ち絵", 10}, {1002, "セリフ", 100}, {1003, "Explorer", 190}, {1004, "音楽", 280}, {1005, "コピー", 370}};
   for (const auto& b : buttons) {
     QPushButton* button = Button(plugin, b.id);
     ASSERT_NE(button, nullptr) << b.id;
@@ -153,8 +154,7 @@ TEST_F(TExtensionFixture, CopySavesTheFocusedObjectUnchanged) {
   QTest::mouseClick(Button(PluginWindow(), 1005), Qt::LeftButton);
   EXPECT_EQ(AliasFiles(), 0u);
 
-  const std::string alias =
-      "[0]\r\nlayer=2\r\nframe=0,29\r\n[0.0]\r\neffect.name=テキスト\r\nテキスト=a\\nb\r\n";
+  const std::string alias = "[0]\r\nlayer=2\r\nframe=0,29\r\n[0.0]\r\neffect.name=テキスト\r\nテキスト=a\\nb\r\n";
   TTimelineObject* object = host.Timeline().CreateFromAlias(alias, 2, 0, 0);
   ASSERT_NE(object, nullptr);
   host.Timeline().SetFocus(object);
@@ -184,7 +184,8 @@ std::string LastLogLine(const THostWindow& window) {
 TEST_F(TExtensionFixture, ADroppedFileStartsAtTheFrameAndLayerItIsDroppedOn) {
   p2test::TempDir folder;
   const fs::path file = folder / "テキスト.object";
-  std::ofstream(file, std::ios::binary) << "[0]\r\nlayer=0\r\nframe=0,90\r\n[0.0]\r\neffect.name=テキスト\r\nテキスト=a\r\n";
+  std::ofstream(file, std::ios::binary)
+      << "[0]\r\nlayer=0\r\nframe=0,90\r\n[0.0]\r\neffect.name=テキスト\r\nテキスト=a\r\n";
   const int layer5 = 4 * TTimelineView::kLayerHeight + 10, layer3 = 2 * TTimelineView::kLayerHeight + 10;
   DropOnTimeline(*window, file, {795, layer5});
   EXPECT_EQ(LastLogLine(*window), "オブジェクトを 1 個作りました");
@@ -226,14 +227,16 @@ TEST_F(TExtensionFixture, AnObjectClickedInTheTimelineOrTheTableIsTheOneCopied) 
     return std::string();
   };
   TTimelineView* view = window->TimelineView();
-  const QPoint onFirst(TTimelineView::kHeaderWidth + 20 * TTimelineView::kPixelsPerFrame, TTimelineView::kLayerHeight + 10);
+  const QPoint onFirst(TTimelineView::kHeaderWidth + 20 * TTimelineView::kPixelsPerFrame,
+                       TTimelineView::kLayerHeight + 10);
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, onFirst);
   EXPECT_EQ(host.Timeline().Focus(), first);
   EXPECT_EQ(copied(), FormatAliasText(*first));
   EXPECT_EQ(window->ObjectTable()->currentRow(), 0) << "the table shows the focus";
 
   QTableWidget* table = window->ObjectTable();
-  QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(table->item(1, 3)).center());
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    table->visualItemRect(table->item(1, 3)).center());
   EXPECT_EQ(host.Timeline().Focus(), second);
   EXPECT_EQ(copied(), FormatAliasText(*second));
 

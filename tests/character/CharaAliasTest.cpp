@@ -62,8 +62,8 @@ TEST(CharaFilters, EyeBlinkWritesIntervalSpeedAndFilledLevels) {
   eye.Eye5 = 9;
   TAliasManagerFilterEyeSyncBlink filter;
   filter.EyeSyncBlink = &eye;
-  EXPECT_EQ(TextOf(filter), Lines({"[0.0]", "effect.name=翠雲堂2 目パチ", "間隔（秒）=3.46", "速度（秒）=0.13", "無し=2",
-                                   "閉じ=5", "ほぼ閉じ=5", "半開き=9", "ほぼ開き=9", "開き=9"}));
+  EXPECT_EQ(TextOf(filter), Lines({"[0.0]", "effect.name=翠雲堂2 目パチ", "間隔（秒）=3.46", "速度（秒）=0.13",
+                                   "無し=2", "閉じ=5", "ほぼ閉じ=5", "半開き=9", "ほぼ開き=9", "開き=9"}));
   EXPECT_EQ(eye.Eye2, 0) << "the settings themselves stay as they were";
 }
 
@@ -99,7 +99,7 @@ TEST(CharaFilters, PsdViewNamesTheMirrorModeAndNeverReadsPastTheNames) {
   const struct {
     int32_t inversion;
     const char* name;
-  } cases[] = {{0, "標準"}, {1, "左右反転"}, {2, "上下反転"}, {3, "上下左右反転"},
+  } cases[] = {{0, "標準"}, {1, "左右反転"}, {2, "上下反転"},   {3, "上下左右反転"},
                {4, "標準"}, {-1, "標準"},    {INT_MAX, "標準"}, {INT_MIN, "標準"}};
   TCharaPSDItem setup;
   setup.Base().PSDFile = "C:\\chara\\a.psd";
@@ -157,13 +157,39 @@ TEST_F(PsdObject, WithoutStylesItIsTheVideoThePlacementAndThePsdView) {
   b.FaceStyle = 0;
   Elements.AddNew();
   Setup.Dress().LayerStr = "AAE-";
-  EXPECT_EQ(Text(), Lines({"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=動画ファイル",
-                           "再生位置=0.000,33333.300,再生範囲,0", "再生速度=100.00", "ファイル=/chara/ずんだ.psd",
-                           "トラック=0", "ループ再生=0", "音声付き=0", "YUV=", "[0.1]", "effect.name=映像再生", "X=10.50",
-                           "Y=-20.13", "Z=1.00", "中心X=2.00", "中心Y=0.00", "中心Z=0.00", "X軸回転=0.00",
-                           "Y軸回転=0.00", "Z軸回転=360.00", "拡大率=80.000", "縦横比=-12.346", "透明度=30.00",
-                           "合成モード=加算", "音量=50.00", "[0.2]", "effect.name=翠雲堂2 PSD View",
-                           "PSDファイル=/chara/ずんだ.psd", "反転=左右反転", "服装データ=AAE-"}));
+  EXPECT_EQ(Text(), Lines({"[0]",
+                           "layer=2",
+                           "frame=30,110",
+                           "[0.0]",
+                           "effect.name=動画ファイル",
+                           "再生位置=0.000,33333.300,再生範囲,0",
+                           "再生速度=100.00",
+                           "ファイル=/chara/ずんだ.psd",
+                           "トラック=0",
+                           "ループ再生=0",
+                           "音声付き=0",
+                           "YUV=",
+                           "[0.1]",
+                           "effect.name=映像再生",
+                           "X=10.50",
+                           "Y=-20.13",
+                           "Z=1.00",
+                           "中心X=2.00",
+                           "中心Y=0.00",
+                           "中心Z=0.00",
+                           "X軸回転=0.00",
+                           "Y軸回転=0.00",
+                           "Z軸回転=360.00",
+                           "拡大率=80.000",
+                           "縦横比=-12.346",
+                           "透明度=30.00",
+                           "合成モード=加算",
+                           "音量=50.00",
+                           "[0.2]",
+                           "effect.name=翠雲堂2 PSD View",
+                           "PSDファイル=/chara/ずんだ.psd",
+                           "反転=左右反転",
+                           "服装データ=AAE-"}));
 }
 
 TEST_F(PsdObject, StylesAddTheirFiltersInAFixedOrderBeforeThePsdView) {
@@ -171,20 +197,36 @@ TEST_F(PsdObject, StylesAddTheirFiltersInAFixedOrderBeforeThePsdView) {
   Elements.AddNew();
   Setup.Base().EyeStyle = 1;
   Setup.Base().FaceStyle = 1;
-  const std::vector<std::string> eyeAndFaces = {
-      "[0]", "[0.0]", "effect.name=動画ファイル", "[0.1]", "effect.name=映像再生", "[0.2]", "effect.name=翠雲堂2 目パチ",
-      "[0.3]", "effect.name=翠雲堂2 表情", "[0.4]", "effect.name=翠雲堂2 表情", "[0.5]", "effect.name=翠雲堂2 PSD View"};
+  const std::vector<std::string> eyeAndFaces = {"[0]",
+                                                "[0.0]",
+                                                "effect.name=動画ファイル",
+                                                "[0.1]",
+                                                "effect.name=映像再生",
+                                                "[0.2]",
+                                                "effect.name=翠雲堂2 目パチ",
+                                                "[0.3]",
+                                                "effect.name=翠雲堂2 表情",
+                                                "[0.4]",
+                                                "effect.name=翠雲堂2 表情",
+                                                "[0.5]",
+                                                "effect.name=翠雲堂2 PSD View"};
   EXPECT_EQ(Outline(Text()), eyeAndFaces);
 
   Setup.Base().LipStyle = 2;
   Setup.Base().SongStyle = 1;
   Setup.Base().FaceStyle = 0;
-  const std::vector<std::string> all = {"[0]",   "[0.0]",
-                                        "effect.name=動画ファイル", "[0.1]",
-                                        "effect.name=映像再生", "[0.2]",
-                                        "effect.name=翠雲堂2 目パチ", "[0.3]",
-                                        "effect.name=翠雲堂2 口パク（トーク）", "[0.4]",
-                                        "effect.name=翠雲堂2 口パク（ソング）", "[0.5]",
+  const std::vector<std::string> all = {"[0]",
+                                        "[0.0]",
+                                        "effect.name=動画ファイル",
+                                        "[0.1]",
+                                        "effect.name=映像再生",
+                                        "[0.2]",
+                                        "effect.name=翠雲堂2 目パチ",
+                                        "[0.3]",
+                                        "effect.name=翠雲堂2 口パク（トーク）",
+                                        "[0.4]",
+                                        "effect.name=翠雲堂2 口パク（ソング）",
+                                        "[0.5]",
                                         "effect.name=翠雲堂2 PSD View"};
   EXPECT_EQ(Outline(Text()), all);
 }
@@ -202,8 +244,13 @@ TEST_F(PsdObject, FilterSettingsComeFromTheSetUp) {
 
 TEST_F(PsdObject, WithoutElementsNoExpressionFilterIsWritten) {
   Setup.Base().FaceStyle = 1;
-  const std::vector<std::string> plain = {"[0]", "[0.0]", "effect.name=動画ファイル", "[0.1]", "effect.name=映像再生",
-                                          "[0.2]", "effect.name=翠雲堂2 PSD View"};
+  const std::vector<std::string> plain = {"[0]",
+                                          "[0.0]",
+                                          "effect.name=動画ファイル",
+                                          "[0.1]",
+                                          "effect.name=映像再生",
+                                          "[0.2]",
+                                          "effect.name=翠雲堂2 PSD View"};
   EXPECT_EQ(Outline(Text()), plain) << "empty element list";
   Object.Elements = nullptr;
   EXPECT_EQ(Outline(Text()), plain) << "no element list";

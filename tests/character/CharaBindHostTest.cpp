@@ -18,8 +18,8 @@ const char* const kCostume = "服装設定@Pelmora2_Script";
 
 // The video-playback items the placement binds, with the editor's defaults.
 const std::vector<std::pair<std::string, std::string>> kVideoItems = {
-    {"X", "0.00"},       {"Y", "0.00"},       {"Z", "0.00"},        {"中心X", "0.00"},   {"中心Y", "0.00"},
-    {"中心Z", "0.00"},   {"X軸回転", "0.00"}, {"Y軸回転", "0.00"},  {"Z軸回転", "0.00"}, {"拡大率", "100.000"},
+    {"X", "0.00"},       {"Y", "0.00"},       {"Z", "0.00"},         {"中心X", "0.00"},   {"中心Y", "0.00"},
+    {"中心Z", "0.00"},   {"X軸回転", "0.00"}, {"Y軸回転", "0.00"},   {"Z軸回転", "0.00"}, {"拡大率", "100.000"},
     {"縦横比", "0.000"}, {"透明度", "0.00"},  {"合成モード", "通常"}};
 
 std::string Header() { return "[0]\r\nlayer=1\r\nframe=0,100\r\n"; }
@@ -72,11 +72,16 @@ TEST_F(CharaBind, ReadingThePlacementClampsEachItemToItsRange) {
     double expected;
   };
   const Case cases[] = {
-      {"中心X", "10", &TPSDConfigBase::CenterX, 10},       {"X軸回転", "30", &TPSDConfigBase::RotateX, 30},
-      {"X", "9000", &TPSDConfigBase::X, 5000},            {"Y", "-9000", &TPSDConfigBase::Y, -5000},
-      {"Z", "-12.5", &TPSDConfigBase::Z, -12.5},          {"中心Z", "5001", &TPSDConfigBase::CenterZ, 5000},
-      {"Y軸回転", "-3600", &TPSDConfigBase::RotateY, -3600}, {"Z軸回転", "7200", &TPSDConfigBase::RotateZ, 3600},
-      {"拡大率", "-5", &TPSDConfigBase::Scale, 0},          {"縦横比", "-250", &TPSDConfigBase::AspectRatio, -100},
+      {"中心X", "10", &TPSDConfigBase::CenterX, 10},
+      {"X軸回転", "30", &TPSDConfigBase::RotateX, 30},
+      {"X", "9000", &TPSDConfigBase::X, 5000},
+      {"Y", "-9000", &TPSDConfigBase::Y, -5000},
+      {"Z", "-12.5", &TPSDConfigBase::Z, -12.5},
+      {"中心Z", "5001", &TPSDConfigBase::CenterZ, 5000},
+      {"Y軸回転", "-3600", &TPSDConfigBase::RotateY, -3600},
+      {"Z軸回転", "7200", &TPSDConfigBase::RotateZ, 3600},
+      {"拡大率", "-5", &TPSDConfigBase::Scale, 0},
+      {"縦横比", "-250", &TPSDConfigBase::AspectRatio, -100},
       {"透明度", "150", &TPSDConfigBase::Transparent, 100},
   };
   std::map<std::string, std::string> changes{{"合成モード", "加算"}};
@@ -120,10 +125,10 @@ TEST_F(CharaBind, SavedPlacementReadsBackFromACopiedObject) {
   FocusCopyOf(*obj);
   TPSDConfigBase readBack;
   ASSERT_TRUE(readBack.LoadFromAviUtl2Object());
-  for (TPlacement property : {&TPSDConfigBase::X, &TPSDConfigBase::Y, &TPSDConfigBase::Z, &TPSDConfigBase::CenterX,
-                              &TPSDConfigBase::CenterY, &TPSDConfigBase::CenterZ, &TPSDConfigBase::RotateX,
-                              &TPSDConfigBase::RotateY, &TPSDConfigBase::Scale, &TPSDConfigBase::Transparent,
-                              &TPSDConfigBase::AspectRatio})
+  for (TPlacement property :
+       {&TPSDConfigBase::X, &TPSDConfigBase::Y, &TPSDConfigBase::Z, &TPSDConfigBase::CenterX, &TPSDConfigBase::CenterY,
+        &TPSDConfigBase::CenterZ, &TPSDConfigBase::RotateX, &TPSDConfigBase::RotateY, &TPSDConfigBase::Scale,
+        &TPSDConfigBase::Transparent, &TPSDConfigBase::AspectRatio})
     EXPECT_DOUBLE_EQ(readBack.*property, config.*property);
   EXPECT_DOUBLE_EQ(readBack.RotateZ, 3600);
   EXPECT_EQ(readBack.BlendMode, "乗算");

@@ -21,12 +21,12 @@ TPsdLayerSpec Leaf(const std::string& name, bool visible = true) { return LeafLa
 
 // Elements Eyes (*open, *closed) and Mouth (*a, *i); *open and *a are shown.
 std::vector<TPsdLayerSpec> FacePicture() {
-  return {GroupOpen("Face"),   GroupOpen("Eyes"), Leaf("*open"), Leaf("*closed", false), GroupEnd(),
-          GroupOpen("Mouth"),  Leaf("*a"),        Leaf("*i", false), GroupEnd(),          GroupEnd()};
+  return {GroupOpen("Face"), GroupOpen("Eyes"),  Leaf("*open"), Leaf("*closed", false),
+          GroupEnd(),        GroupOpen("Mouth"), Leaf("*a"),    Leaf("*i", false),
+          GroupEnd(),        GroupEnd()};
 }
 
-const std::vector<std::string> kFaceLayers = {"Face/Eyes/*open", "Face/Eyes/*closed", "Face/Mouth/*a",
-                                              "Face/Mouth/*i"};
+const std::vector<std::string> kFaceLayers = {"Face/Eyes/*open", "Face/Eyes/*closed", "Face/Mouth/*a", "Face/Mouth/*i"};
 
 class CharaElements : public ::testing::Test {
  protected:
@@ -149,7 +149,8 @@ TEST_F(CharaElements, FacePartsAreAppliedInOrder) {
   const Case cases[] = {
       {"no entries", {}, {"Face/Eyes/*open", "Face/Mouth/*a"}},
       {"one part per element", {{"Eyes", "*closed"}, {"Mouth", "*i"}}, {"Face/Eyes/*closed", "Face/Mouth/*i"}},
-      {"the later entry wins", {{"Eyes", "*closed"}, {"Eyes", "*open"}, {"Mouth", "*i"}, {"Mouth", "*a"}},
+      {"the later entry wins",
+       {{"Eyes", "*closed"}, {"Eyes", "*open"}, {"Mouth", "*i"}, {"Mouth", "*a"}},
        {"Face/Eyes/*open", "Face/Mouth/*a"}},
       {"unknown names change nothing",
        {{"Nose", "*closed"}, {"Eyes", "*wink"}, {"", ""}, {"eyes", "*closed"}},

@@ -304,8 +304,8 @@ TEST_F(CharaFiles, DeleteFileDataRemovesEveryFileOfTheCharacter) {
   chara.FileName = "/pics/c.psd";
   neighbour.FileName = "/pics/d.psd";
   for (const auto* item : {&chara, &neighbour})
-    for (const auto& file : {item->GetCharaFileName(), item->GetFaceFileName(), item->GetDressFileName(),
-                             item->GetElementFileName()})
+    for (const auto& file :
+         {item->GetCharaFileName(), item->GetFaceFileName(), item->GetDressFileName(), item->GetElementFileName()})
       Write(file, "[0]\r\n");
   Write(GetAppFolder("Chara") + ".Ini", "keep");
 

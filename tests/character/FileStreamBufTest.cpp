@@ -65,7 +65,9 @@ TEST(FileStreamBuf, PascalStringsArePadded) {
 TEST(FileStreamBuf, UnicodeNameStopsAtZeroAndAtTheCharacterCount) {
   // Block length 12: count 3, then "あ", "b", 0, "c".
   TFileStreamBuf b = Buffer({0, 0, 0, 12, 0, 0, 0, 3, 0x30, 0x42, 0, 'b', 0, 0, 0, 'c'});
-  EXPECT_EQ(b.ReadStrUnicodeSizeLenData(), "\xE3\x81\x82" "b");
+  EXPECT_EQ(b.ReadStrUnicodeSizeLenData(),
+            "\xE3\x81\x82"
+            "b");
   EXPECT_EQ(b.Position(), 16);
   TFileStreamBuf c = Buffer({0, 0, 0, 8, 0, 0, 0, 1, 0, 'a', 0, 'b'});
   EXPECT_EQ(c.ReadStrUnicodeSizeLenData(), "a");
@@ -73,6 +75,4 @@ TEST(FileStreamBuf, UnicodeNameStopsAtZeroAndAtTheCharacterCount) {
   EXPECT_EQ(d.ReadStrUnicodeSizeLenData(), "");
 }
 
-TEST(FileStreamBuf, MissingFileIsAnError) {
-  EXPECT_THROW(TFileStreamBuf("/nonexistent/folder/x.psd"), EPSDError);
-}
+TEST(FileStreamBuf, MissingFileIsAnError) { EXPECT_THROW(TFileStreamBuf("/nonexistent/folder/x.psd"), EPSDError); }

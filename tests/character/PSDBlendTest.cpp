@@ -49,8 +49,8 @@ TEST(PsdBlend, RowsMatchPixels) {
 }
 
 TEST(PsdBlend, TransparentSourceNeverChangesThePicture) {
-  const TBlendFunc all[] = {BlendNormal(),      BlendMultiply(),      BlendScreen(),       BlendLinearDodge(),
-                            BlendLinearBurn(),  BlendOverlayBitmap(), BlendOverlayBuffer()};
+  const TBlendFunc all[] = {BlendNormal(),     BlendMultiply(),      BlendScreen(),       BlendLinearDodge(),
+                            BlendLinearBurn(), BlendOverlayBitmap(), BlendOverlayBuffer()};
   for (const TBlendFunc& f : all)
     for (uint32_t dest : {0x7F123456u, 0x00FFFFFFu, 0xFF000000u, 0x01FEFEFEu})
       for (uint32_t source : {0x00FFFFFFu, 0x00000000u, 0x00808080u}) EXPECT_EQ(f.Pixel(source, dest), dest);
@@ -80,8 +80,10 @@ TEST(PsdBlend, TablesOfTheBitmapAndTheBufferByKey) {
     uint32_t bitmap, buffer;
   };
   const BlendCase& c = kCases[0];
-  std::vector<KeyCase> keys = {{"mul ", c.multiply, c.multiply}, {"scrn", c.screen, c.screen},
-                               {"lddg", c.dodge, c.dodge},       {"lbrn", c.burn, c.burn},
+  std::vector<KeyCase> keys = {{"mul ", c.multiply, c.multiply},
+                               {"scrn", c.screen, c.screen},
+                               {"lddg", c.dodge, c.dodge},
+                               {"lbrn", c.burn, c.burn},
                                {"over", c.overlayBitmap, c.overlayBuffer}};
   for (int t = 1; t < kBlendTypeCount; ++t) {
     const std::string key(BlendTypeToKey(static_cast<TPsdFileBlandType>(t)));
@@ -128,11 +130,13 @@ TEST(PsdBlend, EveryRowMatchesItsPixelsForEveryAlpha) {
           sources.push_back(sA << 24 | s << 16 | (255 - s) << 8 | (s * 7 & 0xFF));
           dests.push_back(dA << 24 | (d * 3 & 0xFF) << 16 | d << 8 | (255 - d));
         }
-  const std::pair<const char*, TBlendFunc> all[] = {
-      {"normal", BlendNormal()},         {"multiply", BlendMultiply()},
-      {"screen", BlendScreen()},         {"dodge", BlendLinearDodge()},
-      {"burn", BlendLinearBurn()},       {"overlay bitmap", BlendOverlayBitmap()},
-      {"overlay buffer", BlendOverlayBuffer()}};
+  const std::pair<const char*, TBlendFunc> all[] = {{"normal", BlendNormal()},
+                                                    {"multiply", BlendMultiply()},
+                                                    {"screen", BlendScreen()},
+                                                    {"dodge", BlendLinearDodge()},
+                                                    {"burn", BlendLinearBurn()},
+                                                    {"overlay bitmap", BlendOverlayBitmap()},
+                                                    {"overlay buffer", BlendOverlayBuffer()}};
   for (const auto& [name, f] : all)
     for (size_t length : {sources.size(), size_t{1}, size_t{3}, size_t{5}, size_t{6}}) {
       SCOPED_TRACE(::testing::Message() << name << ", " << length << " pixels");

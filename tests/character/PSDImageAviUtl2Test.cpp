@@ -43,9 +43,10 @@ class Chara : public ::testing::Test {
 
 // Paths: !Face/*Eyes/open, Face/Eyes/*open, Face/Eyes/*closed, *single, G/plain.
 std::vector<TPsdLayerSpec> ElementPicture() {
-  return {Group("!Face"),  Group("*Eyes"), Leaf("open"),     GroupEnd(), GroupEnd(),  Group("Face"), Group("Eyes"),
-          Leaf("*open"),   Leaf("*closed", false),           GroupEnd(), GroupEnd(),  Leaf("*single"),
-          Group("G"),      Leaf("plain"),  GroupEnd()};
+  return {
+      Group("!Face"), Group("*Eyes"),         Leaf("open"), GroupEnd(), GroupEnd(),      Group("Face"), Group("Eyes"),
+      Leaf("*open"),  Leaf("*closed", false), GroupEnd(),   GroupEnd(), Leaf("*single"), Group("G"),    Leaf("plain"),
+      GroupEnd()};
 }
 
 }  // namespace
@@ -115,8 +116,8 @@ TEST_F(Chara, SwitchingPartsByNameAndNumber) {
 }
 
 TEST_F(Chara, VisibleElementNodeIsPreferredAndGroupsComeFirst) {
-  Load({Group("Mouth", false), Leaf("*a"), Leaf("*b", false), GroupEnd(), Group("Mouth"), Leaf("*a"),
-        Leaf("*b", false), GroupEnd(), Group("!M"), Group("*x", false), Leaf("*x", false), GroupEnd(), GroupEnd()});
+  Load({Group("Mouth", false), Leaf("*a"), Leaf("*b", false), GroupEnd(), Group("Mouth"), Leaf("*a"), Leaf("*b", false),
+        GroupEnd(), Group("!M"), Group("*x", false), Leaf("*x", false), GroupEnd(), GroupEnd()});
   // Both groups are named Mouth: their paths are the same, so look at the nodes.
   TPsdFileTree* root = image.Trees()[0];
   TPsdFileTree* hidden = root->FTrees[0];
@@ -198,10 +199,10 @@ TEST_F(Chara, ElementFileRoundTrip) {
 
   const std::vector<std::string> lines = SplitLines(ReadFileBytes(file).substr(3));
   const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
-  EXPECT_EQ(head, (std::vector<std::string>{"[0]", "{root}", "Name=!Face", "{0}", "Name=*Eyes", "Caption=*Eyes",
-                                           "LayerName=!Face/*Eyes/open", "LayerIndex=" +
-                                               std::to_string(image.Layers().IndexOfAnmText("!Face/*Eyes/open")),
-                                           "ElementPartIndex=10"}));
+  EXPECT_EQ(head, (std::vector<std::string>{
+                      "[0]", "{root}", "Name=!Face", "{0}", "Name=*Eyes", "Caption=*Eyes", "LayerName=!Face/*Eyes/open",
+                      "LayerIndex=" + std::to_string(image.Layers().IndexOfAnmText("!Face/*Eyes/open")),
+                      "ElementPartIndex=10"}));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Caption=目"), lines.end());
 
   TPSDElementList loaded;

@@ -185,7 +185,8 @@ TEST_F(PsdReader, MoreChannelsThanTheRecordHoldsIsRefused) {
     image.LoadFromFile(file);
     FAIL();
   } catch (const EPSDError& e) {
-    EXPECT_NE(std::string(e.what()).find("65535 channels are more than its record can hold"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("65535 channels are more than its record can hold"), std::string::npos)
+        << e.what();
   }
 }
 

@@ -44,7 +44,8 @@ TEST_F(PsdRender, LayersPartlyOutsideAreClipped) {
 
 TEST_F(PsdRender, HiddenGroupsHideTheirChildrenAndGroupsDrawNothing) {
   Load({GroupOpen("hidden", false), SolidLayer("a", 0, 0, 1, 1, 0xFF0000FF), GroupEnd(), GroupOpen("shown"),
-        SolidLayer("b", 1, 0, 1, 1, 0xFF00FF00), [] {
+        SolidLayer("b", 1, 0, 1, 1, 0xFF00FF00),
+        [] {
           TPsdLayerSpec c = SolidLayer("c", 2, 0, 1, 1, 0xFFFF0000);
           c.Flags = 2;
           return c;
@@ -299,8 +300,13 @@ TEST_F(PsdRender, RenderingAgainDrawsOnlyWhatChangedAndTheSamePicture) {
       const int i = g * 5 + k, width = 10 + i % 7, height = 8 + (i * 5) % 13;
       std::vector<uint32_t> pixels;
       for (int p = 0; p < width * height; ++p)
-        pixels.push_back((p % 5 == 0 ? 0x40u : p % 3 == 0 ? 0u : 0xFFu) << 24 | (static_cast<uint32_t>(i * 97 + p) * 0x10305u & 0xFFFFFF));
-      TPsdLayerSpec layer = PixelLayer("l" + std::to_string(i), (i * 11) % 36 - 4, (i * 17) % 56 - 4, width, height, pixels);
+        pixels.push_back((p % 5 == 0   ? 0x40u
+                          : p % 3 == 0 ? 0u
+                                       : 0xFFu)
+                             << 24 |
+                         (static_cast<uint32_t>(i * 97 + p) * 0x10305u & 0xFFFFFF));
+      TPsdLayerSpec layer =
+          PixelLayer("l" + std::to_string(i), (i * 11) % 36 - 4, (i * 17) % 56 - 4, width, height, pixels);
       layer.BlendKey = keys[k];
       panel.push_back(layer);
     }

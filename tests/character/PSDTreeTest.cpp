@@ -121,11 +121,11 @@ TEST_F(PsdTree, MalformedVisibilityStringsChangeNothingButTheFlipMode) {
     int flip;  // expected flat-list flip mode afterwards
   };
   const Case cases[] = {
-      {"", 0},        // empty: VisibleInit
-      {"BAAA", 0},    // too short
-      {"BAAAA", 1},   // count 0: flip mode only
-      {"CHAA_", 2},   // count 7 > 2 x 3 nodes
-      {"B*AA_", 0},   // a character outside the alphabet
+      {"", 0},       // empty: VisibleInit
+      {"BAAA", 0},   // too short
+      {"BAAAA", 1},  // count 0: flip mode only
+      {"CHAA_", 2},  // count 7 > 2 x 3 nodes
+      {"B*AA_", 0},  // a character outside the alphabet
       {"BDAA=", 0},
   };
   for (const Case& c : cases) {
@@ -224,8 +224,9 @@ TEST_F(PsdTree, CountsUpToTwiceTheNodesAreAccepted) {
 // Collapsed groups (type 2) are groups like open ones: the same tree, paths,
 // flat list, visibility string and rules.
 TEST_F(PsdTree, ClosedGroupsAreGroups) {
-  const std::vector<TPsdLayerSpec> open = {Leaf("!base"), GroupOpen("Face"), GroupOpen("Mouth"), Leaf("*a"),
-                                           Leaf("*i", false), GroupEnd(), Leaf("nose"), GroupEnd(), Leaf("B")};
+  const std::vector<TPsdLayerSpec> open = {Leaf("!base"), GroupOpen("Face"), GroupOpen("Mouth"),
+                                           Leaf("*a"),    Leaf("*i", false), GroupEnd(),
+                                           Leaf("nose"),  GroupEnd(),        Leaf("B")};
   std::vector<TPsdLayerSpec> mixed = open;
   mixed[2] = GroupClosed("Mouth");
   for (const auto& panel : {Collapsed(open), mixed}) {

@@ -62,7 +62,8 @@ std::vector<uint8_t> EncodeChannel(const TPsdChannelSpec& channel, int width, in
     out.Append(*channel.Encoded);
   } else if (channel.Compression == 1) {
     std::vector<std::vector<uint8_t>> rows;
-    for (int y = 0; y < height; ++y) rows.push_back(PackBitsRow(channel.Plane.data() + static_cast<size_t>(y) * static_cast<size_t>(width), width));
+    for (int y = 0; y < height; ++y)
+      rows.push_back(PackBitsRow(channel.Plane.data() + static_cast<size_t>(y) * static_cast<size_t>(width), width));
     for (const auto& row : rows) out.U16(static_cast<uint32_t>(row.size()));
     for (const auto& row : rows) out.Append(row);
   } else {

@@ -13,25 +13,25 @@
 namespace p2test {
 
 struct TPsdChannelSpec {
-  int Id = 0;                      // 0, 1, 2 colour, -1 alpha, -2 mask
-  std::vector<uint8_t> Plane;      // width x height bytes of the channel's rectangle
-  int Compression = 0;             // 0 raw, 1 PackBits, other values written as is
+  int Id = 0;                                   // 0, 1, 2 colour, -1 alpha, -2 mask
+  std::vector<uint8_t> Plane;                   // width x height bytes of the channel's rectangle
+  int Compression = 0;                          // 0 raw, 1 PackBits, other values written as is
   std::optional<std::vector<uint8_t>> Encoded;  // bytes after the compression word, written verbatim
 };
 
 struct TPsdLayerSpec {
-  std::string Name;                          // record name, code page 932 bytes
-  std::optional<std::string> UnicodeName;    // UTF-8, written as a "luni" block
-  int SectionType = -1;                      // "lsct" type, -1 for no block
+  std::string Name;                        // record name, code page 932 bytes
+  std::optional<std::string> UnicodeName;  // UTF-8, written as a "luni" block
+  int SectionType = -1;                    // "lsct" type, -1 for no block
   int Top = 0, Left = 0, Bottom = 0, Right = 0;
   std::string BlendKey = "norm";
   uint8_t Opacity = 255, Clipping = 0, Flags = 0;  // flag 2 = hidden
   std::vector<TPsdChannelSpec> Channels;
-  int MaskLength = 0;                        // 0, 20 or 36 (other lengths written as padding)
+  int MaskLength = 0;  // 0, 20 or 36 (other lengths written as padding)
   int MaskTop = 0, MaskLeft = 0, MaskBottom = 0, MaskRight = 0;
-  int BlendRangePairs = -1;                  // -1: one per channel plus the grey pair
+  int BlendRangePairs = -1;                                // -1: one per channel plus the grey pair
   std::vector<std::pair<uint32_t, uint32_t>> BlendRanges;  // source, destination; replaces the pairs above
-  std::vector<std::vector<uint8_t>> ExtraBlocks;  // further blocks written verbatim
+  std::vector<std::vector<uint8_t>> ExtraBlocks;           // further blocks written verbatim
 
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
@@ -45,8 +45,8 @@ class TPsdBuilder {
   bool NegativeLayerCount = false;
   std::optional<std::vector<uint8_t>> ThumbnailJpeg;  // resource 1036 payload (JPEG bytes)
   int ThumbnailWidth = 0, ThumbnailHeight = 0;
-  bool ExtraResource = true;                // an unrelated resource before the thumbnail
-  std::vector<TPsdLayerSpec> Layers;        // file order: the first is the bottom-most
+  bool ExtraResource = true;          // an unrelated resource before the thumbnail
+  std::vector<TPsdLayerSpec> Layers;  // file order: the first is the bottom-most
 
   std::vector<uint8_t> Build() const;
   // Writes Build() to a file.

@@ -16,8 +16,9 @@ TPsdBuilder ThreeLayers(uint32_t colour) {
   TPsdBuilder builder;
   builder.Width = 4;
   builder.Height = 2;
-  builder.Layers = TopDown({GroupOpen("group"), SolidLayer("top", 2, 0, 1, 2, colour), GroupEnd(),
-                            SolidLayer("middle", -1, 1, 2, 1, 0xFF00FF00), SolidLayer("bottom", 3, 0, 1, 1, 0xFF0000FF)});
+  builder.Layers =
+      TopDown({GroupOpen("group"), SolidLayer("top", 2, 0, 1, 2, colour), GroupEnd(),
+               SolidLayer("middle", -1, 1, 2, 1, 0xFF00FF00), SolidLayer("bottom", 3, 0, 1, 1, 0xFF0000FF)});
   return builder;
 }
 
@@ -109,7 +110,8 @@ TEST(PsdPlaneSharing, TheLayersOfABigRenderingShareOneMappingThatGoesWithThem) {
   TPsdBuilder builder;
   builder.Width = 1600;
   builder.Height = 1600;
-  builder.Layers = TopDown({SolidLayer("top", 100, 0, 1500, 1500, 0xFFFF0000), SolidLayer("bottom", 0, 0, 1500, 1500, 0xFF0000FF)});
+  builder.Layers =
+      TopDown({SolidLayer("top", 100, 0, 1500, 1500, 0xFFFF0000), SolidLayer("bottom", 0, 0, 1500, 1500, 0xFF0000FF)});
   const auto file = dir.Save(builder);
   const std::string key = TPsdPlaneCache::FileKey(file);
   {

@@ -59,16 +59,19 @@ std::vector<std::string> OurLines(TPSDImage& image) {
     text += layer->FAnmText + "|" + (group ? "group" : "pixel") + "|" + (layer->GetVisible() ? "shown" : "hidden");
     if (!group) {
       const TPsdFileChannel& first = *layer->FChannels[0];
-      text += "|" + std::to_string(first.FLeft) + "," + std::to_string(first.FTop) + "," + std::to_string(first.FRight) +
-              "," + std::to_string(first.FBottom) + "|";
+      text += "|" + std::to_string(first.FLeft) + "," + std::to_string(first.FTop) + "," +
+              std::to_string(first.FRight) + "," + std::to_string(first.FBottom) + "|";
       layer->LoadImage();
       const int width = layer->FChannels.GetWidth(), height = layer->FChannels.GetHeight();
       for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
           uint8_t rgba[4] = {0, 0, 0, 255};
           for (const auto& channel : layer->FChannels) {
-            const int slot = channel->FColorType == ctR ? 0 : channel->FColorType == ctG ? 1 : channel->FColorType == ctB ? 2
-                             : channel->FColorType == ctAlpha ? 3 : -1;
+            const int slot = channel->FColorType == ctR       ? 0
+                             : channel->FColorType == ctG     ? 1
+                             : channel->FColorType == ctB     ? 2
+                             : channel->FColorType == ctAlpha ? 3
+                                                              : -1;
             if (slot >= 0) rgba[slot] = channel->FImage[static_cast<size_t>(y * channel->FPlaneWidth + x)];
           }
           std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", rgba[0], rgba[1], rgba[2], rgba[3]);

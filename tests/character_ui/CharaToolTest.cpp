@@ -96,7 +96,8 @@ TEST(PartLevels, AssignMovesAPartAndResetsClearEverything) {
 
 TEST(CharaUnregister, KeepsOneCharacterAndSharedFiles) {
   TCharaList charas;
-  for (const char* file : {"/a/x.psd", "/b/x.psd", "/c/y.psd", "/d/z.psd", "/e/w.psd"}) charas.AddNew()->FileName = file;
+  for (const char* file : {"/a/x.psd", "/b/x.psd", "/c/y.psd", "/d/z.psd", "/e/w.psd"})
+    charas.AddNew()->FileName = file;
   const TCharaUnregisterPlan none = PlanCharaUnregister(charas, {});
   EXPECT_TRUE(none.Rows.empty());
   EXPECT_TRUE(PlanCharaUnregister(charas, {0, 1, 2, 3, 4}).Rows.empty());
@@ -193,8 +194,8 @@ TEST_F(CharaTool, TriedPartsNeverReachTheSavedCostume) {
   TListBoxEditPart* parts = page->FrameParts()->ListBox();
   QTest::mouseClick(parts->viewport(), Qt::LeftButton, {}, parts->visualItemRect(parts->item(1)).center());
   EXPECT_NE(Form->PsdImage().GetLayerVisibleString(), costume);  // the part is tried
-  page->FrameParts()->EyeBlinkChange(1);                          // a level change is saved...
-  EXPECT_EQ(SetUp0()->Dress().LayerStr, costume);                 // ...with the costume as it was
+  page->FrameParts()->EyeBlinkChange(1);                         // a level change is saved...
+  EXPECT_EQ(SetUp0()->Dress().LayerStr, costume);                // ...with the costume as it was
   EXPECT_NE(SetUp0()->EyeSyncBlink().GetEyes(1), 0);
   EXPECT_EQ(SetUp0()->Base().EyeStyle, 1);
   TCharaPSDList saved;
@@ -625,14 +626,39 @@ TEST_F(CharaTool, EachDragOffersWhatTheAliasWriterWrites) {
   b.EyeStyle = b.LipStyle = b.SongStyle = b.FaceStyle = 0;
 
   // Mode 1: the PSD character object.
-  EXPECT_EQ(OnlyFileText(DragOut(page->Drag(), page->ListView(), 0)),
-            Lines({"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=動画ファイル",
-                   "再生位置=0.000,33333.300,再生範囲,0", "再生速度=100.00", "ファイル=" + Psd, "トラック=0",
-                   "ループ再生=0", "音声付き=0", "YUV=", "[0.1]", "effect.name=映像再生", "X=10.50", "Y=-20.13",
-                   "Z=1.00", "中心X=2.00", "中心Y=0.00", "中心Z=0.00", "X軸回転=0.00", "Y軸回転=0.00",
-                   "Z軸回転=360.00", "拡大率=80.000", "縦横比=-12.346", "透明度=30.00", "合成モード=加算",
-                   "音量=50.00", "[0.2]", "effect.name=翠雲堂2 PSD View", "PSDファイル=" + Psd, "反転=左右反転",
-                   "服装データ=" + costume}));
+  EXPECT_EQ(OnlyFileText(DragOut(page->Drag(), page->ListView(), 0)), Lines({"[0]",
+                                                                             "layer=2",
+                                                                             "frame=30,110",
+                                                                             "[0.0]",
+                                                                             "effect.name=動画ファイル",
+                                                                             "再生位置=0.000,33333.300,再生範囲,0",
+                                                                             "再生速度=100.00",
+                                                                             "ファイル=" + Psd,
+                                                                             "トラック=0",
+                                                                             "ループ再生=0",
+                                                                             "音声付き=0",
+                                                                             "YUV=",
+                                                                             "[0.1]",
+                                                                             "effect.name=映像再生",
+                                                                             "X=10.50",
+                                                                             "Y=-20.13",
+                                                                             "Z=1.00",
+                                                                             "中心X=2.00",
+                                                                             "中心Y=0.00",
+                                                                             "中心Z=0.00",
+                                                                             "X軸回転=0.00",
+                                                                             "Y軸回転=0.00",
+                                                                             "Z軸回転=360.00",
+                                                                             "拡大率=80.000",
+                                                                             "縦横比=-12.346",
+                                                                             "透明度=30.00",
+                                                                             "合成モード=加算",
+                                                                             "音量=50.00",
+                                                                             "[0.2]",
+                                                                             "effect.name=翠雲堂2 PSD View",
+                                                                             "PSDファイル=" + Psd,
+                                                                             "反転=左右反転",
+                                                                             "服装データ=" + costume}));
   // With every style on, the filters and expressions of the character's elements join.
   b.EyeStyle = b.LipStyle = b.SongStyle = b.FaceStyle = 1;
   TAliasManager writer;
@@ -645,8 +671,9 @@ TEST_F(CharaTool, EachDragOffersWhatTheAliasWriterWrites) {
   // Mode 2: the costume object.
   ClickButton(page->ToolBar(), "tbWear");
   ASSERT_EQ(page->DragMode(), 2);
-  EXPECT_EQ(OnlyFileText(DragOut(page->Drag(), page->ListView(), 0)),
-            Lines({"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=服装設定@Pelmora2_Script", "服装=" + costume}));
+  EXPECT_EQ(
+      OnlyFileText(DragOut(page->Drag(), page->ListView(), 0)),
+      Lines({"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=服装設定@Pelmora2_Script", "服装=" + costume}));
 
   // Mode 3: the picture with the set-up's costume, whatever the preview shows.
   ClickButton(page->ToolBar(), "tbPicture");

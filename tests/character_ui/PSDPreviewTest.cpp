@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "character/PSDImageAviUtl2.h"
+#include "character/PictureFit.h"
 #include "character/ui/CharaPSDTestFrame.h"
 #include "character/ui/PSDPreviewForm.h"
-#include "foundation/ui/NoBorderIcons.h"
 #include "character/ui/PSDPreviewFrame.h"
-#include "character/PictureFit.h"
 #include "character/ui/PreviewZoom.h"
 #include "character_ui/CharaUiFixture.h"
+#include "foundation/ui/NoBorderIcons.h"
 
 namespace p2test {
 namespace {
@@ -34,12 +34,11 @@ TEST(PictureFit, KeepsTheAspectAndCentres) {
     TFitRect fit;
   };
   const Case cases[] = {
-      {200, 100, 100, 100, {0, 25, 100, 50}},   // wide: full width
-      {100, 200, 100, 100, {25, 0, 50, 100}},   // tall: full height
-      {50, 50, 100, 100, {0, 0, 100, 100}},
-      {400, 300, 320, 240, {0, 0, 320, 240}},
-      {1000, 900, 320, 240, {27, 0, 266, 240}}, // wide but limited by the height
-      {0, 10, 80, 60, {0, 0, 80, 60}},          // empty picture: the whole destination
+      {200, 100, 100, 100, {0, 25, 100, 50}},  // wide: full width
+      {100, 200, 100, 100, {25, 0, 50, 100}},  // tall: full height
+      {50, 50, 100, 100, {0, 0, 100, 100}},     {400, 300, 320, 240, {0, 0, 320, 240}},
+      {1000, 900, 320, 240, {27, 0, 266, 240}},  // wide but limited by the height
+      {0, 10, 80, 60, {0, 0, 80, 60}},           // empty picture: the whole destination
   };
   for (const Case& c : cases) EXPECT_EQ(FitPictureRect(c.w, c.h, c.dw, c.dh), c.fit) << c.w << "x" << c.h;
 }
@@ -175,8 +174,8 @@ TEST_F(Preview, TheWindowStaysOnTopWithoutButtonsAndSavesItsBoundsWhenHidden) {
   TFormPSDPreview form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("プレビュー"));
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-  for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-                                Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+  for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                Qt::WindowSystemMenuHint})
     EXPECT_FALSE(form.windowFlags() & button);
   form.ShowImage(&Image);
   EXPECT_EQ(form.FramePreview()->PsdImage(), &Image);

@@ -51,7 +51,9 @@ class TreeView : public CharaUiTest {
     View->SetPsdImage(&Image);
     View->show();
   }
-  bool Filled() { return PumpUntil([this] { return !View->IsThread(); }); }
+  bool Filled() {
+    return PumpUntil([this] { return !View->IsThread(); });
+  }
   void Open(const std::string& path) {
     QTreeWidgetItem* item = ItemAt(Image, path);
     ASSERT_NE(item, nullptr) << path;
@@ -130,9 +132,9 @@ TEST_F(TreeView, ClicksSwitchVisibilityAsThePictureDoes) {
     bool shownAfter;
   };
   const Case clicks[] = {
-      {"Face/Eyes/*closed", true},   // a hidden "*" layer hides its shown sibling
+      {"Face/Eyes/*closed", true},  // a hidden "*" layer hides its shown sibling
       {"Body/*coat", true},
-      {"Face/!head", true},          // a shown "!" layer stays shown
+      {"Face/!head", true},  // a shown "!" layer stays shown
       {"arm:flipx", true},
       {"back", false},
       {"Face/Mouth/*i", true},

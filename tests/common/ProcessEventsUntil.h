@@ -10,7 +10,8 @@ namespace p2test {
 
 template <class Done>
 bool ProcessEventsUntil(Done done, std::chrono::milliseconds limit = kWaitLimit) {
-  return WaitUntil(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }, limit);
+  return WaitUntil(
+      done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }, limit);
 }
 
 }  // namespace p2test

@@ -23,8 +23,8 @@ inline std::string SilentWaveBytes(double seconds) {
   u32(36 + dataBytes);
   w += "WAVEfmt ";
   u32(16);
-  u16(1);         // PCM
-  u16(1);         // mono
+  u16(1);  // PCM
+  u16(1);  // mono
   u32(rate);
   u32(rate * 2);  // bytes per second
   u16(2);         // block align

@@ -30,7 +30,8 @@ std::map<std::string, std::string> MainGroup(const std::string& entry) {
   while (std::getline(lines, line)) {
     if (line.starts_with("[")) group = line;
     const size_t equals = line.find('=');
-    if (group == "[Desktop Entry]" && equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+    if (group == "[Desktop Entry]" && equals != std::string::npos)
+      keys[line.substr(0, equals)] = line.substr(equals + 1);
   }
   return keys;
 }
@@ -65,7 +66,8 @@ TEST_F(DesktopEntry, NamesTheProgramAsItsWindowsDoAndPassesNoFiles) {
 }
 
 TEST_F(DesktopEntry, TheIconDrawsItsGlyphAsPathsNeedingNoFont) {
-  const fs::path icon = prefix / ("share/icons/hicolor/scalable/apps/" + MainGroup(ReadText(entryFile)).at("Icon") + ".svg");
+  const fs::path icon =
+      prefix / ("share/icons/hicolor/scalable/apps/" + MainGroup(ReadText(entryFile)).at("Icon") + ".svg");
   const std::string svg = ReadText(icon);
   ASSERT_NE(svg, "") << icon;
   EXPECT_EQ(svg.find("<text"), std::string::npos);

@@ -149,7 +149,7 @@ TEST(SerifAnalyzer, TextsThatCannotBeReadStayInTheWatchedFolder) {
     const char* file;
     std::string text;
   } cases[] = {
-      {"euc", "\xB9\xC3\xA1\xE4\xA4\xB3\xA4\xF3\xA4\xCB"},  // 甲＞こんに in EUC-JP
+      {"euc", "\xB9\xC3\xA1\xE4\xA4\xB3\xA4\xF3\xA4\xCB"},    // 甲＞こんに in EUC-JP
       {"utf16", std::string("\x32\x75\x1E\xFF\x53\x30", 6)},  // 甲＞こ, no signature
       {"ascii16", std::string("a\0>\0b\0", 6)},
       {"x_乙_rest", "そのまま"},

@@ -42,8 +42,8 @@ TEST(SerifMessage, LinePositionTable) {
       {"あいうえお", 9, "あいうえお"},
       {"あい\r\nうえお", 0, "あいうえお"},
       {"あい\r\nうえお", 1, "あ\r\nいうえお"},
-      {"a\nb\rc", 0, "a\nb\rc"},        // lone breaks stay
-      {"a\r\r\n\nb", 0, "a\r\nb"},      // a removal brings a new pair together, which stays
+      {"a\nb\rc", 0, "a\nb\rc"},    // lone breaks stay
+      {"a\r\r\n\nb", 0, "a\r\nb"},  // a removal brings a new pair together, which stays
       {"", 3, ""},
   };
   for (const auto& c : cases) {
@@ -78,7 +78,9 @@ TEST(SerifCast, MatchingIgnoresBlanksAndAsciiCaseOnly) {
   cast.AddChara("ＡＢＣ");
   cast.GetCharas(0)->Keyword = "edited";
   EXPECT_EQ(cast.indexOfKeyword("aichan"), 0);
-  EXPECT_EQ(cast.indexOfKeyword("ai\xE3\x80\x80" "chan"), 0);
+  EXPECT_EQ(cast.indexOfKeyword("ai\xE3\x80\x80"
+                                "chan"),
+            0);
   EXPECT_EQ(cast.indexOfKeyword("edited"), -1);
   EXPECT_EQ(cast.indexOfKeyword("ＡＢＣ"), 1);
   EXPECT_EQ(cast.indexOfKeyword("ａｂｃ"), -1);  // full-width letters keep their case

@@ -165,7 +165,7 @@ TEST_F(SerifSend, OutputAliasShowsTheLayerForFiveSeconds) {
   ASSERT_EQ(objects->size(), 1u);
   const TTimelineObject& output = objects->front();
   EXPECT_EQ(output.FrameStart, 0);
-  EXPECT_EQ(output.FrameEnd, 150);  // 5 s at 30 frames per second
+  EXPECT_EQ(output.FrameEnd, 150);                                  // 5 s at 30 frames per second
   EXPECT_EQ(output.Layer, TAliasManagerScriptSerifOutput().Layer);  // the writer's default layer
   const TTimelineEffect* text = output.FindEffect("テキスト");
   ASSERT_NE(text, nullptr);

@@ -32,9 +32,7 @@ class SerifWatchQueue : public ::testing::Test {
   TSerifWatchQueue queue;
   std::set<std::string> present;
   Recorder r;
-  const std::function<bool(const std::string&)> exists = [this](const std::string& n) {
-    return present.count(n) > 0;
-  };
+  const std::function<bool(const std::string&)> exists = [this](const std::string& n) { return present.count(n) > 0; };
 };
 
 }  // namespace
@@ -42,7 +40,7 @@ class SerifWatchQueue : public ::testing::Test {
 TEST_F(SerifWatchQueue, ChangesSettleIntoOneBatchInOrderOfLastChange) {
   present = {"a", "b", "c"};
   EXPECT_TRUE(queue.Report({"a", "b"}, {}, {}));
-  EXPECT_FALSE(queue.Report({}, {"x"}, {}));  // only a deletion queues nothing
+  EXPECT_FALSE(queue.Report({}, {"x"}, {}));    // only a deletion queues nothing
   EXPECT_TRUE(queue.Report({"c"}, {}, {"a"}));  // a rewritten again moves to the end
   queue.Report({"gone"}, {}, {});               // created and deleted within the period
 
@@ -57,7 +55,7 @@ TEST_F(SerifWatchQueue, UnpairedBatchIsRetriedOnceThenItsLeftoverWaits) {
   present = {"a.txt", "a.wav", "b.wav"};
   queue.Report({"a.txt", "a.wav", "b.wav"}, {}, {});
 
-  r.answer = 1;  // entry 1 has no partner
+  r.answer = 1;                                  // entry 1 has no partner
   EXPECT_TRUE(queue.Settle(exists, r.Event()));  // one more quiet period
   EXPECT_EQ(queue.Queue().size(), 3u);
 

@@ -24,10 +24,10 @@
 #include "dialogue/ui/FrameSerifWatcherList.h"
 #include "dialogue/ui/SerifSceneMsgListBox.h"
 #include "editor/AviUtl2EditAccess.h"
-#include "foundation/ui/ListViewRTTI.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TextEncodingUtils.h"
 #include "foundation/ui/ListViewEditPlugin.h"
+#include "foundation/ui/ListViewRTTI.h"
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -81,7 +81,8 @@ struct Form : ::testing::Test {
     TFolderWatch& watch = Window->Watchers().GetWatchers(0)->Watch();
     auto batches = std::make_shared<int>(0);
     watch.OnFileChange = [batches, deliver = watch.OnFileChange](TFolderWatch& w, const TStringList& added,
-                                                                 const TStringList& deleted, const TStringList& updated) {
+                                                                 const TStringList& deleted,
+                                                                 const TStringList& updated) {
       ++*batches;
       if (deliver) deliver(w, added, deleted, updated);
     };
@@ -250,7 +251,8 @@ TEST_F(Form, AVoiceStillBeingWrittenArrivesWhole) {
   ASSERT_TRUE(FirstLookTaken());
 
   const fs::path whole = Staging.path() / "line.wav";
-  ASSERT_FALSE(p2test::RunCommand("sox -q -n -r 44100 -c 1 -b 16 '" + whole.string() + "' trim 0 3 && echo ok").empty());
+  ASSERT_FALSE(
+      p2test::RunCommand("sox -q -n -r 44100 -c 1 -b 16 '" + whole.string() + "' trim 0 3 && echo ok").empty());
   const std::string bytes = ReadFileBytes(whole);
   p2test::WriteFile(Output / "line.txt", "つむぎ＞ゆっくり");
   std::thread writer([&] {
@@ -447,7 +449,8 @@ TEST_F(Form, FailuresAreToldInTheWindow) {
   const bool arrived = p2test::WaitFor([&] { return SceneMsgs().Count() == 1; });
   InsideEditorFlag = false;
   ASSERT_TRUE(arrived);
-  EXPECT_TRUE(Monitor().LabelWatch->text().startsWith(QStringLiteral("セリフ送信失敗: "))) << Monitor().LabelWatch->text().toStdString();
+  EXPECT_TRUE(Monitor().LabelWatch->text().startsWith(QStringLiteral("セリフ送信失敗: ")))
+      << Monitor().LabelWatch->text().toStdString();
 
   // A watched folder inside the data folder.
   TFrameSerifWatcherList* watchers = Window->FrameWatchers();

@@ -1,8 +1,8 @@
 // Sending scenes and correcting lines against the stand-in editor.
 #include <QApplication>
 #include <QMimeData>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include "dialogue/ui/FrameSerifEdit.h"
 #include "dialogue/ui/FrameSerifSceneMsg.h"
 #include "dialogue/ui/SerifSceneMsgListBox.h"
-#include "foundation/ui/ToolbarCaptions.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/ui/DragAgent.h"
 #include "foundation/ui/ListBoxEdit.h"
+#include "foundation/ui/ToolbarCaptions.h"
 #include "host/Host.h"
 
 #include <fstream>

@@ -30,10 +30,14 @@ TEST(SerifMsgText, FinalSignToggles) {
     const char* expected;
     bool changed;
   } cases[] = {
-      {"行くよ!", false, "行くよ", true},   {"行くよ", false, "行くよ！", true},
-      {"行くよ！ \r\n", false, "行くよ", true}, {"  ", false, "  ", false},
-      {"本当?", true, "本当", true},        {"本当", true, "本当？", true},
-      {"本当？", true, "本当", true},       {"", true, "", false},
+      {"行くよ!", false, "行くよ", true},
+      {"行くよ", false, "行くよ！", true},
+      {"行くよ！ \r\n", false, "行くよ", true},
+      {"  ", false, "  ", false},
+      {"本当?", true, "本当", true},
+      {"本当", true, "本当？", true},
+      {"本当？", true, "本当", true},
+      {"", true, "", false},
   };
   for (const Case& c : cases) {
     std::string voice = c.voice;
@@ -49,16 +53,16 @@ TEST(SerifMsgText, BreakMoves) {
     int lineIndex;
     const char* expected;
   } cases[] = {
-      {"あいうえ", false, 0, "あいう\r\nえ"},        // none yet: one before the last character
+      {"あいうえ", false, 0, "あいう\r\nえ"},  // none yet: one before the last character
       {"あいう\r\nえ", false, 0, "あい\r\nうえ"},
       {"あ\r\nいうえ", false, 0, "\r\nあいうえ"},
-      {"\r\nあいう", false, 0, "\r\nあいう"},          // at the start
-      {"あ\r\n\r\nい", false, 1, "あ\r\n\r\nい"},      // directly after another break
-      {"あ", false, 0, "あ"},                          // one character: no break
-      {"あいう\r\nえ", true, 0, "あいうえ"},           // before the last character: dropped
+      {"\r\nあいう", false, 0, "\r\nあいう"},      // at the start
+      {"あ\r\n\r\nい", false, 1, "あ\r\n\r\nい"},  // directly after another break
+      {"あ", false, 0, "あ"},                      // one character: no break
+      {"あいう\r\nえ", true, 0, "あいうえ"},       // before the last character: dropped
       {"あ\r\nいうえ", true, 0, "あい\r\nうえ"},
-      {"あ\r\n\r\nい", true, 0, "あ\r\n\r\nい"},       // directly before another break
-      {"あいう", true, 0, "あいう"},                   // none: nothing
+      {"あ\r\n\r\nい", true, 0, "あ\r\n\r\nい"},  // directly before another break
+      {"あいう", true, 0, "あいう"},              // none: nothing
       {"あ\r\nい\r\nうえお", true, 1, "あ\r\nいう\r\nえお"},
   };
   for (const Case& c : cases) {

@@ -53,8 +53,7 @@ struct MsgModel : ::testing::Test {
   }
   std::vector<std::string> Shown() {
     std::vector<std::string> voices;
-    for (int row = 0; row < Model.rowCount(); ++row)
-      voices.push_back(Model.index(row).data().toString().toStdString());
+    for (int row = 0; row < Model.rowCount(); ++row) voices.push_back(Model.index(row).data().toString().toStdString());
     return voices;
   }
 };

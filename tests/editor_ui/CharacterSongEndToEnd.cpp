@@ -40,8 +40,10 @@ const std::string kModule = P2_BINARY_DIR "/module/Pelmora2_Module.so";
 const std::string kLipSyncSong = P2_BINARY_DIR "/filters/Pelmora2_Filter_LipSyncSong.so";
 
 std::string SongInput(int32_t layer, const std::string& file) {
-  return "[0]\r\nlayer=" + std::to_string(layer) + "\r\nframe=0,299\r\n"
-         "[0.0]\r\neffect.name=ソング入力@Pelmora2_Script\r\nファイル=" + file + "\r\nトラック=0\r\n";
+  return "[0]\r\nlayer=" + std::to_string(layer) +
+         "\r\nframe=0,299\r\n"
+         "[0.0]\r\neffect.name=ソング入力@Pelmora2_Script\r\nファイル=" +
+         file + "\r\nトラック=0\r\n";
 }
 
 // Vowel and note count the song mouth filter published for the character's layer.
@@ -71,7 +73,8 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
   TPsdTempDir pictures;
   const std::string psd = PathToUtf8(pictures.Save(SampleCharacter(), "sample.psd"));
   const std::string song = PathToUtf8(docs.path() / "song.ini");
-  WriteSongCacheFile(song, {{0, 1.2, 1.6, 60, 100, "お"}, {0, 1.65, 1.9, 62, 100, "い"}, {0, 2.0, 2.5, 64, 100, "かう"}});
+  WriteSongCacheFile(song,
+                     {{0, 1.2, 1.6, 60, 100, "お"}, {0, 1.65, 1.9, 62, 100, "い"}, {0, 2.0, 2.5, 64, 100, "かう"}});
 
   TScriptModuleDriver module;
   TFilterDriver filter;

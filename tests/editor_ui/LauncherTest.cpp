@@ -41,8 +41,8 @@ TEST_F(TLauncherFixture, RunByArgIgnoresTheCaseOfLettersButNotSpaces) {
   const struct {
     const char* arg;
     bool runs;
-  } cases[] = {{"explorer", true}, {"EXPLORER", true}, {"Explorer", true}, {"Explorer ", false}, {"", false},
-               {"ｅｘｐｌｏｒｅｒ", false}};
+  } cases[] = {{"explorer", true},   {"EXPLORER", true}, {"Explorer", true},
+               {"Explorer ", false}, {"", false},        {"ｅｘｐｌｏｒｅｒ", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(manager.RunByArg(c.arg), c.runs) << c.arg;
   }

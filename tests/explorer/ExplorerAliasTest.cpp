@@ -60,9 +60,8 @@ TEST_F(SoundAlias, FadeInAndOutAddKeyFramesAndVolumeKeys) {
   Sound.FadeOut = 1;
   Sound.Volume = 80;
   Sound.Pan = -12.345;
-  EXPECT_EQ(SavedAlias(MakeSoundAlias(Sound)),
-            Lines({"[0]", "layer=0", "frame=0,30,45,75"}) + SoundFileSection() +
-                Lines({"音量=0.000,80.000,80.000,0.000,直線移動,0", "左右=-12.35"}));
+  EXPECT_EQ(SavedAlias(MakeSoundAlias(Sound)), Lines({"[0]", "layer=0", "frame=0,30,45,75"}) + SoundFileSection() +
+                                                   Lines({"音量=0.000,80.000,80.000,0.000,直線移動,0", "左右=-12.35"}));
 }
 
 struct TFadeCase {
@@ -127,11 +126,30 @@ TEST(PictureAlias, ThreeSecondsAtThirtyFramesWithThePictureSettings) {
   picture.CenterX = 3;
   picture.Group = 2;
   picture.BlendMode = "加算";
-  EXPECT_EQ(SavedAlias(CreatePictureAlias(picture)),
-            Lines({"[0]", "layer=0", "frame=0,90", "[0.0]", "effect.name=画像ファイル", "ファイル=/p/a.png",
-                   "表示番号=0", "連番ファイル=0", "[0.1]", "effect.name=映像再生", "X=1.50", "Y=-2.00", "Z=0.00",
-                   "Group=2", "中心X=3.00", "中心Y=0.00", "中心Z=0.00", "X軸回転=0.00", "Y軸回転=0.00",
-                   "Z軸回転=45.00", "拡大率=80.000", "縦横比=-12.500", "透明度=10.00", "合成モード=加算"}));
+  EXPECT_EQ(SavedAlias(CreatePictureAlias(picture)), Lines({"[0]",
+                                                            "layer=0",
+                                                            "frame=0,90",
+                                                            "[0.0]",
+                                                            "effect.name=画像ファイル",
+                                                            "ファイル=/p/a.png",
+                                                            "表示番号=0",
+                                                            "連番ファイル=0",
+                                                            "[0.1]",
+                                                            "effect.name=映像再生",
+                                                            "X=1.50",
+                                                            "Y=-2.00",
+                                                            "Z=0.00",
+                                                            "Group=2",
+                                                            "中心X=3.00",
+                                                            "中心Y=0.00",
+                                                            "中心Z=0.00",
+                                                            "X軸回転=0.00",
+                                                            "Y軸回転=0.00",
+                                                            "Z軸回転=45.00",
+                                                            "拡大率=80.000",
+                                                            "縦横比=-12.500",
+                                                            "透明度=10.00",
+                                                            "合成モード=加算"}));
 }
 
 TEST(EditAccessWithoutEditor, PicturesLastThreeSecondsAtThirtyFrames) {

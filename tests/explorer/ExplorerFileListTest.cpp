@@ -125,8 +125,8 @@ TEST(ExplorerFolderEntries, ListingIsSortedAndHoldsSubFolders) {
   for (const char* name : {"b.png", "a.txt", "C.wav"}) std::ofstream(dir / name) << "x";
   std::filesystem::create_directory(dir / "folder");
   const std::string folder = PathToUtf8(dir.path());
-  EXPECT_EQ(ListFolderEntries(folder), (std::vector<std::string>{folder + "/C.wav", folder + "/a.txt",
-                                                                 folder + "/b.png", folder + "/folder"}));
+  EXPECT_EQ(ListFolderEntries(folder),
+            (std::vector<std::string>{folder + "/C.wav", folder + "/a.txt", folder + "/b.png", folder + "/folder"}));
   EXPECT_EQ(ListFolderEntries(folder + "/"), ListFolderEntries(folder));
   EXPECT_TRUE(ListFolderEntries(folder + "/missing").empty());
 }

@@ -123,8 +123,8 @@ TEST_F(ExplorerPageTest, OnlyTimeStampListFilesAreDeleted) {
   EXPECT_TRUE(page.DeleteHistItem(Folder("pics")));
   EXPECT_TRUE(fs::exists(GetExplorerFolder() + "Folders.ini")) << "not a list file name";
   EXPECT_EQ(page.Folders().Count(), 0);
-  for (const char* name : {"20261214011804123.Ini", "2026121401180412.Ini", "20261214011804123.ini", "a0261214011804123.Ini",
-                           "../20261214011804.Ini"})
+  for (const char* name : {"20261214011804123.Ini", "2026121401180412.Ini", "20261214011804123.ini",
+                           "a0261214011804123.Ini", "../20261214011804.Ini"})
     EXPECT_EQ(IsExplorerListFileName(name), std::string(name) == "20261214011804123.Ini") << name;
 }
 

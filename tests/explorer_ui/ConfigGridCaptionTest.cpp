@@ -1,8 +1,8 @@
 // The captions of the explorer's settings grid as they are painted.
 #include <gtest/gtest.h>
 
-#include <QPaintEngine>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QTextItem>
 
 #include <map>

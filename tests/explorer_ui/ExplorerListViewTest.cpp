@@ -15,12 +15,12 @@
 #include <memory>
 #include <vector>
 
+#include "common/WaveBytes.h"
 #include "explorer/AliasManagerObjectPicture.h"
 #include "explorer/AliasManagerObjectSound.h"
 #include "explorer/ExplorerZoom.h"
 #include "explorer/ui/ExplorerConfigGrid.h"
 #include "explorer/ui/ExplorerListView.h"
-#include "common/WaveBytes.h"
 #include "explorer_ui/ExplorerUiFixture.h"
 #include "foundation/PngCodec.h"
 
@@ -113,8 +113,13 @@ TEST(ExplorerCheckerboard, EightPixelSquaresStartLightAtTheCorner) {
     int x, y;
     TColor32 color;
   };
-  for (const Case& c : std::vector<Case>{{0, 0, 0xFFCCCCCC}, {7, 7, 0xFFCCCCCC}, {8, 0, 0xFF999999},
-                                         {0, 8, 0xFF999999}, {8, 8, 0xFFCCCCCC}, {19, 16, 0xFFCCCCCC}, {16, 9, 0xFF999999}})
+  for (const Case& c : std::vector<Case>{{0, 0, 0xFFCCCCCC},
+                                         {7, 7, 0xFFCCCCCC},
+                                         {8, 0, 0xFF999999},
+                                         {0, 8, 0xFF999999},
+                                         {8, 8, 0xFFCCCCCC},
+                                         {19, 16, 0xFFCCCCCC},
+                                         {16, 9, 0xFF999999}})
     EXPECT_EQ(bitmap.Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
 }
 
@@ -342,7 +347,9 @@ struct GridCase {
 
 TEST(ExplorerConfigGrid, EachKindShowsItsRowsInOrder) {
   const std::vector<GridCase> cases = {
-      {1, {"X", "Y", "Z", "中心X", "中心Y", "中心Z", "X軸回転", "Y軸回転", "Z軸回転", "拡大率", "縦横比", "透明度", "合成モード"}},
+      {1,
+       {"X", "Y", "Z", "中心X", "中心Y", "中心Z", "X軸回転", "Y軸回転", "Z軸回転", "拡大率", "縦横比", "透明度",
+        "合成モード"}},
       {2, {"音量", "位置", "早さ", "ループ", "トラック", "フェード種類", "フェードイン(秒)", "フェードアウト(秒)"}},
       {3, {"テキスト"}},
       {0, {}},
@@ -363,7 +370,8 @@ TEST(ExplorerConfigGrid, EachKindShowsItsRowsInOrder) {
   TListViewRTTI grid;
   PrepareExplorerConfig(grid, 2, &sound);
   const TListViewRowItem* fade = grid.RowSettings().GetRows(grid.RowSettings().IndexOfPName("FadeMode"));
-  EXPECT_EQ(fade->Strings().Texts(), (std::vector<std::string>{"しない", "フェードイン", "フェードアウト", "フェードインアウト"}));
+  EXPECT_EQ(fade->Strings().Texts(),
+            (std::vector<std::string>{"しない", "フェードイン", "フェードアウト", "フェードインアウト"}));
   EXPECT_EQ(fade->Hint, "フェードインフェードアウトを設定");
   EXPECT_EQ(grid.FixedWidth(), 100);
 }

@@ -142,15 +142,18 @@ TEST_F(FormExplorerTest, KeysInTheHistoryShowTheRowTheyMoveTo) {
   form->OpenFolder((home / "sounds").string());
   Hist().StyleButton(esSound)->click();
   form->OpenFolder(pictures.string());
-  ASSERT_EQ(HistFolders(), (std::vector<std::string>{pictures.string(), (home / "sounds").string(),
-                                                     (home / "Pictures").string()}));
+  ASSERT_EQ(HistFolders(),
+            (std::vector<std::string>{pictures.string(), (home / "sounds").string(), (home / "Pictures").string()}));
   ClickRow(0);
   const struct {
     Qt::Key key;
     int row;
     int style;
-  } moves[] = {{Qt::Key_Down, 1, esSound}, {Qt::Key_End, 2, esAlias}, {Qt::Key_Up, 1, esSound},
-               {Qt::Key_Home, 0, esPicture}, {Qt::Key_PageDown, 2, esAlias}};
+  } moves[] = {{Qt::Key_Down, 1, esSound},
+               {Qt::Key_End, 2, esAlias},
+               {Qt::Key_Up, 1, esSound},
+               {Qt::Key_Home, 0, esPicture},
+               {Qt::Key_PageDown, 2, esAlias}};
   for (const auto& move : moves) {
     QTest::keyClick(Hist().ListBox(), move.key);
     ASSERT_EQ(Hist().ListBox()->ItemIndex(), move.row) << move.key;
@@ -247,7 +250,8 @@ TEST_F(FormExplorerTest, EditingTheGridSavesTheEntryList) {
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(changes, 1);
   TExplorerFilePictureList saved;
-  saved.Filename = Explorer() + Page().Folders().GetFolders(Page().Folders().IndexOfFolderName(pictures.string() + "/"))->FileName;
+  saved.Filename =
+      Explorer() + Page().Folders().GetFolders(Page().Folders().IndexOfFolderName(pictures.string() + "/"))->FileName;
   saved.LoadFromFile();
   EXPECT_EQ(saved.GetFiles(0)->X, 42);
 }

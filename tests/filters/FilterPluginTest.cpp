@@ -33,7 +33,10 @@ struct TFilterSpec {
 };
 
 const TFilterSpec kSpecs[] = {
-    {kLipSyncSong, "翠雲堂2 口パク（ソング）", "翠雲堂2", "翠雲堂2 口パク（ソング） AviUtl2 Beta25",
+    {kLipSyncSong,
+     "翠雲堂2 口パク（ソング）",
+     "翠雲堂2",
+     "翠雲堂2 口パク（ソング） AviUtl2 Beta25",
      {{"参照レイヤー", 1, 1, 99, 1},
       {"速度（秒）", 1.0, 0.01, 100, 0.01},
       {"通常", 0, 0, 4095, 1},
@@ -215,11 +218,11 @@ TEST_F(FaceTest, AppendsEachExpressionAndCountsInSlotZero) {
 TEST_F(FaceTest, CountsFromOutsideAreBounded) {
   const struct {
     const char16_t* count;
-    int32_t slot;          // where the value lands, -1 for nowhere
+    int32_t slot;  // where the value lands, -1 for nowhere
     const char* newCount;
   } cases[] = {
-      {u"", 1, "1"},      {u"abc", 1, "1"},       {u"-4", 1, "1"},
-      {u"98", 99, "99"},  {u"99", -1, "100"},     {u"2147483647", -1, "100"},
+      {u"", 1, "1"},     {u"abc", 1, "1"},   {u"-4", 1, "1"},
+      {u"98", 99, "99"}, {u"99", -1, "100"}, {u"2147483647", -1, "100"},
   };
   for (const auto& c : cases) {
     for (int32_t slot = 0; slot < 100; ++slot) draw_.SetText(slot, u"");

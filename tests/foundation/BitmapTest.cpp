@@ -153,12 +153,28 @@ TEST(BitmapCodecs, GifWithManyColoursUsesFixedPalette) {
 TEST(BitmapCodecs, BmpReadsPalettedAndTopDownFiles) {
   // 3 x 2, 4 bits per pixel, two palette entries, top-down (negative height).
   std::string b = "BM";
-  auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
-  auto put16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
-  put32(0); put32(0); put32(14 + 40 + 8);
-  put32(40); put32(3); put32(static_cast<uint32_t>(-2)); put16(1); put16(4); put32(0); put32(0);
-  put32(0); put32(0); put32(2); put32(0);
-  put32(0x00FF0000); put32(0x0000FF00);  // entry 0 red, entry 1 green (B, G, R, 0)
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto put16 = [&](uint32_t v) {
+    for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  put32(0);
+  put32(0);
+  put32(14 + 40 + 8);
+  put32(40);
+  put32(3);
+  put32(static_cast<uint32_t>(-2));
+  put16(1);
+  put16(4);
+  put32(0);
+  put32(0);
+  put32(0);
+  put32(0);
+  put32(2);
+  put32(0);
+  put32(0x00FF0000);
+  put32(0x0000FF00);                        // entry 0 red, entry 1 green (B, G, R, 0)
   b += std::string("\x01\x10\x00\x00", 4);  // row 0: 0,1,1
   b += std::string("\x10\x00\x00\x00", 4);  // row 1: 1,0,0
   const Bitmap pic = DecodeBmp(b);
@@ -308,7 +324,7 @@ TEST(BitmapEx, StretchDrawNeverEnlargesAndCenterDrawFits) {
   const struct {
     int srcW, srcH, w, h, outW, outH;
   } cases[] = {
-      {400, 200, 100, 100, 100, 50}, {50, 20, 100, 100, 50, 20}, {200, 400, 100, 100, 50, 100},
+      {400, 200, 100, 100, 100, 50}, {50, 20, 100, 100, 50, 20},   {200, 400, 100, 100, 50, 100},
       {400, 200, 0, 100, 400, 200},  {400, 200, 300, 60, 120, 60},
   };
   for (const auto& c : cases) {
@@ -334,10 +350,8 @@ TEST(ImageLoader, FitRectToAspect) {
     int rectW, rectH, w, h;
     TRect expected;
   } cases[] = {
-      {100, 100, 200, 100, {0, 25, 100, 75}},
-      {100, 100, 50, 50, {0, 0, 100, 100}},
-      {200, 100, 100, 100, {50, 0, 150, 100}},
-      {100, 100, 0, 50, {0, 0, 100, 100}},
+      {100, 100, 200, 100, {0, 25, 100, 75}},  {100, 100, 50, 50, {0, 0, 100, 100}},
+      {200, 100, 100, 100, {50, 0, 150, 100}}, {100, 100, 0, 50, {0, 0, 100, 100}},
       {100, 50, 100, 300, {42, 0, 58, 50}},
   };
   for (const auto& c : cases) {

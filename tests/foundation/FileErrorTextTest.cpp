@@ -43,7 +43,8 @@ TEST(FileErrorText, SaysWhatFailedInJapaneseAndNamesTheFile) {
   } cases[] = {
       {[&] { WriteFileAtomic(dir / "無い" / "a.ini", "x"); },
        "ファイルを書き込めません: " + root + "/無い/a.ini (No such file or directory)"},
-      {[&] { ReadFileBytes(dir / "無い.ini"); }, "ファイルを開けません: " + root + "/無い.ini (No such file or directory)"},
+      {[&] { ReadFileBytes(dir / "無い.ini"); },
+       "ファイルを開けません: " + root + "/無い.ini (No such file or directory)"},
       {[&] { ReadFileBytes(dir.path()); }, "ファイルを読み込めません: " + root + " (Is a directory)"},
       {[&] { TSectionFileManager().LoadFromFile(dir / "bad.ini"); },
        "ファイルを読み込めません: " + root + "/bad.ini (UTF-8 ではありません)"},

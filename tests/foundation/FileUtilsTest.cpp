@@ -8,8 +8,8 @@
 #include <fcntl.h>
 
 #include <functional>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 #include "common/TempDir.h"
 

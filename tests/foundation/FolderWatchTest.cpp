@@ -180,9 +180,11 @@ TEST(FolderWatch, ChangeHeldBackByTheOneSecondRuleIsReportedLater) {
 TEST(FolderWatch, SnapshotComparisonAndTheOneSecondRule) {
   using Clock = fs::file_time_type::clock;
   const auto now = Clock::now();
-  const TFolderWatchThread::TSnapshot last{
-      {"/d/same", now - 10s}, {"/d/old", now - 10s}, {"/d/recent", now - 500ms}, {"/d/future", now + 60s},
-      {"/d/gone", now - 10s}};
+  const TFolderWatchThread::TSnapshot last{{"/d/same", now - 10s},
+                                           {"/d/old", now - 10s},
+                                           {"/d/recent", now - 500ms},
+                                           {"/d/future", now + 60s},
+                                           {"/d/gone", now - 10s}};
   TFolderWatchThread::TSnapshot current{
       {"/d/same", now - 10s}, {"/d/old", now}, {"/d/recent", now}, {"/d/future", now}, {"/d/new", now}};
   TFolderWatchBatch batch;
@@ -299,7 +301,8 @@ TEST(FolderWatch, ManyFilesAtOnceAreAllReportedOnce) {
     WriteText(file, "x");
     expected.insert(file.string());
   }
-  ASSERT_TRUE(PumpUntil(watch, [&] { return rec.added.size() >= expected.size(); }, 60s));
+  ASSERT_TRUE(PumpUntil(
+      watch, [&] { return rec.added.size() >= expected.size(); }, 60s));
   PumpFor(watch, 1200ms);
   EXPECT_EQ(rec.added, expected);
   EXPECT_TRUE(rec.deleted.empty());

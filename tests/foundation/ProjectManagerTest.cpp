@@ -105,7 +105,8 @@ TEST(ProjectManager, DeleteRemovesOnlyPlainProjectFolders) {
   TProjectInfo* real = list.ProjectAdd();
   std::ofstream(projects / real->FolderName / "Scene.ini") << "x";
   const std::string realName = real->FolderName;
-  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../outside", (dir.path() / "outside").string(), "link", "a/../.."})
+  for (const std::string& bad :
+       std::vector<std::string>{"", ".", "..", "../outside", (dir.path() / "outside").string(), "link", "a/../.."})
     list.AddNew()->FolderName = bad;
 
   EXPECT_FALSE(list.ProjectDelete(-1));

@@ -139,7 +139,9 @@ TEST(Persistence, EveryKindRoundTripsThroughAFile) {
   ExpectSame(saved, loaded);
 
   const std::string bytes = ReadFileBytes(dir / "all.ini");
-  EXPECT_TRUE(StartsWith(bytes, "\xEF\xBB\xBF" "Count=-12\r\nBig=9000000000\r\nMode=mdSlow\r\nEnabled=True\r\n"));
+  EXPECT_TRUE(StartsWith(bytes,
+                         "\xEF\xBB\xBF"
+                         "Count=-12\r\nBig=9000000000\r\nMode=mdSlow\r\nEnabled=True\r\n"));
   EXPECT_NE(bytes.find("\r\nName=a&eb&cc&&d&te&n&af\r\n"), std::string::npos);
   EXPECT_EQ(bytes.find("ReadOnly"), std::string::npos);  // read-only properties are not written
   EXPECT_TRUE(EndsWith(bytes, "\r\n"));
@@ -158,8 +160,8 @@ TEST(Persistence, ReadingRulesOfLines) {
   o.Mode = mdFast;
   o.Scale = 2;
   o.DeserializeFromStrings(o, {
-                                  "  count  =  41",       // key trimmed, number read
-                                  "Name=  keeps leading ", // leading spaces kept, trailing lost
+                                  "  count  =  41",         // key trimmed, number read
+                                  "Name=  keeps leading ",  // leading spaces kept, trailing lost
                                   "no equals sign",
                                   "Unknown=1",
                                   "Mode=mdWrong",  // names no value: unchanged

@@ -33,7 +33,8 @@ TEST(ScanFolderAndFile, FolderFilesComeBeforeSubFolderFilesAndLinksAreNotFollowe
   ScanFilesByExtension({(dir.path() / "missing").string(), dir.path().string(), (dir.path() / "other.txt").string(),
                         (dir.path() / "sub" / "inner.psd").string()},
                        {".psd"}, &list);
-  const std::vector<std::string> expected{(dir.path() / "Top.PSD").string(), (dir.path() / "sub" / "inner.psd").string(),
+  const std::vector<std::string> expected{(dir.path() / "Top.PSD").string(),
+                                          (dir.path() / "sub" / "inner.psd").string(),
                                           (dir.path() / "sub" / "inner.psd").string()};
   EXPECT_EQ(list, expected);
   ScanFilesByExtension({dir.path().string()}, {".psd"}, nullptr);

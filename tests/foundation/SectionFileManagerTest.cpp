@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/FileUtils.h"
 #include "common/TempDir.h"
+#include "foundation/FileUtils.h"
 
 using namespace p2;
 using p2test::TempDir;

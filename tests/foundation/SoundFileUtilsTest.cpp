@@ -37,15 +37,17 @@ std::string Fmt(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t bits, s
   const uint32_t block = channels * bits / 8;
   std::string more(extra, '\0');
   if (!guid.empty()) more.replace(more.size() - guid.size(), guid.size(), guid);
-  return Chunk("fmt ", Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * block, 4) + Le(block, 2) + Le(bits, 2) +
-                           more);
+  return Chunk("fmt ",
+               Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * block, 4) + Le(block, 2) + Le(bits, 2) + more);
 }
 
 const std::string kGuidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
 const std::string kPcmGuid = Le(1, 2) + kGuidTail;
 const std::string kFloatGuid = Le(3, 2) + kGuidTail;
 
-std::string Riff(const std::string& chunks) { return "RIFF" + Le(static_cast<uint32_t>(chunks.size() + 4), 4) + "WAVE" + chunks; }
+std::string Riff(const std::string& chunks) {
+  return "RIFF" + Le(static_cast<uint32_t>(chunks.size() + 4), 4) + "WAVE" + chunks;
+}
 
 const std::string kOneSecond(176400, '\0');
 
@@ -71,7 +73,8 @@ TEST(SoundFileUtils, WaveLengthFromChunkTables) {
     double seconds;
   } cases[] = {
       {"plain", Riff(Fmt(1, 2, 44100, 16) + Chunk("data", kOneSecond)), 1.0},
-      {"list first", Riff(Chunk("LIST", "INFOISFT" + Le(4, 4) + "abc") + Fmt(1, 2, 44100, 16) + Chunk("data", kOneSecond)), 1.0},
+      {"list first",
+       Riff(Chunk("LIST", "INFOISFT" + Le(4, 4) + "abc") + Fmt(1, 2, 44100, 16) + Chunk("data", kOneSecond)), 1.0},
       {"fmt 18", Riff(Fmt(1, 2, 44100, 16, 2) + Chunk("data", kOneSecond)), 1.0},
       {"fmt 40", Riff(Fmt(1, 2, 44100, 16, 24) + Chunk("data", kOneSecond)), 1.0},
       {"fmt 14", Riff(Chunk("fmt ", std::string(14, '\1')) + Chunk("data", kOneSecond)), 0.0},
@@ -138,7 +141,8 @@ TEST(SoundFileUtils, ExtensionCaseAndMissingFiles) {
 
 TEST(SoundFileUtils, TruncatedWaveNeverCrashes) {
   TempDir dir;
-  const std::string full = Riff(Chunk("LIST", "abcdefg") + Fmt(1, 2, 44100, 16, 2) + Chunk("data", std::string(400, '\0')));
+  const std::string full =
+      Riff(Chunk("LIST", "abcdefg") + Fmt(1, 2, 44100, 16, 2) + Chunk("data", std::string(400, '\0')));
   for (size_t length = 0; length <= 80; ++length) {
     WriteFileAtomic(dir / "t.wav", full.substr(0, length));
     const double seconds = GetWaveFileLength(dir / "t.wav");

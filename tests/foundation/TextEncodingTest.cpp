@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/TempDir.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
-#include "common/TempDir.h"
 
 using namespace p2;
 using p2test::TempDir;

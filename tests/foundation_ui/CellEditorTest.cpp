@@ -8,8 +8,8 @@
 
 #include "foundation/ui/CellDialogService.h"
 #include "foundation/ui/CellEditorValues.h"
-#include "foundation/ui/ListViewEditPluginDialog.h"
 #include "foundation/ui/ListViewEdit.h"
+#include "foundation/ui/ListViewEditPluginDialog.h"
 #include "foundation/ui/ListViewEditPluginLib.h"
 
 using namespace p2;

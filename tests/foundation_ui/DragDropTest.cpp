@@ -9,8 +9,8 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ui/DragAgent.h"
@@ -31,7 +31,7 @@ struct ThresholdCase {
 
 TEST(DragThreshold, SixteenPixelsInOneDirectionStartADrag) {
   const std::vector<ThresholdCase> cases = {
-      {15, 15, false}, {16, 0, true},  {0, 16, true}, {-16, 0, true},
+      {15, 15, false}, {16, 0, true},     {0, 16, true}, {-16, 0, true},
       {0, -15, false}, {-15, -15, false}, {0, 0, false}, {100, 3, true},
   };
   for (const auto& c : cases)
@@ -176,7 +176,9 @@ TEST(DragShellFile, PressingAnotherRowAndDraggingAtOnceOffersThatRowsFile) {
   list.setCurrentRow(0);
   TDragShellFile agent;
   agent.Attach(&list);
-  agent.OnDragRequest = [&](TDragShellFile*, std::vector<std::string>& names) { names = SelectedRowFile(list.currentRow()); };
+  agent.OnDragRequest = [&](TDragShellFile*, std::vector<std::string>& names) {
+    names = SelectedRowFile(list.currentRow());
+  };
   const QPoint row2 = list.visualItemRect(list.item(2)).center();
   EXPECT_EQ(PressAndDrag(agent, list.viewport(), row2), SelectedRowFile(2));
 }
@@ -193,7 +195,9 @@ TEST(DragShellFile, ACompositeListIsWatchedOnTheViewportsOfItsInnerViews) {
     view.SetItemIndex(0);
     TDragShellFile agent;
     agent.Attach(&view);
-    agent.OnDragRequest = [&](TDragShellFile*, std::vector<std::string>& names) { names = SelectedRowFile(view.ItemIndex()); };
+    agent.OnDragRequest = [&](TDragShellFile*, std::vector<std::string>& names) {
+      names = SelectedRowFile(view.ItemIndex());
+    };
     EXPECT_EQ(PressAndDrag(agent, view.Viewport(), view.ItemRect(1).center()), SelectedRowFile(1))
         << static_cast<int>(style);
   }

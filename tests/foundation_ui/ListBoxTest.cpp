@@ -60,8 +60,10 @@ struct MoveCase {
 
 TEST(ListBoxOperations, MoveTargets) {
   const std::vector<MoveCase> cases = {
-      {0, 3, -1, std::nullopt}, {1, 3, -1, 0}, {2, 3, +1, std::nullopt}, {1, 3, +1, 2},
-      {-1, 3, -1, std::nullopt}, {-1, 3, +1, std::nullopt}, {0, 0, +1, std::nullopt}, {0, 1, +1, std::nullopt},
+      {0, 3, -1, std::nullopt},  {1, 3, -1, 0},
+      {2, 3, +1, std::nullopt},  {1, 3, +1, 2},
+      {-1, 3, -1, std::nullopt}, {-1, 3, +1, std::nullopt},
+      {0, 0, +1, std::nullopt},  {0, 1, +1, std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MoveTarget(c.selected, c.count, c.delta), c.target) << c.selected << " " << c.delta;

@@ -101,8 +101,8 @@ TEST(ListViewLayout, ColumnEdgesAndHitTest) {
   struct Hit {
     int x, scroll, column;
   };
-  for (Hit h : {Hit{0, 0, 0}, Hit{99, 0, 0}, Hit{100, 0, 1}, Hit{179, 0, 2}, Hit{180, 0, -1}, Hit{60, 50, 1},
-                Hit{-5, 0, 0}}) {
+  for (Hit h :
+       {Hit{0, 0, 0}, Hit{99, 0, 0}, Hit{100, 0, 1}, Hit{179, 0, 2}, Hit{180, 0, -1}, Hit{60, 50, 1}, Hit{-5, 0, 0}}) {
     EXPECT_EQ(ColumnAt(widths, h.x, h.scroll), h.column) << h.x << " " << h.scroll;
   }
 }
@@ -125,8 +125,8 @@ TEST(ListViewLayout, ViewHeightFitAndScrollDeltas) {
   struct Case {
     int left, right, scroll, client, delta;
   };
-  for (Case c : {Case{0, 100, 0, 200, 0}, Case{50, 300, 0, 200, 100}, Case{10, 60, 40, 200, -30},
-                 Case{100, 150, 100, 50, 0}}) {
+  for (Case c :
+       {Case{0, 100, 0, 200, 0}, Case{50, 300, 0, 200, 100}, Case{10, 60, 40, 200, -30}, Case{100, 150, 100, 50, 0}}) {
     EXPECT_EQ(EnsureVisibleDelta(c.left, c.right, c.scroll, c.client), c.delta);
   }
   EXPECT_EQ(ScrollToColumnDelta({100, 0, 50, 30}, 3, 20), 130);

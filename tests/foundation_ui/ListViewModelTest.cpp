@@ -41,7 +41,8 @@ class TesterFailures {
 
 std::vector<std::string> Column(const TListViewModel& model, int column) {
   std::vector<std::string> texts;
-  for (int row = 0; row < model.rowCount(); ++row) texts.push_back(model.index(row, column).data().toString().toStdString());
+  for (int row = 0; row < model.rowCount(); ++row)
+    texts.push_back(model.index(row, column).data().toString().toStdString());
   return texts;
 }
 

@@ -113,8 +113,7 @@ TEST_F(ThumbnailListTest, IconViewFillsRowByRowIntoTheImageList) {
   EXPECT_EQ(ImageIndexes(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(list.DrawIndex(), 2);
   // Each icon keeps its own row's picture.
-  for (int row = 0; row < 3; ++row)
-    EXPECT_EQ(qBlue(list.Images().Image(row).toImage().pixel(5, 5)), row * 20) << row;
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(qBlue(list.Images().Image(row).toImage().pixel(5, 5)), row * 20) << row;
 }
 
 TEST_F(ThumbnailListTest, AddingRowsStartsTheWalkAtTheFirstNewRow) {

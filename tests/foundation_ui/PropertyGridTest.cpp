@@ -226,8 +226,7 @@ TEST_F(PropertyGridFixture, ValuesAsText) {
   };
   for (const Case& c : {Case{"Count", "3"}, Case{"big", "5000000000"}, Case{"Enabled", "True"}, Case{"Mode", "mdB"},
                         Case{"Letter", "x"}, Case{"Scale", "1.5"}, Case{"Name", "abc"}, Case{"Child", "TGridChild"},
-                        Case{"When", FormatDateTimeIso(settings.When)}, Case{"Missing", ""},
-                        Case{"Unsupported", ""}}) {
+                        Case{"When", FormatDateTimeIso(settings.When)}, Case{"Missing", ""}, Case{"Unsupported", ""}}) {
     EXPECT_EQ(p.GetValue(c.name), c.text) << c.name;
   }
 }
@@ -240,12 +239,24 @@ TEST_F(PropertyGridFixture, SettingValuesFromText) {
     std::string after;
   };
   const Case cases[] = {
-      {"Enabled", "False", "False"}, {"Enabled", "true", "True"},  {"Enabled", "0", "False"},
-      {"Enabled", "1", "True"},      {"Enabled", "junk", "False"}, {"Mode", "mdC", "mdC"},
-      {"Mode", "0", "mdA"},          {"Mode", "9", "mdA"},         {"Mode", "MDB", "mdB"},
-      {"Count", "42", "42"},         {"Count", "abc", "0"},        {"Big", "6000000000", "6000000000"},
-      {"Scale", "2.25", "2.25"},     {"Scale", "x", "0"},          {"Letter", "", "x"},
-      {"Letter", "yz", "y"},         {"Name", " a=b ", " a=b "},   {"Child", "anything", "TGridChild"},
+      {"Enabled", "False", "False"},
+      {"Enabled", "true", "True"},
+      {"Enabled", "0", "False"},
+      {"Enabled", "1", "True"},
+      {"Enabled", "junk", "False"},
+      {"Mode", "mdC", "mdC"},
+      {"Mode", "0", "mdA"},
+      {"Mode", "9", "mdA"},
+      {"Mode", "MDB", "mdB"},
+      {"Count", "42", "42"},
+      {"Count", "abc", "0"},
+      {"Big", "6000000000", "6000000000"},
+      {"Scale", "2.25", "2.25"},
+      {"Scale", "x", "0"},
+      {"Letter", "", "x"},
+      {"Letter", "yz", "y"},
+      {"Name", " a=b ", " a=b "},
+      {"Child", "anything", "TGridChild"},
       {"When", "2020-01-02T03:04:05", "2020-01-02T03:04:05.000"},
   };
   for (const Case& c : cases) {

@@ -66,7 +66,7 @@ void p2_probe_input(const void* table, const uint16_t* path, void* frameBuffer, 
     probe->biSize = Int32At(format, 0);
     probe->width = Int32At(format, 4);
     probe->height = Int32At(format, 8);
-    probe->bitCount = Int32At(format, 14) & 0xFFFF;  /* the two bytes at 14 */
+    probe->bitCount = Int32At(format, 14) & 0xFFFF; /* the two bytes at 14 */
     probe->sizeImage = Int32At(format, 20);
   }
   probe->videoBytes = ((ReadVideoFunc)PointerAt(table, 56))(handle, 0, frameBuffer);

@@ -39,8 +39,10 @@ std::vector<std::string> ReadmeHostCommands() {
   std::istringstream readme(ReadFileBytes(P2_SOURCE_DIR "/README.md"));
   bool inShell = false;
   for (std::string line; std::getline(readme, line);) {
-    if (line.rfind("```", 0) == 0) inShell = line == "```sh";
-    else if (inShell && line.find("pelmora2-host ") != std::string::npos) commands.push_back(line);
+    if (line.rfind("```", 0) == 0)
+      inShell = line == "```sh";
+    else if (inShell && line.find("pelmora2-host ") != std::string::npos)
+      commands.push_back(line);
   }
   return commands;
 }
@@ -65,7 +67,7 @@ class HostProgramTest : public ::testing::Test {
 
 TEST_F(HostProgramTest, CallsScriptFunctionsAndPrintsAreas) {
   const TRun run = RunHost("--module " + kModule + " --call set_text 30 12 3 a --call get_text 3 --call get_text 3" +
-                       " --call get_text 100 --call set_face 30 0 2 s:42 --area SharedFace --area ShareTalk");
+                           " --call get_text 100 --call set_face 30 0 2 s:42 --area SharedFace --area ShareTalk");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
             "モジュール: 翠雲堂2 モジュール AviUtl2 Beta25\n"
@@ -133,7 +135,8 @@ TEST_F(HostProgramTest, PluginNamedWithoutFolderIsTakenFromTheCurrentFolder) {
   // Elsewhere the message names the file it tried, once.
   const TRun elsewhere = RunIn(P2_BINARY_DIR, kProgram + " --module Pelmora2_Module.so");
   EXPECT_EQ(elsewhere.status, 1);
-  EXPECT_EQ(elsewhere.output.rfind("pelmora2-host: ./Pelmora2_Module.so を読み込めません: ", 0), 0u) << elsewhere.output;
+  EXPECT_EQ(elsewhere.output.rfind("pelmora2-host: ./Pelmora2_Module.so を読み込めません: ", 0), 0u)
+      << elsewhere.output;
   EXPECT_EQ(elsewhere.output.find("を読み込めません"), elsewhere.output.rfind("を読み込めません")) << elsewhere.output;
 }
 

@@ -1,8 +1,8 @@
 #include "host/Host.h"
 
 #include <dlfcn.h>
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "foundation/StringUtils.h"
 
@@ -143,7 +143,7 @@ TEST(Host, NestedSectionsAndUnusedEntriesAreReported) {
   RunSection(host, probe);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(host.UnexpectedCalls(), (std::vector<std::string>{"編集セクションの中で編集セクションが求められました",
-                                                               "編集セクションのオフセット 64 の関数が呼ばれました"}));
+                                                              "編集セクションのオフセット 64 の関数が呼ばれました"}));
   EXPECT_NE(err.find("オフセット 64"), std::string::npos);
 }
 

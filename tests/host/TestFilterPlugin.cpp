@@ -12,8 +12,8 @@ TFilterTrackItem* GItems[] = {&GValue, &GLayer, nullptr};
 
 bool ProcVideo(TFilterProcVideo* video);
 
-TFilterPluginTable GTable = {P2_FILTER_FLAG_VIDEO, 0, u"テストフィルタ", u"テスト", u"テストフィルタ 1.0",
-                             GItems, &ProcVideo, nullptr};
+TFilterPluginTable GTable = {P2_FILTER_FLAG_VIDEO,  0,      u"テストフィルタ", u"テスト",
+                             u"テストフィルタ 1.0", GItems, &ProcVideo,        nullptr};
 
 double GSeenValue = -1;
 int GSeenFrame = -1;

@@ -78,8 +78,19 @@ int32_t ReadVideo(TInputHandle handle, int32_t frame, void* buffer) {
 int32_t ReadAudio(TInputHandle, int32_t, int32_t, void*) { return 0; }
 P2Bool32 Config(void*, void*) { return P2_BOOL32_TRUE; }
 
-TInputPluginTable GTable = {P2_INPUT_FLAG_VIDEO, 0, u"TestInput", u"テスト (*.tst)\0*.tst\0", u"テスト入力 1.0",
-                            &Open, &Close, &InfoGet, &ReadVideo, &ReadAudio, &Config, nullptr, nullptr};
+TInputPluginTable GTable = {P2_INPUT_FLAG_VIDEO,
+                            0,
+                            u"TestInput",
+                            u"テスト (*.tst)\0*.tst\0",
+                            u"テスト入力 1.0",
+                            &Open,
+                            &Close,
+                            &InfoGet,
+                            &ReadVideo,
+                            &ReadAudio,
+                            &Config,
+                            nullptr,
+                            nullptr};
 
 }  // namespace
 

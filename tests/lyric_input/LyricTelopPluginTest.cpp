@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/RunCommand.h"
 #include "common/TempDir.h"
@@ -318,9 +318,10 @@ TEST_F(LyricTelopPlugin, HostileDocumentRendersClipped) {
               ")\r\n<0>\r\nText=r\r\nIsRubi=True\r\n(Sync_" + n + ")\r\n";
     }
   }
-  text += "[Style_0]\r\nSizeLyric=2147483647\r\nSizeRubi=-2147483648\r\n[Style_1]\r\nSizeLyric=0\r\n"
-          "[Style_2]\r\nSizeLyric=5000\r\nFontName=" + std::string(300, 'z') +
-          "\r\n[Row_0]\r\nRowHeight=-2147483648\r\nStartOffset=1e300\r\nEndOffset=1e300\r\n";
+  text +=
+      "[Style_0]\r\nSizeLyric=2147483647\r\nSizeRubi=-2147483648\r\n[Style_1]\r\nSizeLyric=0\r\n"
+      "[Style_2]\r\nSizeLyric=5000\r\nFontName=" +
+      std::string(300, 'z') + "\r\n[Row_0]\r\nRowHeight=-2147483648\r\nStartOffset=1e300\r\nEndOffset=1e300\r\n";
   ASSERT_TRUE(Input.Open(WriteText(text)));
   TInputPluginInfo info{};
   ASSERT_TRUE(Input.Info(info));
@@ -332,9 +333,8 @@ TEST_F(LyricTelopPlugin, HostileDocumentRendersClipped) {
 TEST_F(LyricTelopPlugin, CommandLineWritesFrameToPng) {
   const std::string file = WriteDocument("[歌詞](かし)", {{0.0, 2.0}});
   const fs::path png = Dir / "frame.png";
-  const std::string command = kHost +
-                              " --input " + kPlugin + " --open '" + file + "' --frame 30 '" + png.string() +
-                              "' >/dev/null 2>&1";
+  const std::string command =
+      kHost + " --input " + kPlugin + " --open '" + file + "' --frame 30 '" + png.string() + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const Bitmap saved = DecodePng(ReadFileBytes(png));
   ASSERT_TRUE(Input.Open(file));

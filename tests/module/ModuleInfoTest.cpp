@@ -18,8 +18,8 @@ TEST(ModuleInfo, RealsHaveUpTo15SignificantDigits) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{0.0, "0"}, {30.0, "30"}, {1.0 / 3.0, "0.333333333333333"}, {-2.5, "-2.5"},
-               {1e-5, "1e-05"}, {123456789012345678.0, "1.23456789012346e+17"}};
+  } cases[] = {{0.0, "0"},     {30.0, "30"},    {1.0 / 3.0, "0.333333333333333"},
+               {-2.5, "-2.5"}, {1e-5, "1e-05"}, {123456789012345678.0, "1.23456789012346e+17"}};
   for (const auto& c : cases) EXPECT_EQ(FormatModuleFloat(c.value), c.text) << c.value;
 }
 
@@ -31,9 +31,9 @@ TEST(ModuleInfo, ReaderTakesTheFirstKeyUpToTheNextSemicolon) {
     int32_t integer;
     double real;
   } cases[] = {
-      {"sec", "1.5", -1, 1.5},       {"note_AIUEO", "a", -1, 0.0}, {"note_Count", "2", 2, 2.0},
-      {"prev_AIUEO", "", -1, 0.0},   {"x", "a=b", -1, 0.0},        {"y", "tail", -1, 0.0},
-      {"missing", "", -1, 0.0},      {"Sec", "", -1, 0.0},         {"AIUEO", "a", -1, 0.0},
+      {"sec", "1.5", -1, 1.5},     {"note_AIUEO", "a", -1, 0.0}, {"note_Count", "2", 2, 2.0},
+      {"prev_AIUEO", "", -1, 0.0}, {"x", "a=b", -1, 0.0},        {"y", "tail", -1, 0.0},
+      {"missing", "", -1, 0.0},    {"Sec", "", -1, 0.0},         {"AIUEO", "a", -1, 0.0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GetModuleInfoText(record, c.key), c.text) << c.key;

@@ -81,10 +81,10 @@ TEST_F(PluginModuleTest, CallsThatLackWhatTheyNeedChangeNothing) {
     const char* function;
     std::vector<TScriptArg> args;
   } cases[] = {
-      {"set_text", {30, 12, 3}},                        // no text argument
-      {"set_text", {30, 12, 3, TScriptNil{}}},          // absent text
-      {"set_text", {30}},                               // fewer than two arguments
-      {"set_text", {30, 12, 100, std::string("x")}},    // layer out of range
+      {"set_text", {30, 12, 3}},                      // no text argument
+      {"set_text", {30, 12, 3, TScriptNil{}}},        // absent text
+      {"set_text", {30}},                             // fewer than two arguments
+      {"set_text", {30, 12, 100, std::string("x")}},  // layer out of range
       {"set_text", {30, 12, -1, std::string("x")}},
       {"set_dress", {30, 12, 3, std::string("")}},
       {"set_dress", {30, 12, 100, std::string("x")}},
@@ -183,7 +183,8 @@ TEST_F(PluginModuleTest, PlayedFramesHandTheLineFromInputToDisplay) {
       "[0.0]\r\neffect.name=セリフ入力@Pelmora2_Script\r\nセリフ=やあ\\nどうも\r\n"
       "[1]\r\nlayer=4\r\nframe=90,200\r\n"
       "[1.0]\r\neffect.name=テキスト\r\nサイズ=40.00\r\n"
-      "テキスト=<?\\nlocal layer=3\\n\\nlocal func = obj.module(\"Pelmora2_Module\")\\nmes(func.get_text(layer));\\n?>\\n\r\n"
+      "テキスト=<?\\nlocal layer=3\\n\\nlocal func = "
+      "obj.module(\"Pelmora2_Module\")\\nmes(func.get_text(layer));\\n?>\\n\r\n"
       "[2]\r\nlayer=5\r\nframe=0,300\r\n"
       "[2.0]\r\neffect.name=服装設定@Pelmora2_Script\r\n服装=1AB\r\n"
       "[2.1]\r\neffect.name=表情設定@Pelmora2_Script\r\n表情=通常\r\n";

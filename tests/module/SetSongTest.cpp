@@ -35,14 +35,18 @@ const std::vector<TTestNote> kSong = {
     {1, 0.0, 3.0, 48, 70, "ん"},
 };
 
-const std::string kA = "note_StartSec=0;note_EndSec=0.5;note_Key=60;note_Velocity=100;note_Lyric=あ;note_AIUEO=a;"
-                       "note_Count=0;";
-const std::string kI = "note_StartSec=0.55;note_EndSec=1;note_Key=62;note_Velocity=90;note_Lyric=い;"
-                       "note_AIUEO=i;note_Count=1;";
-const std::string kPrevA = "prev_StartSec=0;prev_EndSec=0.5;prev_Key=60;prev_Velocity=100;prev_Lyric=あ;"
-                           "prev_AIUEO=a;prev_Count=0;";
-const std::string kKa = "note_StartSec=2;note_EndSec=2.5;note_Key=64;note_Velocity=80;note_Lyric=か;"
-                        "note_AIUEO=a;note_Count=0;";
+const std::string kA =
+    "note_StartSec=0;note_EndSec=0.5;note_Key=60;note_Velocity=100;note_Lyric=あ;note_AIUEO=a;"
+    "note_Count=0;";
+const std::string kI =
+    "note_StartSec=0.55;note_EndSec=1;note_Key=62;note_Velocity=90;note_Lyric=い;"
+    "note_AIUEO=i;note_Count=1;";
+const std::string kPrevA =
+    "prev_StartSec=0;prev_EndSec=0.5;prev_Key=60;prev_Velocity=100;prev_Lyric=あ;"
+    "prev_AIUEO=a;prev_Count=0;";
+const std::string kKa =
+    "note_StartSec=2;note_EndSec=2.5;note_Key=64;note_Velocity=80;note_Lyric=か;"
+    "note_AIUEO=a;note_Count=0;";
 
 class SetSongTest : public ::testing::Test {
  protected:
@@ -79,16 +83,17 @@ TEST_F(SetSongTest, RecordOfTheCharacterSoundingAtTheFrame) {
     int32_t framerate, frame, track;
     std::string record;
   } cases[] = {
-      {0, 123, 0, "sec=0;" + kA},               // no frame rate: 0 s
+      {0, 123, 0, "sec=0;" + kA},  // no frame rate: 0 s
       {30, 6, 0, "sec=0.2;" + kA},
-      {30, 15, 0, "sec=0.5;"},                  // between あ and い
-      {30, 18, 0, "sec=0.6;" + kI + kPrevA},    // い continues the phrase of あ
+      {30, 15, 0, "sec=0.5;"},                // between あ and い
+      {30, 18, 0, "sec=0.6;" + kI + kPrevA},  // い continues the phrase of あ
       {30, 45, 0, "sec=1.5;"},
-      {30, 60, 0, "sec=2;" + kKa},              // か starts a phrase: no prev_ pairs
-      {30, 90, 0, "sec=3;"},                    // after the song
-      {30, 30, 1, "sec=1;note_StartSec=0;note_EndSec=3;note_Key=48;note_Velocity=70;note_Lyric=ん;"
-                  "note_AIUEO=n;note_Count=0;"},
-      {30, 6, 7, "sec=0.2;"},                   // no such track
+      {30, 60, 0, "sec=2;" + kKa},  // か starts a phrase: no prev_ pairs
+      {30, 90, 0, "sec=3;"},        // after the song
+      {30, 30, 1,
+       "sec=1;note_StartSec=0;note_EndSec=3;note_Key=48;note_Velocity=70;note_Lyric=ん;"
+       "note_AIUEO=n;note_Count=0;"},
+      {30, 6, 7, "sec=0.2;"},  // no such track
       {30, -30, 0, "sec=-1;"},
   };
   for (const auto& c : cases) EXPECT_EQ(At(c.framerate, c.frame, song_, c.track), c.record) << c.frame;
@@ -96,11 +101,11 @@ TEST_F(SetSongTest, RecordOfTheCharacterSoundingAtTheFrame) {
 
 TEST_F(SetSongTest, CallsThatLackWhatTheyNeedLeaveTheSlot) {
   const std::vector<std::vector<TScriptArg>> cases = {
-      {30},                                        // fewer than two arguments
-      {30, 6, 1},                                  // no file
+      {30},        // fewer than two arguments
+      {30, 6, 1},  // no file
       {30, 6, 1, std::string("")},
       {30, 6, 1, TScriptNil{}},
-      {30, 6, 100, song_, 0},                      // layer out of range
+      {30, 6, 100, song_, 0},  // layer out of range
       {30, 6, -1, song_, 0},
   };
   SetSong({30, 6, 1, song_, 0});
@@ -122,8 +127,9 @@ TEST_F(SetSongTest, RewrittenFileIsReadAgainOnlyWhenItsTimeChanges) {
   EXPECT_EQ(At(30, 6, song_), "sec=0.2;" + kA);  // same time: the cached song
 
   SetFileTime(song_, 0);
-  EXPECT_EQ(At(30, 6, song_), "sec=0.2;note_StartSec=0;note_EndSec=0.5;note_Key=67;note_Velocity=100;"
-                              "note_Lyric=お;note_AIUEO=o;note_Count=0;");
+  EXPECT_EQ(At(30, 6, song_),
+            "sec=0.2;note_StartSec=0;note_EndSec=0.5;note_Key=67;note_Velocity=100;"
+            "note_Lyric=お;note_AIUEO=o;note_Count=0;");
 }
 
 TEST_F(SetSongTest, FilesThatComeAndGo) {

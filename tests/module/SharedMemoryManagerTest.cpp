@@ -88,7 +88,10 @@ TEST_F(SharedMemoryTest, InvalidParametersAreRefused) {
   const struct {
     std::string name;
     int32_t lines, len;
-  } cases[] = {{"", 10, 10}, {"Local\\", 10, 10}, {"Local\\a/b", 10, 10}, {"Local\\a\\b", 10, 10},
+  } cases[] = {{"", 10, 10},
+               {"Local\\", 10, 10},
+               {"Local\\a/b", 10, 10},
+               {"Local\\a\\b", 10, 10},
                {"Local\\Huge", 100000, 100000}};
   for (const auto& c : cases) {
     EXPECT_EQ(CreateError(c.name, c.lines, c.len), "Invalid shared memory parameters.") << c.name;
@@ -235,9 +238,7 @@ TEST_F(SharedMemoryTest, CountWrittenByOthersIsClamped) {
   const int fd = shm_open(TSharedMemoryBase::PosixName("Local\\Count").c_str(), O_RDWR, 0);
   auto* raw = static_cast<int32_t*>(mmap(nullptr, 4, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
   close(fd);
-  const struct {
-    int32_t raw, count;
-  } cases[] = {{-7, 0}, {1000000, 5}, {3, 3}};
+  const struct { int32_t raw, count; } cases[] = {{-7, 0}, {1000000, 5}, {3, 3}};
   for (const auto& c : cases) {
     *raw = c.raw;
     EXPECT_EQ(list.GetCount(), c.count) << c.raw;

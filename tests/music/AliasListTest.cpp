@@ -35,15 +35,17 @@ TEST(AliasFrameList, ValuesReadCommaSeparatedAndWriteWithoutSpaces) {
 
 TEST(ALiasList, ObjectHeadersWithAndWithoutObjectName) {
   TALiasList list;
-  list.LoadFromText("[Object]\r\nlayer=2\r\nframe=0,99\r\n[Object.0]\r\neffect.name=図形\r\n[Object.1]\r\n"
-                    "effect.name=標準描画\r\nX=0.00\r\n");
+  list.LoadFromText(
+      "[Object]\r\nlayer=2\r\nframe=0,99\r\n[Object.0]\r\neffect.name=図形\r\n[Object.1]\r\n"
+      "effect.name=標準描画\r\nX=0.00\r\n");
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.GetAlias(0)->Layer, 2);
   ASSERT_EQ(list.GetAlias(0)->Sections.Count(), 2);
   EXPECT_EQ(list.GetAlias(0)->Sections.GetSections(1)->Params, (TStrings{"effect.name=標準描画", "X=0.00"}));
 
-  list.LoadFromText("[0]\r\nlayer=1\r\nframe=0,9\r\n[0.0]\r\neffect.name=図形\r\n"
-                    "[1]\r\nlayer=3\r\nframe=10,19\r\ngroup=2\r\n[1.0]\r\neffect.name=テキスト\r\n");
+  list.LoadFromText(
+      "[0]\r\nlayer=1\r\nframe=0,9\r\n[0.0]\r\neffect.name=図形\r\n"
+      "[1]\r\nlayer=3\r\nframe=10,19\r\ngroup=2\r\n[1.0]\r\neffect.name=テキスト\r\n");
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.GetAlias(1)->Group, 2);
   EXPECT_EQ(list.GetAlias(1)->Sections.Count(), 1);
@@ -52,8 +54,9 @@ TEST(ALiasList, ObjectHeadersWithAndWithoutObjectName) {
 
 TEST(ALiasList, WrittenBackWithUnknownKeysAsSectionsOfTheirOwn) {
   TALiasList list;
-  list.LoadFromText("ignored=before any object\r\n[Object]\r\n Layer = 3 \r\nframe=0, 99\r\nfocus=1\r\n"
-                    "[Object.0]\r\neffect.name=図形\r\n  padded line\r\n");
+  list.LoadFromText(
+      "ignored=before any object\r\n[Object]\r\n Layer = 3 \r\nframe=0, 99\r\nfocus=1\r\n"
+      "[Object.0]\r\neffect.name=図形\r\n  padded line\r\n");
   TStrings lines;
   list.SaveToStrings(lines);
   EXPECT_EQ(lines, (TStrings{"[0]", "layer=3", "frame=0,99", "[0.0]", "focus=1", "[0.1]", "effect.name=図形",

@@ -43,14 +43,14 @@ TEST(HostPixels, RunsWrittenAsThePlainConversion) {
   constexpr int kRows = 3;
   constexpr int kWidth = 200;  // pixels in an output row
   const size_t lengths[] = {0, 1, 7, 8, 9, 63, 64, 65};
-  const int starts[] = {0, 3, 9};      // column of the converted run
+  const int starts[] = {0, 3, 9};          // column of the converted run
   const size_t byteOffsets[] = {0, 1, 2};  // source and output off pixel alignment
   for (const bool withKey : {false, true}) {
     for (const size_t length : lengths) {
       for (const int start : starts) {
         for (const size_t offset : byteOffsets) {
-          SCOPED_TRACE(testing::Message() << "key " << withKey << " length " << length << " start " << start
-                                          << " byte offset " << offset);
+          SCOPED_TRACE(testing::Message()
+                       << "key " << withKey << " length " << length << " start " << start << " byte offset " << offset);
           // Source rows wider than the run, so a wrong stride shows.
           const size_t fromStride = (length + 5) * 4;
           std::vector<uint8_t> source(offset + fromStride * kRows);
@@ -74,9 +74,8 @@ TEST(HostPixels, RunsWrittenAsThePlainConversion) {
             for (int x = 0; x < kWidth; ++x) {
               uint32_t expected = kGuard;
               if (row >= 0 && row < kRows && x < kWidth - 2) {
-                expected = x >= start && x < end
-                               ? PlainHostPixel(SourcePixel(withKey, row, x - start + 1))
-                               : kBackground;
+                expected =
+                    x >= start && x < end ? PlainHostPixel(SourcePixel(withKey, row, x - start + 1)) : kBackground;
               }
               ASSERT_EQ(Load(line + size_t(x) * 4), expected) << "row " << row << " column " << x;
             }

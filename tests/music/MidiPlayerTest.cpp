@@ -233,9 +233,9 @@ TEST(PlayerOnAlsa, TwoSecondsArriveAtAVirtualPort) {
   snd_seq_t* reader = nullptr;
   ASSERT_GE(snd_seq_open(&reader, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK), 0);
   snd_seq_set_client_name(reader, "p2 test reader");
-  const int port = snd_seq_create_simple_port(reader, "p2 test input",
-                                              SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                              SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+  const int port =
+      snd_seq_create_simple_port(reader, "p2 test input", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                 SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
   ASSERT_GE(port, 0);
 
   TSongData song;
@@ -264,13 +264,13 @@ TEST(PlayerOnAlsa, TwoSecondsArriveAtAVirtualPort) {
   player.Stop();
   // The sequencer hands the events over in its own time.
   int noteOns = 0;
-  p2test::WaitUntil([&] { return noteOns >= 8; },
-                    [&] {
-                      snd_seq_event_t* ev = nullptr;
-                      while (snd_seq_event_input(reader, &ev) >= 0 && ev)
-                        if (ev->type == SND_SEQ_EVENT_NOTEON && ev->data.note.channel == 0 && ev->data.note.velocity > 0)
-                          ++noteOns;
-                    });
+  p2test::WaitUntil(
+      [&] { return noteOns >= 8; },
+      [&] {
+        snd_seq_event_t* ev = nullptr;
+        while (snd_seq_event_input(reader, &ev) >= 0 && ev)
+          if (ev->type == SND_SEQ_EVENT_NOTEON && ev->data.note.channel == 0 && ev->data.note.velocity > 0) ++noteOns;
+      });
   EXPECT_EQ(noteOns, 8);
   snd_seq_close(reader);
 }

@@ -59,7 +59,8 @@ TEST_F(AliasSyncBuilder, NothingWithoutTemplateTrackOrNotes) {
   };
   const Case cases[] = {
       {"missing template", [&](TMusicAliasSync& c) { c.AliasSyncFile = PathToUtf8(dir / "none.object"); }},
-      {"empty template", [&](TMusicAliasSync& c) {
+      {"empty template",
+       [&](TMusicAliasSync& c) {
          WriteFileAtomic(dir / "empty.object", "");
          c.AliasSyncFile = PathToUtf8(dir / "empty.object");
        }},
@@ -84,18 +85,17 @@ TEST_F(AliasSyncBuilder, AtMost9999Copies) {
 
 TEST_F(AliasSyncBuilder, BeatIsTheTempoInForceAtTheFirstNote) {
   // A UST's 140 bpm follows the 120 bpm default at tick 0.
-  TSongReaderUST().LoadFromLines({"[#SETTING]", "Tempo=140", "[#0000]", "Length=480", "Lyric=R", "[#0001]",
-                                  "Length=1920", "Lyric=あ", "NoteNum=60", "[#0002]", "Length=480", "Lyric=い",
-                                  "NoteNum=60"},
-                                 song);
+  TSongReaderUST().LoadFromLines(
+      {"[#SETTING]", "Tempo=140", "[#0000]", "Length=480", "Lyric=R", "[#0001]", "Length=1920", "Lyric=あ",
+       "NoteNum=60", "[#0002]", "Length=480", "Lyric=い", "NoteNum=60"},
+      song);
   song.NotesToTrack();
   song.BuildBeats();
   const double first = song.Tracks().GetTracks(0).Notes.GetTracks(0).StartSec;
   EXPECT_NEAR(TMusicAliasSyncBuilder::BeatSecAt(song, first), 60.0 / 140, 1e-9);
   TMusicAliasSyncBuilder().Build(copies, song, config, 0.001);
   ASSERT_GE(copies.Count(), 2);
-  EXPECT_NEAR(copies.GetAlias(1)->Frames.GetStartFrame() - copies.GetAlias(0)->Frames.GetStartFrame(), 60000 / 140,
-              1);
+  EXPECT_NEAR(copies.GetAlias(1)->Frames.GetStartFrame() - copies.GetAlias(0)->Frames.GetStartFrame(), 60000 / 140, 1);
 }
 
 TEST_F(AliasSyncBuilder, SongWithoutTempoRunsAt120) {

@@ -32,7 +32,8 @@ struct AliasSyncInEditor : ::testing::Test {
 
   void SetUp() override {
     EditHandle = host.EditHandle();
-    if (!fs::exists(kBlupi)) GTEST_SKIP() << "planetblupi-music-midi is not installed (scripts/install-deps installs it)";
+    if (!fs::exists(kBlupi))
+      GTEST_SKIP() << "planetblupi-music-midi is not installed (scripts/install-deps installs it)";
     fs::create_directories(dir / "Music" / "p1");
     fs::copy_file(kBlupi, dir / "music009.mid");
     project.FolderName = "p1";
@@ -69,7 +70,8 @@ struct AliasSyncInEditor : ::testing::Test {
 TEST_F(AliasSyncInEditor, CopiesLandOnEveryBeatOfTheSong) {
   ChooseTrackWithNotes();
   ASSERT_TRUE(page.Execute());
-  const TSongNoteListEx& notes = page.Song().Tracks().GetTracks(page.Song().Tracks().IndexOfTrack(page.Config().TrackIndex)).Notes;
+  const TSongNoteListEx& notes =
+      page.Song().Tracks().GetTracks(page.Song().Tracks().IndexOfTrack(page.Config().TrackIndex)).Notes;
   const double first = notes.GetTracks(0).StartSec;
   const double last = notes.GetTracks(notes.Count() - 1).StartSec;
   const double beat = TMusicAliasSyncBuilder::BeatSecAt(page.Song(), first);

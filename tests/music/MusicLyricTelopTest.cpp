@@ -350,10 +350,28 @@ TEST(LyricTelopFile, SectionNamesIgnoreCaseAndFirstCounts) {
 
 TEST(LyricTelopFile, HostileValuesAreBounded) {
   TMusicLyricTelop doc;
-  doc.LoadFromStrings({"[0]", "{Base}", "Lyric=a", "Row=2147483647", "{Group}", "(Base_0)", "StartSec=nan",
-                       "EndSec=1e308", "SyncScale=-2147483648", "(Lyric_0)", "<0>", "Text=a", "X=-2147483648",
-                       "Width=2147483647", "(Rubi_0)", "(Sync_0)", "[Row_0]", "RowHeight=-2147483648",
-                       "EndOffset=inf", "StartOffset=1e300", "[Style_0]", "SizeLyric=-2147483648"});
+  doc.LoadFromStrings({"[0]",
+                       "{Base}",
+                       "Lyric=a",
+                       "Row=2147483647",
+                       "{Group}",
+                       "(Base_0)",
+                       "StartSec=nan",
+                       "EndSec=1e308",
+                       "SyncScale=-2147483648",
+                       "(Lyric_0)",
+                       "<0>",
+                       "Text=a",
+                       "X=-2147483648",
+                       "Width=2147483647",
+                       "(Rubi_0)",
+                       "(Sync_0)",
+                       "[Row_0]",
+                       "RowHeight=-2147483648",
+                       "EndOffset=inf",
+                       "StartOffset=1e300",
+                       "[Style_0]",
+                       "SizeLyric=-2147483648"});
   const auto& line = *doc.Lines[0];
   EXPECT_LE(line.Row, 10000);
   EXPECT_DOUBLE_EQ(line.Groups[0]->StartSec, 0.0);

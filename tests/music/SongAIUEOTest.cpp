@@ -21,12 +21,11 @@ struct TVowelCase {
 
 TEST(SongAIUEO, VoiceAndVowelOfSingleCharacters) {
   const TVowelCase cases[] = {
-      {"か", true, "a"}, {"き", true, "i"},  {"ッ", true, "n"},  {"っ", true, "n"},  {"ん", true, "n"},
-      {"ン", true, "n"}, {"ヴ", true, "u"},  {"を", true, "o"},  {"ヲ", true, "o"},  {"ゃ", true, "a"},
-      {"ュ", true, "u"}, {"ょ", true, "o"},  {"ぉ", true, "o"},  {"ァ", true, "a"},  {"ぱ", true, "a"},
-      {"A", true, "a"},  {"e", true, "e"},   {"O", true, "o"},   {"k", false, ""},   {"n", false, ""},
-      {"、", false, ""}, {"!", false, ""},   {"ゐ", false, ""},  {"ｱ", false, ""},   {"ゔ", false, ""},
-      {" ", true, ""},   {"ー", true, ""},   {"－", true, ""},   {"-", true, ""},    {"", false, ""},
+      {"か", true, "a"}, {"き", true, "i"}, {"ッ", true, "n"}, {"っ", true, "n"}, {"ん", true, "n"}, {"ン", true, "n"},
+      {"ヴ", true, "u"}, {"を", true, "o"}, {"ヲ", true, "o"}, {"ゃ", true, "a"}, {"ュ", true, "u"}, {"ょ", true, "o"},
+      {"ぉ", true, "o"}, {"ァ", true, "a"}, {"ぱ", true, "a"}, {"A", true, "a"},  {"e", true, "e"},  {"O", true, "o"},
+      {"k", false, ""},  {"n", false, ""},  {"、", false, ""}, {"!", false, ""},  {"ゐ", false, ""}, {"ｱ", false, ""},
+      {"ゔ", false, ""}, {" ", true, ""},   {"ー", true, ""},  {"－", true, ""},  {"-", true, ""},   {"", false, ""},
   };
   const TSongAIUEO dic;
   for (const auto& c : cases) {

@@ -18,8 +18,8 @@ std::string TextOf(const TAliasManagerObjectItem& object) {
 TEST(AliasObjects, SongInputNamesTheTrackOnlyWithALipSyncEntry) {
   TAliasManagerScriptSong song;
   song.FileName = "/s/song.ust";
-  const std::string head =
-      Lines({"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=ソング入力@Pelmora2_Script", "ファイル=/s/song.ust"});
+  const std::string head = Lines(
+      {"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=ソング入力@Pelmora2_Script", "ファイル=/s/song.ust"});
   EXPECT_EQ(TextOf(song), head);
   TMusicLipSyncItem lipSync;
   lipSync.TrackIndex = 4;

@@ -50,7 +50,7 @@ TEST(SongNoteList, NotesMeetTheirLyricsByTrackAndStart) {
   notes.AddLyric(0, 1.0, "あ");  // lyric before its note-on
   notes.AddNoteOn(0, 60, 90, 1.0);
   notes.AddNoteOn(0, 62, 80, 2.0);
-  notes.AddLyric(0, 2.0, "い");  // lyric after its note-on
+  notes.AddLyric(0, 2.0, "い");     // lyric after its note-on
   notes.AddNoteOn(1, 64, 70, 2.0);  // same start on another track: its own note
   notes.AddLyric(0, 3.0, "う");     // a lyric alone stays open with key 0
   notes.AddNoteOff(0, 60, 1.5);
@@ -125,12 +125,24 @@ TEST(SongNoteList, StartLookupAgreesWithAScanThroughGrowthAndReordering) {
   for (int step = 0; step < 12000; ++step) {
     const int32_t track = pick(4);
     switch (pick(10)) {
-      case 0: notes.AddLyric(track, start(), "ら"); break;
-      case 1: notes.AddNoteOff(track, 60 + pick(4), start()); break;
-      case 2: if (notes.Count() > 1) notes.Exchange(pick(notes.Count()), pick(notes.Count())); break;
-      case 3: if (pick(20) == 0) notes.Delete(pick(notes.Count() + 1)); break;
-      case 4: if (pick(500) == 0) notes.Reserve(notes.Count() * 2); break;
-      default: notes.AddNoteOn(track, 60 + pick(4), 100, start()); break;
+      case 0:
+        notes.AddLyric(track, start(), "ら");
+        break;
+      case 1:
+        notes.AddNoteOff(track, 60 + pick(4), start());
+        break;
+      case 2:
+        if (notes.Count() > 1) notes.Exchange(pick(notes.Count()), pick(notes.Count()));
+        break;
+      case 3:
+        if (pick(20) == 0) notes.Delete(pick(notes.Count() + 1));
+        break;
+      case 4:
+        if (pick(500) == 0) notes.Reserve(notes.Count() * 2);
+        break;
+      default:
+        notes.AddNoteOn(track, 60 + pick(4), 100, start());
+        break;
     }
     const double probe = start();
     ASSERT_EQ(notes.IndexOfStartSec(track, probe), scan(track, probe)) << "step " << step;
@@ -187,8 +199,8 @@ TEST(SongData, LyricsSplitIntoSungCharactersWithVowels) {
 
 TEST(SongData, NormalizeLyricKeepsTheSmallKanaOnly) {
   const std::pair<const char*, const char*> cases[] = {
-      {"きゃ", "ゃ"}, {"しゅう", "ゅう"}, {"チョコ", "ョコ"}, {"ふぁ", "ぁ"}, {"うぉ", "うぉ"},
-      {"ゃ", "ゃ"},   {"", ""},           {"abc", "abc"},   {"てぃぇ", "ぃぇ"},
+      {"きゃ", "ゃ"}, {"しゅう", "ゅう"}, {"チョコ", "ョコ"}, {"ふぁ", "ぁ"},     {"うぉ", "うぉ"},
+      {"ゃ", "ゃ"},   {"", ""},           {"abc", "abc"},     {"てぃぇ", "ぃぇ"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(NormalizeLyricToPhoneme(in), out) << in;
 }
@@ -252,8 +264,8 @@ TEST(SongTempoList, TempoMapStaysInTickOrder) {
   tempos.AddTempo(960, 250000, 480);
   tempos.AddTempo(0, 500000, 480);
   tempos.AddTempo(480, 1000000, 480);
-  tempos.AddTempo(480, 0, 480);    // ignored
-  tempos.AddTempo(480, -5, 480);   // ignored
+  tempos.AddTempo(480, 0, 480);   // ignored
+  tempos.AddTempo(480, -5, 480);  // ignored
   ASSERT_EQ(tempos.Count(), 3);
   EXPECT_EQ(tempos.GetTempos(0).Delta, 0);
   EXPECT_EQ(tempos.GetTempos(1).Delta, 480);
@@ -377,9 +389,9 @@ TEST(SongData, AssignCopiesSavedValues) {
 
 TEST(SongData, MusicFormatFromExtension) {
   const std::pair<const char*, TMusicFormat> cases[] = {
-      {"a.mid", TMusicFormat::SMF},   {"a.MIDI", TMusicFormat::SMF}, {"a.ust", TMusicFormat::UST},
-      {"a.UsT", TMusicFormat::UST},   {"a.vsq", TMusicFormat::VSQX}, {"a.vsqx", TMusicFormat::VSQX},
-      {"a.smf", TMusicFormat::None},  {"mid", TMusicFormat::None},   {"a.mid.txt", TMusicFormat::None},
+      {"a.mid", TMusicFormat::SMF},  {"a.MIDI", TMusicFormat::SMF}, {"a.ust", TMusicFormat::UST},
+      {"a.UsT", TMusicFormat::UST},  {"a.vsq", TMusicFormat::VSQX}, {"a.vsqx", TMusicFormat::VSQX},
+      {"a.smf", TMusicFormat::None}, {"mid", TMusicFormat::None},   {"a.mid.txt", TMusicFormat::None},
   };
   for (const auto& [name, format] : cases) EXPECT_EQ(TSongData::GetMusicFormatFromExt(name), format) << name;
   TSongData song;
@@ -400,11 +412,36 @@ TEST(SongCache, WritesNestedSections) {
   TStrings lines;
   song.SaveToStrings(lines);
   const TStrings expected = {
-      "[Info]", "{Root}", "Division=480", "TimeSigNumerator=4", "TimeSigDenominator=4",
-      "[Note]", "{0}", "StartSec=0", "EndSec=0.5", "Key=60", "Lyric=あ", "Velocity=100", "TrackIndex=0", "LyricAIUEO=",
-      "[Track]", "{0}", "TrackName=", "TrackIndex=0",
-      "[Tempo]", "{0}", "Delta=0", "Tempo=500000", "Sec=0", "Index=0",
-      "[Beat]", "{0}", "Delta=-1", "Tempo=500000", "Sec=0", "Index=0",
+      "[Info]",
+      "{Root}",
+      "Division=480",
+      "TimeSigNumerator=4",
+      "TimeSigDenominator=4",
+      "[Note]",
+      "{0}",
+      "StartSec=0",
+      "EndSec=0.5",
+      "Key=60",
+      "Lyric=あ",
+      "Velocity=100",
+      "TrackIndex=0",
+      "LyricAIUEO=",
+      "[Track]",
+      "{0}",
+      "TrackName=",
+      "TrackIndex=0",
+      "[Tempo]",
+      "{0}",
+      "Delta=0",
+      "Tempo=500000",
+      "Sec=0",
+      "Index=0",
+      "[Beat]",
+      "{0}",
+      "Delta=-1",
+      "Tempo=500000",
+      "Sec=0",
+      "Index=0",
   };
   EXPECT_EQ(lines, expected);
   // Seconds keep at most 15 significant digits.

@@ -60,7 +60,8 @@ TEST(SongNoteSlab, NotesMadeOnOneThreadLiveAndDieOnAnother) {
 }
 
 TEST(SongNoteSlab, BlocksOfAnySizeComeBackWritable) {
-  for (size_t size : {size_t{1}, size_t{16}, size_t{152}, size_t{4096}, size_t{16384}, size_t{16385}, size_t{1} << 20}) {
+  for (size_t size :
+       {size_t{1}, size_t{16}, size_t{152}, size_t{4096}, size_t{16384}, size_t{16385}, size_t{1} << 20}) {
     void* block = AllocateSongNote(size);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(double), 0u) << size;

@@ -20,8 +20,12 @@ namespace {
 
 std::string Be16(uint32_t v) { return {char(v >> 8), char(v)}; }
 std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string Chunk(const std::string& type, const std::string& body) { return type + Be32(uint32_t(body.size())) + body; }
-std::string Header(uint16_t tracks, uint16_t division) { return Chunk("MThd", Be16(1) + Be16(tracks) + Be16(division)); }
+std::string Chunk(const std::string& type, const std::string& body) {
+  return type + Be32(uint32_t(body.size())) + body;
+}
+std::string Header(uint16_t tracks, uint16_t division) {
+  return Chunk("MThd", Be16(1) + Be16(tracks) + Be16(division));
+}
 std::string Bytes(std::initializer_list<int> bytes) {
   std::string s;
   for (int b : bytes) s += char(b);
@@ -84,7 +88,7 @@ TEST(SongReaderSMF, ReadsNotesLyricsAndATempoFromAnotherTrack) {
   };
   const TExpected expected[] = {
       {0, 60, 100, 0.0, 0.5, "sa"}, {0, 62, 90, 0.5, 1.0, "ku "}, {0, 67, 70, 1.0, 1.5, ""},
-      {0, 0, 0, 2.0, -1, "ra"},     {0, 65, 60, 2.25, 2.5, ""},    {2, 36, 127, 2.25, 2.375, ""},
+      {0, 0, 0, 2.0, -1, "ra"},     {0, 65, 60, 2.25, 2.5, ""},   {2, 36, 127, 2.25, 2.375, ""},
   };
   ASSERT_EQ(song.Notes().Count(), int(std::size(expected)));
   for (int i = 0; i < song.Notes().Count(); ++i) {
@@ -115,16 +119,15 @@ TEST(SongReaderSMF, LoadFromMusicFileBuildsTracksLyricsAndBeats) {
 }
 
 TEST(SongReaderSMF, RunningStatusAndSkippedEvents) {
-  const std::string track = Bytes({0x00, 0x90, 60, 100,       // note on
-                                   0x00, 0xC0, 5,              // program change: one data byte
-                                   0x00, 0xB0, 7, 100,         // controller: two
-                                   0x00, 0xF0, 0x03, 1, 2, 3,  // system exclusive
-                                   0x00, 0xFF, 0x01, 0x02, 'h', 'i',
-                                   0x83, 0x60, 60, 0,          // running status is the controller's: ignored
-                                   0x00, 0x80, 60, 0x40,       // note off
-                                   0x00, 0x90, 62, 90,
-                                   0x81, 0x70, 62, 0})         // running status note-on with velocity 0
-                            + kEndOfTrack;
+  const std::string track =
+      Bytes({0x00, 0x90, 60,   100,                                  // note on
+             0x00, 0xC0, 5,                                          // program change: one data byte
+             0x00, 0xB0, 7,    100,                                  // controller: two
+             0x00, 0xF0, 0x03, 1,    2,    3,                        // system exclusive
+             0x00, 0xFF, 0x01, 0x02, 'h',  'i',  0x83, 0x60, 60, 0,  // running status is the controller's: ignored
+             0x00, 0x80, 60,   0x40,                                 // note off
+             0x00, 0x90, 62,   90,   0x81, 0x70, 62,   0})           // running status note-on with velocity 0
+      + kEndOfTrack;
   TSongData song;
   Load(Header(1, 480) + Chunk("MTrk", track), song);
   ASSERT_EQ(song.Notes().Count(), 2);
@@ -142,11 +145,14 @@ TEST(SongReaderSMF, StructureIsCheckedAndResynchronised) {
     double Tempo;
   };
   const TCase cases[] = {
-      {"longer header is skipped", Chunk("MThd", Be16(0) + Be16(1) + Be16(480) + "xyzw") + Chunk("MTrk", note + kEndOfTrack), 1, 0},
+      {"longer header is skipped",
+       Chunk("MThd", Be16(0) + Be16(1) + Be16(480) + "xyzw") + Chunk("MTrk", note + kEndOfTrack), 1, 0},
       {"unknown chunk is skipped", Header(1, 480) + Chunk("XFIH", "abc") + Chunk("MTrk", note + kEndOfTrack), 1, 0},
       {"bytes after end of track", Header(2, 480) + Chunk("MTrk", kEndOfTrack + note) + Chunk("MTrk", note), 1, 0},
-      {"tempo with a long length", Header(1, 480) + Chunk("MTrk", Bytes({0, 0xFF, 0x51, 4, 0x07, 0xA1, 0x20, 0x90}) + note), 1, 500000},
-      {"tempo too short is ignored", Header(1, 480) + Chunk("MTrk", Bytes({0, 0xFF, 0x51, 2, 0x07, 0xA1}) + note), 1, -1},
+      {"tempo with a long length",
+       Header(1, 480) + Chunk("MTrk", Bytes({0, 0xFF, 0x51, 4, 0x07, 0xA1, 0x20, 0x90}) + note), 1, 500000},
+      {"tempo too short is ignored", Header(1, 480) + Chunk("MTrk", Bytes({0, 0xFF, 0x51, 2, 0x07, 0xA1}) + note), 1,
+       -1},
       {"tempo zero is ignored", Header(1, 480) + Chunk("MTrk", Bytes({0, 0xFF, 0x51, 3, 0, 0, 0}) + note), 1, -1},
       {"no tracks", Header(0, 480), 0, -1},
   };
@@ -174,7 +180,8 @@ TEST(SongReaderSMF, ErrorsNameTheProblemAndWhere) {
       {Chunk("MThd", Be16(1) + Be16(1)) + track, "SMF header length 4 at byte offset 4 is shorter than 6 bytes"},
       {Header(1, 480) + Chunk("MT\x01k", ""), "Invalid Track chunk"},
       {Header(2, 480) + track, "The file ends at byte offset 26 after 1 of 2 track chunks"},
-      {Header(1, 480) + "MTrk" + Be32(100) + "ab", "Chunk length 100 at byte offset 18 exceeds the 2 bytes left in the file"},
+      {Header(1, 480) + "MTrk" + Be32(100) + "ab",
+       "Chunk length 100 at byte offset 18 exceeds the 2 bytes left in the file"},
       {Header(1, 480) + Chunk("MTrk", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x7F})),
        "Variable-length delta time longer than 4 bytes at byte offset 22"},
       {Header(1, 480) + Chunk("MTrk", Bytes({0, 0xFF, 0x05, 0x10, 'a'})),
@@ -324,7 +331,8 @@ TEST_P(RealSong, AgreesWithMidicsvAndSurvivesTheCache) {
 
 INSTANTIATE_TEST_SUITE_P(Songs, RealSong, ::testing::ValuesIn(RealSongs()), [](const auto& instance) {
   std::string name = fs::path(instance.param).stem().string();
-  std::replace_if(name.begin(), name.end(), [](char c) { return !isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealSong);

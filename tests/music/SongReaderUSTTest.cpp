@@ -117,7 +117,8 @@ TEST(SongReaderUST, OnlyRestsLeaveTheDefaults) {
 
 TEST(SongReaderUST, NumbersAndTempos) {
   const std::pair<const char*, int32_t> integers[] = {
-      {"480", 480}, {"480abc", 480}, {"abc", 0}, {"", 0}, {"-5", -5}, {" 12 ", 12}, {"99999999999", INT32_MAX}, {"+7", 7},
+      {"480", 480}, {"480abc", 480}, {"abc", 0}, {"", 0}, {"-5", -5}, {" 12 ", 12}, {"99999999999", INT32_MAX},
+      {"+7", 7},
   };
   for (const auto& [text, value] : integers) EXPECT_EQ(TSongReaderUST::LeadingInteger(text), value) << text;
   const std::pair<const char*, double> tempos[] = {{"140,00", 140}, {" 120.5 ", 120.5}, {"96", 96}};

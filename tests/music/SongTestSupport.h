@@ -58,7 +58,8 @@ std::string ReadErrorOf(const std::string& bytes) {
 inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::string& what, bool throughCache = false) {
   const auto same = [throughCache](double x, double y) -> ::testing::AssertionResult {
     // The cache keeps 15 significant digits; values computed from read ones may differ further down.
-    if (throughCache ? std::fabs(x - y) <= 1e-12 * std::max(1.0, std::fabs(x)) : x == y) return ::testing::AssertionSuccess();
+    if (throughCache ? std::fabs(x - y) <= 1e-12 * std::max(1.0, std::fabs(x)) : x == y)
+      return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << FormatFixed(x, 17) << " != " << FormatFixed(y, 17);
   };
   ASSERT_EQ(a.Info().Division, b.Info().Division) << what;
@@ -87,9 +88,11 @@ inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::st
     ASSERT_EQ(x.Notes.Count(), y.Notes.Count()) << what;
     ASSERT_EQ(x.Lyrics.Count(), y.Lyrics.Count()) << what;
     for (int i = 0; i < x.Lyrics.Count(); ++i)
-      sameNote(x.Lyrics.GetNotes(i), y.Lyrics.GetNotes(i), what + " track " + std::to_string(t) + " lyric " + std::to_string(i));
+      sameNote(x.Lyrics.GetNotes(i), y.Lyrics.GetNotes(i),
+               what + " track " + std::to_string(t) + " lyric " + std::to_string(i));
   }
-  for (const auto& [p, q, name] : {std::tuple{&a.Tempos(), &b.Tempos(), "tempo"}, std::tuple{&a.Beats(), &b.Beats(), "beat"}}) {
+  for (const auto& [p, q, name] :
+       {std::tuple{&a.Tempos(), &b.Tempos(), "tempo"}, std::tuple{&a.Beats(), &b.Beats(), "beat"}}) {
     ASSERT_EQ(p->Count(), q->Count()) << what << " " << name;
     for (int i = 0; i < p->Count(); ++i) {
       EXPECT_EQ(p->GetTempos(i).Delta, q->GetTempos(i).Delta) << what << " " << name << " " << i;

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "MusicUiTestSupport.h"
 #include "editor/AviUtl2EditAccess.h"
@@ -46,8 +46,7 @@ struct AliasSyncPage : ::testing::Test {
     previous = SetCellDialogService(dialogs);
     sung = fixture.AddProject("さくら", "sakura.ust", p2test::SakuraUst());
     plain = fixture.AddProject("無題", "", "");
-    WriteFileAtomic(fixture.Folder / "star.object",
-                    "[0]\r\nlayer=0\r\nframe=0,99\r\n[0.0]\r\neffect.name=図形\r\n");
+    WriteFileAtomic(fixture.Folder / "star.object", "[0]\r\nlayer=0\r\nframe=0,99\r\n[0.0]\r\neffect.name=図形\r\n");
     dialogs->chosen = PathToUtf8(fixture.Folder / "star.object");
     frame.resize(421, 500);
     frame.show();

@@ -21,8 +21,8 @@
 #include "music/ui/FrameMusicLyricTelopLyric.h"
 #include "music/ui/FrameMusicLyricTelopSend.h"
 #include "music/ui/FrameMusicLyricTelopSync.h"
-#include "music/ui/MusicLyricTelopPreviewForm.h"
 #include "music/ui/MusicLyricTelopMemo.h"
+#include "music/ui/MusicLyricTelopPreviewForm.h"
 #include "music/ui/MusicLyricTelopPreviewPaintBox.h"
 
 #include <QAction>

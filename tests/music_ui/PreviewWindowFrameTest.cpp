@@ -28,8 +28,8 @@ TEST(MusicPreviewWindows, HaveNoTitleBarButtons) {
     SCOPED_TRACE(window->metaObject()->className());
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
-    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-                                  Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                  Qt::WindowSystemMenuHint})
       EXPECT_FALSE(flags & button);
     written.clear();
     window->show();

@@ -34,8 +34,7 @@ class TSourceTree {
 
   // The lines printed on stdout, sorted, and the exit status.
   std::pair<std::vector<std::string>, int> Run() const {
-    const TCommandRun run =
-        RunCommandWithStatus("'" + (dir_ / "scripts" / "check-sources").string() + "' 2>/dev/null");
+    const TCommandRun run = RunCommandWithStatus("'" + (dir_ / "scripts" / "check-sources").string() + "' 2>/dev/null");
     std::vector<std::string> lines;
     std::istringstream out(run.output);
     for (std::string line; std::getline(out, line);) lines.push_back(line);
