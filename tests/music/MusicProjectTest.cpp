@@ -19,9 +19,10 @@ namespace fs = std::filesystem;
 
 const char* const kBlupi = "/usr/share/planetblupi/music/music009.mid";
 
-#define REQUIRE_BLUPI()                                                                                              \
-  if (!fs::exists(kBlupi)) GTEST_SKIP() << "planetblupi-music-midi is not installed (scripts/install-deps installs " \
-                                           "it)"
+const char* const kBlupiMissing = "planetblupi-music-midi is not installed (scripts/install-deps installs it)";
+
+#define REQUIRE_BLUPI() \
+  if (!fs::exists(kBlupi)) GTEST_SKIP() << kBlupiMissing
 
 // A UST of three sung notes at 140 beats per minute, on track 0.
 std::string UstText() {
