@@ -1,50 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/RunCommand.h"
-#include "common/TempDir.h"
+#include "ScriptTree.h"
 
 namespace p2test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TSourceFile {
-  std::string path;
-  std::string text;
-};
-
 // A tree of the given files with the include check copied into its scripts/.
-class TCheckTree {
+class TCheckTree : public TScriptTree {
  public:
-  explicit TCheckTree(const std::vector<TSourceFile>& files) {
-    fs::create_directories(dir_ / "scripts");
-    fs::copy_file(fs::path(P2_SOURCE_DIR) / "scripts" / "check-includes", dir_ / "scripts" / "check-includes");
-    for (const TSourceFile& file : files) {
-      fs::create_directories((dir_ / file.path).parent_path());
-      std::ofstream(dir_ / file.path) << file.text;
-    }
-  }
-
-  // The lines printed on stdout, sorted, and the exit status.
-  std::pair<std::vector<std::string>, int> Run() const {
-    const TCommandRun run =
-        RunCommandWithStatus("'" + (dir_ / "scripts" / "check-includes").string() + "' 2>/dev/null");
-    std::vector<std::string> lines;
-    std::istringstream out(run.output);
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return {lines, run.status};
-  }
-
- private:
-  TempDir dir_;
+  explicit TCheckTree(const std::vector<TTreeFile>& files) : TScriptTree("check-includes", files) {}
 };
 
 TEST(CheckIncludes, IncludesDownwardsAndWithinALayerPass) {

@@ -1,49 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/RunCommand.h"
-#include "common/TempDir.h"
+#include "ScriptTree.h"
 
 namespace p2test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TTreeFile {
-  std::string path;
-  std::string text;
-};
-
 // A tree of the given files with the source check copied into its scripts/.
-class TSourceTree {
+class TSourceTree : public TScriptTree {
  public:
-  explicit TSourceTree(const std::vector<TTreeFile>& files) {
-    fs::create_directories(dir_ / "scripts");
-    fs::copy_file(fs::path(P2_SOURCE_DIR) / "scripts" / "check-sources", dir_ / "scripts" / "check-sources");
-    for (const TTreeFile& file : files) {
-      fs::create_directories((dir_ / file.path).parent_path());
-      std::ofstream(dir_ / file.path) << file.text;
-    }
-  }
-
-  // The lines printed on stdout, sorted, and the exit status.
-  std::pair<std::vector<std::string>, int> Run() const {
-    const TCommandRun run = RunCommandWithStatus("'" + (dir_ / "scripts" / "check-sources").string() + "' 2>/dev/null");
-    std::vector<std::string> lines;
-    std::istringstream out(run.output);
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return {lines, run.status};
-  }
-
- private:
-  TempDir dir_;
+  explicit TSourceTree(const std::vector<TTreeFile>& files) : TScriptTree("check-sources", files) {}
 };
 
 // The ways a CMakeLists.txt names a file, and headers only included.
