@@ -52,24 +52,6 @@ namespace {
 constexpr int kWidth = 4000, kHeight = 6000;
 constexpr int kGroups = 40, kPerGroup = 12;
 
-// Blocks of one colour (long PackBits runs) inside a soft-edged ellipse, as
-// a drawn part of a character lies in its layer.
-std::vector<uint32_t> LayerPixels(int width, int height, uint32_t seed) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-  const double cx = width / 2.0, cy = height / 2.0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const double dx = (x - cx) / cx, dy = (y - cy) / cy;
-      const double d = dx * dx + dy * dy;
-      const uint32_t alpha = d < 0.9 ? 255 : d < 1.0 ? static_cast<uint32_t>((1.0 - d) * 2550) : 0;
-      const uint32_t colour =
-          (seed * 0x9E3779B1u + static_cast<uint32_t>(x / 32) * 0x10101u + static_cast<uint32_t>(y / 8) * 0x30507u) &
-          0xFFFFFF;
-      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = (alpha << 24) | colour;
-    }
-  return pixels;
-}
-
 // Built once; a file left by an earlier run of the same size is used again.
 const std::filesystem::path& BigFile() {
   static const std::filesystem::path file = [] {
@@ -83,8 +65,8 @@ const std::filesystem::path& BigFile() {
         const int i = g * kPerGroup + k;
         const int w = 600 + (i * 37) % 241, h = 700 + (i * 53) % 401;
         const int left = (i * 97) % (kWidth - w), top = (i * 131) % (kHeight - h);
-        panel.push_back(
-            PixelLayer("layer" + std::to_string(i), left, top, w, h, LayerPixels(w, h, static_cast<uint32_t>(i)), 1));
+        panel.push_back(PixelLayer("layer" + std::to_string(i), left, top, w, h,
+                                   DrawnPartPixels(w, h, static_cast<uint32_t>(i)), 1));
       }
       panel.push_back(GroupEnd());
     }
@@ -262,8 +244,8 @@ std::filesystem::path SmallFile() {
   TPsdBuilder builder;
   builder.Width = 400;
   builder.Height = 600;
-  builder.Layers = TopDown({GroupOpen("body"), PixelLayer("*a", 0, 0, 300, 500, LayerPixels(300, 500, 1), 1),
-                            PixelLayer("*b", 50, 50, 300, 500, LayerPixels(300, 500, 2), 1), GroupEnd()});
+  builder.Layers = TopDown({GroupOpen("body"), PixelLayer("*a", 0, 0, 300, 500, DrawnPartPixels(300, 500, 1), 1),
+                            PixelLayer("*b", 50, 50, 300, 500, DrawnPartPixels(300, 500, 2), 1), GroupEnd()});
   builder.Save(path.string());
   return path;
 }

@@ -72,23 +72,6 @@ namespace {
 constexpr int kWidth = 2000, kHeight = 3000;
 constexpr int kGroups = 20, kPerGroup = 10;
 
-// Blocks of one colour (long PackBits runs) inside a soft-edged ellipse.
-std::vector<uint32_t> LayerPixels(int width, int height, uint32_t seed) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-  const double cx = width / 2.0, cy = height / 2.0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const double dx = (x - cx) / cx, dy = (y - cy) / cy;
-      const double d = dx * dx + dy * dy;
-      const uint32_t alpha = d < 0.9 ? 255 : d < 1.0 ? static_cast<uint32_t>((1.0 - d) * 2550) : 0;
-      const uint32_t colour =
-          (seed * 0x9E3779B1u + static_cast<uint32_t>(x / 32) * 0x10101u + static_cast<uint32_t>(y / 8) * 0x30507u) &
-          0xFFFFFF;
-      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = (alpha << 24) | colour;
-    }
-  return pixels;
-}
-
 // A kWidth x kHeight picture of `panel` (top-most first) in a temporary file.
 std::filesystem::path SavePicture(const std::string& name, std::vector<TPsdLayerSpec> panel) {
   const auto path = std::filesystem::temp_directory_path() / name;
@@ -110,13 +93,13 @@ const std::filesystem::path& PictureFile() {
       panel.push_back(GroupOpen("group" + std::to_string(g)));
       for (int k = 0; k < kPerGroup; ++k) {
         TPsdLayerSpec layer = PixelLayer("*layer" + std::to_string(k), left, top, w, h,
-                                         LayerPixels(w, h, static_cast<uint32_t>(g * kPerGroup + k)), 1);
+                                         DrawnPartPixels(w, h, static_cast<uint32_t>(g * kPerGroup + k)), 1);
         if (k != 0) layer.Flags = 2;
         panel.push_back(std::move(layer));
       }
       panel.push_back(GroupEnd());
     }
-    panel.push_back(PixelLayer("!base", 0, 0, kWidth, kHeight, LayerPixels(kWidth, kHeight, 7), 1));
+    panel.push_back(PixelLayer("!base", 0, 0, kWidth, kHeight, DrawnPartPixels(kWidth, kHeight, 7), 1));
     return SavePicture("p2_psd_bench_picture.psd", std::move(panel));
   }();
   return file;
@@ -228,7 +211,7 @@ const std::filesystem::path& GimpLikeFile() {
       const int w = big ? 1200 : 150 + (i * 137) % 500, h = big ? 1800 : 150 + (i * 251) % 600;
       const int left = (i * 97) % (kWidth - w + 200) - 100, top = (i * 131) % (kHeight - h + 200) - 100;
       panel.push_back(
-          PixelLayer("layer" + std::to_string(i), left, top, w, h, LayerPixels(w, h, static_cast<uint32_t>(i)), 1));
+          PixelLayer("layer" + std::to_string(i), left, top, w, h, DrawnPartPixels(w, h, static_cast<uint32_t>(i)), 1));
     }
     panel.push_back(GroupEnd());
     return SavePicture("p2_psd_bench_gimp_like.psd", std::move(panel));

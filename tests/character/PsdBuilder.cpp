@@ -150,6 +150,22 @@ std::vector<uint8_t> LayerExtra(const TPsdLayerSpec& layer) {
 
 }  // namespace
 
+std::vector<uint32_t> DrawnPartPixels(int width, int height, uint32_t seed) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const double cx = width / 2.0, cy = height / 2.0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const double dx = (x - cx) / cx, dy = (y - cy) / cy;
+      const double d = dx * dx + dy * dy;
+      const uint32_t alpha = d < 0.9 ? 255 : d < 1.0 ? static_cast<uint32_t>((1.0 - d) * 2550) : 0;
+      const uint32_t colour =
+          (seed * 0x9E3779B1u + static_cast<uint32_t>(x / 32) * 0x10101u + static_cast<uint32_t>(y / 8) * 0x30507u) &
+          0xFFFFFF;
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = (alpha << 24) | colour;
+    }
+  return pixels;
+}
+
 std::vector<uint8_t> PackBitsRow(const uint8_t* data, int count) {
   std::vector<uint8_t> out;
   int i = 0;

@@ -83,6 +83,10 @@ std::vector<TPsdLayerSpec> TopDown(std::vector<TPsdLayerSpec> panel);
 // Writes `bytes` as the whole file; throws std::runtime_error when it cannot.
 void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// Blocks of one colour (long PackBits runs) inside a soft-edged ellipse, as a
+// drawn part of a character lies in its layer: straight ARGB, row by row.
+std::vector<uint32_t> DrawnPartPixels(int width, int height, uint32_t seed);
+
 std::vector<uint8_t> PackBitsRow(const uint8_t* data, int count);
 std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint32_t>& argb, int quality = 90);
 
