@@ -18,12 +18,17 @@
 
 #include "common/TempDir.h"
 #include "common/TestDocuments.h"
+#include "common/ToolWindows.h"
 #include "foundation/FileUtils.h"
 #include "host/Host.h"
 #include "host/ui/HostWindow.h"
 #include "host/ui/TimelineView.h"
 
 using namespace p2;
+using p2test::ButtonTitled;
+using p2test::StartWatchingFirstProject;
+using p2test::WindowOfClass;
+using p2test::WindowsOfClass;
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,34 +41,6 @@ int WindowsTitled(const QString& title) {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget->windowTitle() == title && widget->isVisible()) ++count;
   return count;
-}
-
-int WindowsOfClass(const char* className) {
-  int count = 0;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (std::string(widget->metaObject()->className()) == className && widget->isVisible()) ++count;
-  return count;
-}
-
-QWidget* WindowOfClass(const char* className) {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (std::string(widget->metaObject()->className()) == className && widget->isVisible()) return widget;
-  return nullptr;
-}
-
-QPushButton* ButtonTitled(QWidget* window, const QString& text) {
-  for (QPushButton* button : window->findChildren<QPushButton*>())
-    if (button->text() == text && button->isVisible()) return button;
-  return nullptr;
-}
-
-// Makes every project of the dialogue tool watch `folder`.
-void WatchInEveryProject(const fs::path& folder) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(p2test::TestDocumentsFolder() / "Pelmora2" / "Serif", error))
-    if (entry.is_directory())
-      std::ofstream(entry.path() / "Watchers.ini", std::ios::binary)
-          << "[0]\r\nName=test\r\nFolder=" << folder.string() << "\r\nDelaySec=0.1\r\n";
 }
 
 QPushButton* Button(QWidget* window, int id) { return window->findChild<QPushButton*>(QString::number(id)); }
@@ -269,18 +246,8 @@ TEST_F(TExtensionFixture, UnloadingWhileTheDialogueToolWatchesStopsTheWatch) {
   QWidget* serif = WindowOfClass("p2::TFormSerif");
   ASSERT_NE(serif, nullptr);
   p2test::TempDir watched;
-  WatchInEveryProject(watched.path());
-
-  auto* projects = serif->findChild<QListWidget*>();
-  ASSERT_NE(projects, nullptr);
-  ASSERT_GT(projects->count(), 0);
-  const QRect row = projects->visualItemRect(projects->item(0));
-  QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, row.center());
-  QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, row.center());
-  QPushButton* start = ButtonTitled(serif, QStringLiteral("開始"));
+  QPushButton* start = StartWatchingFirstProject(serif, watched.path());
   ASSERT_NE(start, nullptr);
-  ASSERT_TRUE(start->isEnabled());
-  QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_NE(start->text(), QStringLiteral("開始")) << "watching";
 
   std::ofstream(watched.path() / "a.txt") << "甲＞こんにちは";

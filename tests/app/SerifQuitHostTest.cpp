@@ -13,27 +13,18 @@
 
 #include "common/TempDir.h"
 #include "common/TestDocuments.h"
+#include "common/ToolWindows.h"
 #include "host/Host.h"
 #include "host/ui/HostWindow.h"
 
 using namespace p2;
+using p2test::StartWatchingFirstProject;
+using p2test::WindowOfClass;
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kExtension = P2_BINARY_DIR "/app/extension/Pelmora2_Extension.so";
-
-QWidget* WindowOfClass(const char* className) {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (std::string(widget->metaObject()->className()) == className && widget->isVisible()) return widget;
-  return nullptr;
-}
-
-QPushButton* ButtonTitled(QWidget* window, const QString& text) {
-  for (QPushButton* button : window->findChildren<QPushButton*>())
-    if (button->text() == text && button->isVisible()) return button;
-  return nullptr;
-}
 
 // As the stand-in program does: closing its window quits the event loop.
 class TQuitOnClose : public QObject {
@@ -60,19 +51,8 @@ TEST(SerifQuitHost, ClosingTheEditorWhileWatchingEndsTheProgram) {
   QPointer<QWidget> serif = WindowOfClass("p2::TFormSerif");
   ASSERT_NE(serif, nullptr);
   p2test::TempDir watched;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(p2test::TestDocumentsFolder() / "Pelmora2" / "Serif", ec))
-    if (entry.is_directory())
-      std::ofstream(entry.path() / "Watchers.ini", std::ios::binary)
-          << "[0]\r\nName=test\r\nFolder=" << watched.path().string() << "\r\nDelaySec=0.1\r\n";
-  auto* projects = serif->findChild<QListWidget*>();
-  ASSERT_NE(projects, nullptr);
-  const QRect row = projects->visualItemRect(projects->item(0));
-  QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, row.center());
-  QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, row.center());
-  QPushButton* start = ButtonTitled(serif, QStringLiteral("開始"));
+  QPushButton* start = StartWatchingFirstProject(serif, watched.path());
   ASSERT_NE(start, nullptr);
-  QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_NE(start->text(), QStringLiteral("開始")) << "watching";
 
   bool stuck = false;

@@ -15,6 +15,7 @@
 #include "app/tools/ToolRegistry.h"
 #include "common/TempDir.h"
 #include "common/TestDocuments.h"
+#include "common/ToolWindows.h"
 #include "desktop/DesktopStart.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormToolBar.h"
@@ -23,12 +24,6 @@ using namespace p2;
 namespace fs = std::filesystem;
 
 namespace {
-
-QPushButton* ButtonTitled(QWidget* window, const QString& text) {
-  for (QPushButton* button : window->findChildren<QPushButton*>())
-    if (button->text() == text && button->isVisible()) return button;
-  return nullptr;
-}
 
 TEST(DesktopWatchingTool, ClosedWhileWatchingItIsMinimisedAndTheBarComesBack) {
   if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has a notification area";
@@ -43,19 +38,8 @@ TEST(DesktopWatchingTool, ClosedWhileWatchingItIsMinimisedAndTheBarComesBack) {
   ASSERT_FALSE(serif.isNull());
 
   p2test::TempDir watched;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(p2test::TestDocumentsFolder() / "Pelmora2" / "Serif", ec))
-    if (entry.is_directory())
-      std::ofstream(entry.path() / "Watchers.ini", std::ios::binary)
-          << "[0]\r\nName=test\r\nFolder=" << watched.path().string() << "\r\nDelaySec=0.1\r\n";
-  auto* projects = serif->findChild<QListWidget*>();
-  ASSERT_NE(projects, nullptr);
-  const QRect row = projects->visualItemRect(projects->item(0));
-  QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, row.center());
-  QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, row.center());
-  QPushButton* start = ButtonTitled(serif, QStringLiteral("開始"));
+  QPushButton* start = p2test::StartWatchingFirstProject(serif, watched.path());
   ASSERT_NE(start, nullptr);
-  QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_NE(start->text(), QStringLiteral("開始")) << "watching";
 
   EXPECT_FALSE(serif->close());

@@ -1,0 +1,62 @@
+#pragma once
+// Finding the tools' windows and buttons as a user sees them, and starting the
+// dialogue tool's folder watch through its window.
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/TestDocuments.h"
+
+namespace p2test {
+
+inline int WindowsOfClass(const char* className) {
+  int count = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (std::string(widget->metaObject()->className()) == className && widget->isVisible()) ++count;
+  return count;
+}
+
+inline QWidget* WindowOfClass(const char* className) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (std::string(widget->metaObject()->className()) == className && widget->isVisible()) return widget;
+  return nullptr;
+}
+
+inline QPushButton* ButtonTitled(QWidget* window, const QString& text) {
+  for (QPushButton* button : window->findChildren<QPushButton*>())
+    if (button->text() == text && button->isVisible()) return button;
+  return nullptr;
+}
+
+// Makes every project of the dialogue tool watch `folder`.
+inline void WatchInEveryProject(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(TestDocumentsFolder() / "Pelmora2" / "Serif", error))
+    if (entry.is_directory())
+      std::ofstream(entry.path() / "Watchers.ini", std::ios::binary)
+          << "[0]\r\nName=test\r\nFolder=" << folder.string() << "\r\nDelaySec=0.1\r\n";
+}
+
+// Opens the first project in the dialogue tool's window and presses 開始, with
+// every project watching `folder`. Returns the button (its caption changes
+// while watching), or null when the window has no project or no such button.
+inline QPushButton* StartWatchingFirstProject(QWidget* serif, const std::filesystem::path& folder) {
+  WatchInEveryProject(folder);
+  auto* projects = serif->findChild<QListWidget*>();
+  if (projects == nullptr || projects->count() == 0) return nullptr;
+  const QRect row = projects->visualItemRect(projects->item(0));
+  QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, row.center());
+  QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, row.center());
+  QPushButton* start = ButtonTitled(serif, QStringLiteral("開始"));
+  if (start == nullptr || !start->isEnabled()) return nullptr;
+  QTest::mouseClick(start, Qt::LeftButton);
+  return start;
+}
+
+}  // namespace p2test

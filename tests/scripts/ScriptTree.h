@@ -1,0 +1,50 @@
+#pragma once
+// A small tree of files with one of the checks in scripts/ copied into it, so
+// a test can run the check on exactly the files it names.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/RunCommand.h"
+#include "common/TempDir.h"
+
+namespace p2test {
+
+struct TTreeFile {
+  std::string path;
+  std::string text;
+};
+
+class TScriptTree {
+ public:
+  TScriptTree(const std::string& script, const std::vector<TTreeFile>& files) : script_(script) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_ / "scripts");
+    fs::copy_file(fs::path(P2_SOURCE_DIR) / "scripts" / script, dir_ / "scripts" / script);
+    for (const TTreeFile& file : files) {
+      fs::create_directories((dir_ / file.path).parent_path());
+      std::ofstream(dir_ / file.path) << file.text;
+    }
+  }
+
+  // The lines printed on stdout, sorted, and the exit status.
+  std::pair<std::vector<std::string>, int> Run() const {
+    const TCommandRun run = RunCommandWithStatus("'" + (dir_ / "scripts" / script_).string() + "' 2>/dev/null");
+    std::vector<std::string> lines;
+    std::istringstream out(run.output);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return {lines, run.status};
+  }
+
+ private:
+  std::string script_;
+  TempDir dir_;
+};
+
+}  // namespace p2test
