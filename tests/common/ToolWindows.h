@@ -36,8 +36,7 @@ inline QPushButton* ButtonTitled(QWidget* window, const QString& text) {
 // Makes every project of the dialogue tool watch `folder`.
 inline void WatchInEveryProject(const std::filesystem::path& folder) {
   std::error_code error;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(TestDocumentsFolder() / "Pelmora2" / "Serif", error))
+  for (const auto& entry : std::filesystem::directory_iterator(TestDocumentsFolder() / "Pelmora2" / "Serif", error))
     if (entry.is_directory())
       std::ofstream(entry.path() / "Watchers.ini", std::ios::binary)
           << "[0]\r\nName=test\r\nFolder=" << folder.string() << "\r\nDelaySec=0.1\r\n";
