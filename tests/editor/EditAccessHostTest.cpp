@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/HostEditAccess.h"
 #include "editor/AliasManager.h"
 #include "editor/AliasManagerObjectList.h"
 #include "host/Host.h"
@@ -10,17 +11,8 @@ using namespace p2;
 
 namespace {
 
-// The stand-in editor with its edit handle handed to the tools, as the plug-in entry does.
-class EditAccess : public ::testing::Test {
+class EditAccess : public p2test::THostEditAccess {
  protected:
-  THost Host;
-  TTimeline& Timeline = Host.Timeline();
-  void SetUp() override { EditHandle = Host.EditHandle(); }
-  void TearDown() override {
-    EditHandle = nullptr;
-    EXPECT_TRUE(Host.UnexpectedCalls().empty());
-  }
-
   // A dialogue-input object on `layer` from `start` to `end`, made by the alias writer.
   TObjectHandle AddSerif(const std::string& line, int32_t layer, int32_t start, int32_t end) {
     TAliasManager writer;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/HostEditAccess.h"
 #include "common/TestDocuments.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/FileUtils.h"
@@ -11,17 +12,7 @@ using namespace p2;
 
 namespace {
 
-// The stand-in editor with its edit handle handed to the tools, as the plug-in entry does.
-class EditAccess : public ::testing::Test {
- protected:
-  THost Host;
-  TTimeline& Timeline = Host.Timeline();
-  void SetUp() override { EditHandle = Host.EditHandle(); }
-  void TearDown() override {
-    EditHandle = nullptr;
-    EXPECT_TRUE(Host.UnexpectedCalls().empty());
-  }
-};
+using EditAccess = p2test::THostEditAccess;
 
 TEST_F(EditAccess, PictureLastsNinetyFramesAtNtscRate) {
   Timeline.Rate = 30000;
