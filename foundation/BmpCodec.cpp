@@ -103,6 +103,8 @@ TBmpLayout ReadLayout(TPictureSource& source) {
     Fail("unsupported compression " + std::to_string(h.compression));
   layout.height = h.height < 0 ? -h.height : h.height;
   CheckBitmapSize(h.width, layout.height, "BMP");
+  if (h.width == 0 || layout.height == 0)
+    Fail("no pixels in a picture of " + std::to_string(h.width) + " x " + std::to_string(layout.height));
   layout.rowBytes = (static_cast<uint64_t>(h.width) * bits + 31) / 32 * 4;
   if (h.pixelOffset > source.Size() ||
       layout.rowBytes * static_cast<uint64_t>(layout.height) > source.Size() - h.pixelOffset)

@@ -225,6 +225,63 @@ TEST(BitmapCodecs, AbsurdSizesAreRefusedBeforeAllocating) {
   EXPECT_THROW(DecodeGif(gif), std::length_error);
 }
 
+namespace {
+
+void PutLittle16(std::string& bytes, size_t at, uint16_t value) {
+  bytes[at] = static_cast<char>(value);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+// A real BMP whose header claims another size (the pixel rows stay).
+std::string BmpWithSize(int32_t width, int32_t height) {
+  std::string bmp = EncodeBmp(MakeSample());
+  PutLittle16(bmp, 18, static_cast<uint16_t>(width));
+  PutLittle16(bmp, 20, static_cast<uint16_t>(static_cast<uint32_t>(width) >> 16));
+  PutLittle16(bmp, 22, static_cast<uint16_t>(height));
+  PutLittle16(bmp, 24, static_cast<uint16_t>(static_cast<uint32_t>(height) >> 16));
+  return bmp;
+}
+
+// A real GIF of the sample whose screen and only image claim another size.
+std::string GifWithSize(uint16_t width, uint16_t height) {
+  std::string gif = EncodeGif(MakeSample());
+  const size_t image = gif.find(std::string("\x2C\0\0\0\0\x07\0\x05\0", 9));  // at 0, 0, 7 x 5
+  if (image == std::string::npos) throw std::runtime_error("no image descriptor");
+  PutLittle16(gif, 6, width);
+  PutLittle16(gif, 8, height);
+  PutLittle16(gif, image + 5, width);
+  PutLittle16(gif, image + 7, height);
+  return gif;
+}
+
+}  // namespace
+
+// A picture 0 pixels wide or high is refused by every reader, whole or as a
+// thumbnail, and the thumbnail's placeholder stays.
+TEST(BitmapCodecs, PicturesWithoutPixelsAreRefused) {
+  TempDir dir;
+  const std::string jpeg = EncodeJpeg(MakeSample());
+  const std::pair<const char*, std::string> files[] = {
+      {"wide0.bmp", BmpWithSize(0, 5)},          {"high0.bmp", BmpWithSize(7, 0)},
+      {"topdown-wide0.bmp", BmpWithSize(0, -5)}, {"both0.bmp", BmpWithSize(0, 0)},
+      {"wide0.png", PngWithSize(0, 5)},          {"high0.png", PngWithSize(7, 0)},
+      {"wide0.jpg", JpegWithSize(jpeg, 0, 5)},   {"high0.jpg", JpegWithSize(jpeg, 7, 0)},
+      {"wide0.gif", GifWithSize(0, 5)},          {"high0.gif", GifWithSize(7, 0)},
+  };
+  for (const auto& [name, bytes] : files) {
+    const fs::path file = dir / name;
+    WriteFileAtomic(file, bytes);
+    Bitmap whole;
+    EXPECT_THROW(LoadPictureFile(file, whole), std::exception) << name;
+    TBitmapEx picture;
+    EXPECT_THROW(picture.LoadFromFile(file), std::exception) << name;
+    Bitmap thumbnail(8, 8);
+    thumbnail.Fill(0xFFFF0000);
+    EXPECT_THROW(TImageLoader().LoadToBitmap(file, thumbnail), std::exception) << name;
+    EXPECT_EQ(thumbnail.Pixel(4, 4), 0xFFFF0000u) << name;
+  }
+}
+
 TEST(BitmapCodecs, DamagedFilesThrowOrDecodeButNeverCrash) {
   const Bitmap sample = MakeSample(16, 12);
   using Decoder = Bitmap (*)(std::string_view);
