@@ -8,11 +8,27 @@
 
 namespace p2 {
 
+namespace {
+
+// Numbers below 1e-4 and from 1e15 on are written with an exponent ("1e-07",
+// "1e+15"), the others without ("500000", not "5e+05").
+constexpr int kLowestPlainExponent = -4;
+constexpr int kHighestPlainExponent = 14;
+
+}  // namespace
+
 std::string FormatFloat(double value) {
   if (!std::isfinite(value)) return "0";
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  return std::string(buffer, result.ptr);
+  char* const end = buffer + sizeof buffer;
+  // The fewest digits that read back as the same value, e.g. "3.4285714285714284e+00".
+  const std::string_view scientific(buffer, std::to_chars(buffer, end, value, std::chars_format::scientific).ptr);
+  const size_t e = scientific.find('e');
+  int exponent = 0;
+  std::from_chars(scientific.data() + e + 2, scientific.data() + scientific.size(), exponent);
+  if (scientific[e + 1] == '-') exponent = -exponent;
+  if (exponent < kLowestPlainExponent || exponent > kHighestPlainExponent) return std::string(scientific);
+  return std::string(buffer, std::to_chars(buffer, end, value, std::chars_format::fixed).ptr);
 }
 
 std::string FormatFixed(double value, int decimals) {

@@ -9,10 +9,9 @@
 
 namespace p2 {
 
-// The general decimal form with at most 15 significant digits: "0.1",
-// "500000", "0.333333333333333"; an exponent only below 1e-4 or from 1e15
-// on ("1e-07", "1e+15"). Every value written by this form reads back as the
-// same text.
+// The general decimal form with the fewest significant digits that read
+// back as the same value: "0.1", "500000", "0.3333333333333333"; an exponent
+// only below 1e-4 or from 1e15 on ("1e-07", "1e+15").
 std::string FormatFloat(double value);
 // Fixed number of decimals, e.g. FormatFixed(2.5, 2) == "2.50".
 std::string FormatFixed(double value, int decimals);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+
 #include "foundation/NumberText.h"
 
 using namespace p2;
@@ -35,23 +41,48 @@ TEST(StringUtils, TrimAndSameText) {
   EXPECT_FALSE(SameText("Root", "Roots"));
 }
 
-TEST(NumberText, FloatsAreGeneralDecimalsOfFifteenDigits) {
+TEST(NumberText, FloatsAreTheShortestGeneralDecimalsThatReadBack) {
   const std::pair<double, const char*> cases[] = {
+      // Short numbers keep their short text.
+      {0, "0"},
       {0.1, "0.1"},
       {2.5, "2.5"},
       {500000, "500000"},
-      {-1.0 / 3.0, "-0.333333333333333"},
-      {0.1 + 0.2, "0.3"},
-      {1e-7, "1e-07"},
       {123456789.125, "123456789.125"},
-      {1e15, "1e+15"},
       {0.0001, "0.0001"},
-      {3.4285714285714284, "3.42857142857143"},
-      {0, "0"},
+      {100000000000000, "100000000000000"},
+      // Fifteen digits would read back as another number.
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-1.0 / 3.0, "-0.3333333333333333"},
+      {3.4285714285714284, "3.4285714285714284"},
+      {1440 / 480.0 * (60000000.0 / 140) / 1e6, "1.2857142857142856"},  // a beat at 140 bpm
+      {60000000.0 / 140, "428571.4285714286"},
+      {123456789012345.67, "123456789012345.67"},
+      {999999999999999.9, "999999999999999.9"},
+      // The exponent form below 1e-4 and from 1e15 on.
+      {1e-7, "1e-07"},
+      {9.999e-5, "9.999e-05"},
+      {-1.0 / 3e5, "-3.3333333333333333e-06"},
+      {1e15, "1e+15"},
+      {-2.5e17, "-2.5e+17"},
+      {1.0 / 3e-20, "3.333333333333333e+19"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
   };
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(FormatFloat(value), text);
-    EXPECT_EQ(FormatFloat(ParseFloat(FormatFloat(value)).value()), text) << "reads back as the same text";
+    EXPECT_EQ(ParseFloat(text), value) << text << " reads back as the same value";
+  }
+  std::mt19937_64 random(20261213);
+  for (int i = 0; i < 100000; ++i) {
+    const uint64_t bits = random();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = FormatFloat(value);
+    const std::optional<double> read = ParseFloat(text);
+    ASSERT_TRUE(read) << text;
+    ASSERT_EQ(std::memcmp(&*read, &value, sizeof value), 0) << text << " reads back as another number";
   }
   EXPECT_EQ(FormatFixed(2.5, 2), "2.50");
   EXPECT_EQ(FormatFixed(-0.001, 2), "0.00");

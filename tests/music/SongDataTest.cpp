@@ -444,12 +444,12 @@ TEST(SongCache, WritesNestedSections) {
       "Index=0",
   };
   EXPECT_EQ(lines, expected);
-  // Seconds keep at most 15 significant digits.
+  // Seconds are written with the fewest digits that read back as the same value.
   TSongData seventh;
   BuildOneNoteSong(seventh, 1.0 / 7, "あ");
   TStrings seventhLines;
   seventh.SaveToStrings(seventhLines);
-  EXPECT_NE(std::find(seventhLines.begin(), seventhLines.end(), "EndSec=0.142857142857143"), seventhLines.end());
+  EXPECT_NE(std::find(seventhLines.begin(), seventhLines.end(), "EndSec=0.14285714285714285"), seventhLines.end());
 }
 
 TEST(SongCache, ReadsBackExactlyWhatWasWritten) {
@@ -473,7 +473,7 @@ TEST(SongCache, ReadsBackExactlyWhatWasWritten) {
   EXPECT_EQ(ReadFileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
   TSongData loaded;
   loaded.LoadFromFile(file);
-  p2test::ExpectSameSong(song, loaded, "cache", true);
+  p2test::ExpectSameSong(song, loaded, "cache");
   EXPECT_EQ(loaded.Notes().Count(), 10003);  // no cap at 9999
 }
 

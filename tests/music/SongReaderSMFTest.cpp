@@ -326,7 +326,13 @@ TEST_P(RealSong, AgreesWithMidicsvAndSurvivesTheCache) {
   song.SaveToFile(cache);
   TSongData loaded;
   loaded.LoadFromFile(cache);
-  ExpectSameSong(song, loaded, file, true);
+  ExpectSameSong(song, loaded, file);
+}
+
+TEST_P(RealSong, ReadBackFromItsCacheGivesTheSameSong) {
+  TSongData song;
+  ASSERT_TRUE(song.LoadFromMusicFile(GetParam()));
+  ExpectCacheReadsBackAsTheSameSong(song, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, RealSong, ::testing::ValuesIn(RealSongs()), [](const auto& instance) {

@@ -106,6 +106,30 @@ TEST(SongReaderUST, EveryEncodingGivesTheSameSong) {
   ExpectEveryVariantLoadsAs(reference, folder / "song.ust", variants);
 }
 
+TEST(SongReaderUST, ReadBackFromItsCacheGivesTheSameSong) {
+  // At 140 bpm the last note ends on a beat: the cache must not put its end past it.
+  const std::string restThenTwoNotes =
+      "[#SETTING]\r\nTempo=140\r\n[#0000]\r\nLength=480\r\nLyric=R\r\n[#0001]\r\nLength=480\r\nLyric=あ\r\n"
+      "[#0002]\r\nLength=480\r\nLyric=い\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    int beats;
+  } songs[] = {
+      {"rest and two notes at 140 bpm", restThenTwoNotes, 3},
+      {"the sample song", kUst, 5},
+      {"at 97.3 bpm", ReplaceAll(kUst, "Tempo=140,00", "Tempo=97.3"), 5},
+  };
+  p2test::TempDir folder;
+  for (const auto& song : songs) {
+    WriteFileAtomic(folder / "song.ust", song.text);
+    TSongData read;
+    ASSERT_TRUE(read.LoadFromMusicFile(folder / "song.ust")) << song.name;
+    EXPECT_EQ(read.Beats().Count(), song.beats) << song.name;
+    ExpectCacheReadsBackAsTheSameSong(read, song.name);
+  }
+}
+
 TEST(SongReaderUST, OnlyRestsLeaveTheDefaults) {
   TSongData song;
   TSongReaderUST().LoadFromLines({"[#0000]", "Length=480", "Lyric=r", "[#0001]", "Length=480", "Lyric= "}, song);

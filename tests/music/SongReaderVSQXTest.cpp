@@ -88,6 +88,16 @@ TEST(SongReaderVSQX, EveryEncodingGivesTheSameSong) {
   ExpectEveryVariantLoadsAs(reference, folder / "song.vsqx", variants);
 }
 
+TEST(SongReaderVSQX, ReadBackFromItsCacheGivesTheSameSong) {
+  p2test::TempDir folder;
+  for (const char* tempo : {"12000", "14000", "9730"}) {  // hundredths of a beat per minute
+    WriteFileAtomic(folder / "song.vsqx", ReplaceAll(kVsqx, "<v>12000</v>", std::string("<v>") + tempo + "</v>"));
+    TSongData song;
+    ASSERT_TRUE(song.LoadFromMusicFile(folder / "song.vsqx")) << tempo;
+    ExpectCacheReadsBackAsTheSameSong(song, std::string("tempo ") + tempo);
+  }
+}
+
 TEST(SongReaderVSQX, PrefixedNamesAndMissingParts) {
   TSongData song;
   Load(R"(<v:VSQ4 xmlns:v="urn:x"><v:masterTrack><v:resolution>960</v:resolution>

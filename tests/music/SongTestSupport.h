@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -53,14 +52,12 @@ std::string ReadErrorOf(const std::string& bytes) {
 #define P2_REQUIRE_PROGRAM(name) \
   if (!::p2test::HaveProgram(name)) GTEST_SKIP() << name " is not installed (scripts/install-deps installs it)"
 
-// Saved values, the tracks with their lyric items and chains, tempos, beats.
-// With `throughCache` the reals are compared to the cache's precision.
-inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::string& what, bool throughCache = false) {
-  const auto same = [throughCache](double x, double y) -> ::testing::AssertionResult {
-    // The cache keeps 15 significant digits; values computed from read ones may differ further down.
-    if (throughCache ? std::fabs(x - y) <= 1e-12 * std::max(1.0, std::fabs(x)) : x == y)
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << FormatFixed(x, 17) << " != " << FormatFixed(y, 17);
+// Saved values, the tracks with their lyric items and chains, tempos, beats;
+// reals to the last bit.
+inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::string& what) {
+  const auto same = [](double x, double y) -> ::testing::AssertionResult {
+    if (x == y) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << FormatFloat(x) << " != " << FormatFloat(y);
   };
   ASSERT_EQ(a.Info().Division, b.Info().Division) << what;
   EXPECT_EQ(a.Info().TimeSigNumerator, b.Info().TimeSigNumerator) << what;
@@ -101,6 +98,24 @@ inline void ExpectSameSong(const TSongData& a, const TSongData& b, const std::st
       EXPECT_EQ(p->GetTempos(i).Index, q->GetTempos(i).Index) << what << " " << name << " " << i;
     }
   }
+}
+
+// The song saved, read back from that cache and saved again: the same text,
+// and the same song (so the same beats) as the one read from the music file.
+inline void ExpectCacheReadsBackAsTheSameSong(const TSongData& song, const std::string& what) {
+  TStrings saved;
+  song.SaveToStrings(saved);
+  TSongData loaded;
+  loaded.LoadFromStrings(saved);
+  TStrings savedAgain;
+  loaded.SaveToStrings(savedAgain);
+  const auto differs = std::mismatch(saved.begin(), saved.end(), savedAgain.begin(), savedAgain.end());
+  if (differs.first != saved.end() || differs.second != savedAgain.end()) {
+    ADD_FAILURE() << what << ": saved again from its cache, line " << (differs.first - saved.begin() + 1) << " is \""
+                  << (differs.second != savedAgain.end() ? *differs.second : "(none)") << "\" instead of \""
+                  << (differs.first != saved.end() ? *differs.first : "(none)") << "\"";
+  }
+  ExpectSameSong(song, loaded, what + " read from its cache");
 }
 
 // Each (name, bytes) variant, written to `file` and loaded as a music file,
