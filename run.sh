@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
 dir=$(scripts/build release | tail -n 1)
-if [ -x "$dir/desktop/Pelmora2_Desktop" ]; then
-  exec "$dir/desktop/Pelmora2_Desktop" "$@"
+program=$dir/desktop/Pelmora2_Desktop
+if [ ! -x "$program" ]; then
+  echo "run.sh: デスクトップ プログラムがありません: $program (not built)" >&2
+  exit 1
 fi
-echo "Built into $dir. The desktop program is not part of this build yet;"
-echo "the plug-ins and the editor stand-in (pelmora2-host) are there to run."
+exec "$program" "$@"

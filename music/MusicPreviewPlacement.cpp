@@ -1,6 +1,8 @@
 #include "music/MusicPreviewPlacement.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace p2 {
 
@@ -8,48 +10,120 @@ namespace {
 
 TRect At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
-// Both windows free: side by side, stacked, or halves of the work area.
+bool IsEmpty(const TRect& r) { return r.Width() <= 0 || r.Height() <= 0; }
+
+bool Inside(const TRect& r, const TRect& outer) {
+  return r.Left >= outer.Left && r.Top >= outer.Top && r.Right <= outer.Right && r.Bottom <= outer.Bottom;
+}
+
+bool Clear(const TRect& r, const std::vector<TRect>& obstacles) {
+  return std::none_of(obstacles.begin(), obstacles.end(), [&](const TRect& o) { return RectsOverlap(r, o); });
+}
+
+int64_t Area(const TRect& r) { return int64_t{r.Width()} * r.Height(); }
+
+// The largest empty rectangles of the work area around the obstacles (none
+// lies inside another), largest first. Their edges are edges of the work area
+// or of an obstacle, so a few obstacles give few candidates.
+std::vector<TRect> FreeAreas(const TRect& work, const std::vector<TRect>& obstacles) {
+  std::vector<int> xs{work.Left, work.Right}, ys{work.Top, work.Bottom};
+  for (const TRect& o : obstacles) {
+    for (int x : {o.Left, o.Right}) xs.push_back(std::clamp(x, work.Left, work.Right));
+    for (int y : {o.Top, o.Bottom}) ys.push_back(std::clamp(y, work.Top, work.Bottom));
+  }
+  for (std::vector<int>* edges : {&xs, &ys}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
+  std::vector<TRect> empty;
+  for (size_t l = 0; l < xs.size(); ++l)
+    for (size_t r = l + 1; r < xs.size(); ++r)
+      for (size_t t = 0; t < ys.size(); ++t)
+        for (size_t b = t + 1; b < ys.size(); ++b)
+          if (const TRect rect{xs[l], ys[t], xs[r], ys[b]}; Clear(rect, obstacles)) empty.push_back(rect);
+  std::vector<TRect> largest;
+  for (const TRect& rect : empty) {
+    const auto within = [&](const TRect& other) { return Area(other) > Area(rect) && Inside(rect, other); };
+    if (std::none_of(empty.begin(), empty.end(), within)) largest.push_back(rect);
+  }
+  std::stable_sort(largest.begin(), largest.end(), [](const TRect& a, const TRect& b) { return Area(a) > Area(b); });
+  return largest;
+}
+
+bool FitSideBySide(const TRect& area, const TPreviewPair& w) {
+  return w.Roll.Width() + w.Preview.Width() <= area.Width() &&
+         std::max(w.Roll.Height(), w.Preview.Height()) <= area.Height();
+}
+
+bool FitStacked(const TRect& area, const TPreviewPair& w) {
+  return w.Roll.Height() + w.Preview.Height() <= area.Height() &&
+         std::max(w.Roll.Width(), w.Preview.Width()) <= area.Width();
+}
+
+// Both windows free: side by side, stacked, or halves of the area, never past its edges.
 TPreviewPair PlaceBoth(const TRect& work, const TPreviewPair& w) {
   const int w1 = w.Roll.Width(), h1 = w.Roll.Height(), w2 = w.Preview.Width(), h2 = w.Preview.Height();
   if (w1 + w2 <= work.Width()) {
     const int left = work.Left + (work.Width() - w1 - w2) / 2;
     const int top = work.Top + std::max(0, (work.Height() - std::max(h1, h2)) / 2);
-    return {At(left, top, w1, h1), At(left + w1, top, w2, h2)};
+    return {At(left, top, w1, std::min(h1, work.Height())), At(left + w1, top, w2, std::min(h2, work.Height()))};
   }
   if (h1 + h2 <= work.Height()) {
     const int top = work.Top + (work.Height() - h1 - h2) / 2;
     const int left = work.Left + std::max(0, (work.Width() - std::max(w1, w2)) / 2);
-    return {At(left, top, w1, h1), At(left, top + h1, w2, h2)};
+    return {At(left, top, std::min(w1, work.Width()), h1), At(left, top + h1, std::min(w2, work.Width()), h2)};
   }
   const int half = work.Width() / 2;
   return {At(work.Left, work.Top, half, std::min(h1, work.Height())),
           At(work.Left + half, work.Top, half, std::min(h2, work.Height()))};
 }
 
-// `free` beside `fixed`: right, left, below or above, the first that fits;
-// else shrunk into the widest strip beside it.
-TRect PlaceBeside(const TRect& work, const TRect& fixed, const TRect& free) {
+// Both windows free, clear of the tool: in the largest free area that holds
+// them side by side, else stacked, else shrunk into the largest one.
+TPreviewPair PlaceBothClearOf(const TRect& work, const TPreviewPair& w, const TRect& tool) {
+  if (IsEmpty(tool) || !RectsOverlap(tool, work)) return PlaceBoth(work, w);
+  const std::vector<TRect> areas = FreeAreas(work, {tool});
+  if (areas.empty()) return PlaceBoth(work, w);
+  for (bool (*fits)(const TRect&, const TPreviewPair&) : {FitSideBySide, FitStacked})
+    for (const TRect& area : areas)
+      if (fits(area, w)) return PlaceBoth(area, w);
+  return PlaceBoth(areas.front(), w);
+}
+
+// `free` beside `anchor`: right, left, below, above.
+std::vector<TRect> Around(const TRect& work, const TRect& anchor, const TRect& free) {
   const int w = free.Width(), h = free.Height();
-  const int top = std::clamp(fixed.Top, work.Top, std::max(work.Top, work.Bottom - h));
-  const int left = std::clamp(fixed.Left, work.Left, std::max(work.Left, work.Right - w));
-  const TRect candidates[] = {At(fixed.Right, top, w, h), At(fixed.Left - w, top, w, h), At(left, fixed.Bottom, w, h),
-                              At(left, fixed.Top - h, w, h)};
-  for (const TRect& r : candidates)
-    if (r.Left >= work.Left && r.Top >= work.Top && r.Right <= work.Right && r.Bottom <= work.Bottom) return r;
-  const int rightSpace = work.Right - fixed.Right, leftSpace = fixed.Left - work.Left;
-  const int height = std::min(h, work.Height());
-  if (rightSpace >= leftSpace && rightSpace > 0) return At(fixed.Right, work.Top, std::min(w, rightSpace), height);
-  if (leftSpace > 0) return At(fixed.Left - std::min(w, leftSpace), work.Top, std::min(w, leftSpace), height);
-  return At(work.Left, work.Top, std::min(w, work.Width()), height);
+  const int top = std::clamp(anchor.Top, work.Top, std::max(work.Top, work.Bottom - h));
+  const int left = std::clamp(anchor.Left, work.Left, std::max(work.Left, work.Right - w));
+  return {At(anchor.Right, top, w, h), At(anchor.Left - w, top, w, h), At(left, anchor.Bottom, w, h),
+          At(left, anchor.Top - h, w, h)};
+}
+
+// `free` beside `fixed` (or else beside the tool), the first place that fits
+// and covers neither; else shrunk into the free area that shows most of it.
+TRect PlaceBeside(const TRect& work, const TRect& fixed, const TRect& free, const TRect& tool) {
+  std::vector<TRect> obstacles{fixed};
+  if (!IsEmpty(tool)) obstacles.push_back(tool);
+  for (const TRect& anchor : obstacles)
+    for (const TRect& r : Around(work, anchor, free))
+      if (Inside(r, work) && Clear(r, obstacles)) return r;
+  const int w = free.Width(), h = free.Height();
+  const auto shown = [&](const TRect& area) { return int64_t{std::min(w, area.Width())} * std::min(h, area.Height()); };
+  const std::vector<TRect> areas = FreeAreas(work, obstacles);
+  if (areas.empty()) return At(work.Left, work.Top, std::min(w, work.Width()), std::min(h, work.Height()));
+  const TRect best = *std::max_element(areas.begin(), areas.end(),
+                                       [&](const TRect& a, const TRect& b) { return shown(a) < shown(b); });
+  return At(best.Left, best.Top, std::min(w, best.Width()), std::min(h, best.Height()));
 }
 
 }  // namespace
 
-TPreviewPair PlacePreviewPair(const TRect& workArea, const TPreviewPair& windows, bool rollSaved, bool previewSaved) {
+TPreviewPair PlacePreviewPair(const TRect& workArea, const TPreviewPair& windows, bool rollSaved, bool previewSaved,
+                              const TRect& tool) {
   if (rollSaved && previewSaved) return windows;
-  if (!rollSaved && !previewSaved) return PlaceBoth(workArea, windows);
-  if (rollSaved) return {windows.Roll, PlaceBeside(workArea, windows.Roll, windows.Preview)};
-  return {PlaceBeside(workArea, windows.Preview, windows.Roll), windows.Preview};
+  if (!rollSaved && !previewSaved) return PlaceBothClearOf(workArea, windows, tool);
+  if (rollSaved) return {windows.Roll, PlaceBeside(workArea, windows.Roll, windows.Preview, tool)};
+  return {PlaceBeside(workArea, windows.Preview, windows.Roll, tool), windows.Preview};
 }
 
 bool RectsOverlap(const TRect& a, const TRect& b) {

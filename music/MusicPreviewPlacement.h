@@ -1,8 +1,9 @@
 #pragma once
 // Where the caption pages' two preview windows (the piano roll and the song
 // preview) open when they have no saved bounds yet: beside each other in the
-// work area, so that neither covers the other. Rectangles are whole windows
-// (frame included).
+// work area, so that neither covers the other, and clear of the music tool's
+// own window, which is kept above them. Rectangles are whole windows (frame
+// included).
 
 #include "foundation/FormBounds.h"
 
@@ -16,7 +17,11 @@ struct TPreviewPair {
 // A window with saved bounds stays where it is; a window without them is
 // placed beside the other: both side by side when their widths fit the work
 // area, else one above the other, else each shrunk to half the work area.
-TPreviewPair PlacePreviewPair(const TRect& workArea, const TPreviewPair& windows, bool rollSaved, bool previewSaved);
+// A window placed never covers `tool` (none when empty): the pair goes into
+// the largest free part of the work area beside it that holds them, and a
+// single window beside the other window or beside the tool.
+TPreviewPair PlacePreviewPair(const TRect& workArea, const TPreviewPair& windows, bool rollSaved, bool previewSaved,
+                              const TRect& tool = {});
 
 // Whether two rectangles share a pixel.
 bool RectsOverlap(const TRect& a, const TRect& b);

@@ -61,8 +61,8 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* parent) : QWidget(parent
   ToolBar1->addSeparator();
   AddCharaToolButton(ToolBar1, "tbZoomIn", "拡大", "サムネイル表示を拡大", CharaZoomIcon(true),
                      [this] { FListView->ZoomIn(); });
-  AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル表示を縮小", CharaZoomIcon(false),
-                     [this] { FListView->ZoomOut(); });
+  ToolBar1->KeepWithPrevious(AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル表示を縮小",
+                                                CharaZoomIcon(false), [this] { FListView->ZoomOut(); }));
   FListView = new TCharaListView(FPanelView);
   FFrameEdit = new TFrameCharaPSDEdit(FPanelEdit);
   const TListEditParts parts = AssembleListEditPages(

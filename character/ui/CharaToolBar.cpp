@@ -39,13 +39,35 @@ QLayoutItem* TFlowLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
   QLayoutItem* item = FItems[static_cast<size_t>(index)];
   FItems.erase(FItems.begin() + index);
+  FKeptWithPrevious.erase(item->widget());
   return item;
 }
 
-// As narrow as the widest button.
+void TFlowLayout::KeepWithPrevious(QWidget* widget) {
+  FKeptWithPrevious.insert(widget);
+  invalidate();
+}
+
+std::vector<std::vector<QLayoutItem*>> TFlowLayout::Units() const {
+  std::vector<std::vector<QLayoutItem*>> units;
+  for (QLayoutItem* item : FItems) {
+    if (item->isEmpty()) continue;
+    if (units.empty() || FKeptWithPrevious.count(item->widget()) == 0) units.emplace_back();
+    units.back().push_back(item);
+  }
+  return units;
+}
+
+// As narrow as the widest button, or run of buttons kept together.
 QSize TFlowLayout::minimumSize() const {
   QSize size;
-  for (const QLayoutItem* item : FItems) size = size.expandedTo(item->minimumSize());
+  for (const std::vector<QLayoutItem*>& unit : Units()) {
+    QSize unitSize(spacing() * static_cast<int>(unit.size() - 1), 0);
+    for (const QLayoutItem* item : unit)
+      unitSize = QSize(unitSize.width() + item->minimumSize().width(),
+                       std::max(unitSize.height(), item->minimumSize().height()));
+    size = size.expandedTo(unitSize);
+  }
   const QMargins margins = contentsMargins();
   return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
@@ -73,17 +95,20 @@ int TFlowLayout::Arrange(const QRect& rect, bool place) const {
   int x = area.x();
   int y = area.y();
   int rowHeight = 0;
-  for (QLayoutItem* item : FItems) {
-    if (item->isEmpty()) continue;
-    const QSize size = item->sizeHint();
-    if (x > area.x() && x + size.width() > area.right() + 1) {
+  for (const std::vector<QLayoutItem*>& unit : Units()) {
+    int width = spacing() * static_cast<int>(unit.size() - 1);
+    for (const QLayoutItem* item : unit) width += item->sizeHint().width();
+    if (x > area.x() && x + width > area.right() + 1) {
       x = area.x();
       y += rowHeight + spacing();
       rowHeight = 0;
     }
-    if (place) item->setGeometry(QRect(QPoint(x, y), size));
-    x += size.width() + spacing();
-    rowHeight = std::max(rowHeight, size.height());
+    for (QLayoutItem* item : unit) {
+      const QSize size = item->sizeHint();
+      if (place) item->setGeometry(QRect(QPoint(x, y), size));
+      x += size.width() + spacing();
+      rowHeight = std::max(rowHeight, size.height());
+    }
   }
   return y + rowHeight - rect.y() + contentsMargins().bottom();
 }
@@ -106,6 +131,10 @@ QWidget* TCharaToolBar::widgetForAction(QAction* action) const {
   for (const auto& [owner, widget] : FWidgets)
     if (owner == action) return widget;
   return nullptr;
+}
+
+void TCharaToolBar::KeepWithPrevious(QAction* action) {
+  if (QWidget* widget = widgetForAction(action)) FLayout->KeepWithPrevious(widget);
 }
 
 QWidget* TCharaToolBar::MakeWidget(QAction* action) {

@@ -1,12 +1,14 @@
 #pragma once
 // A tool bar whose buttons wrap onto further rows when the bar is too narrow
 // for them, so that every button stays in reach without an overflow menu.
-// Buttons are made for the actions added to it (QWidget::addAction).
+// Buttons are made for the actions added to it (QWidget::addAction); a button
+// kept with the one before it (a pair such as 拡大 and 縮小) wraps with it.
 
 #include <QLayout>
 #include <QSize>
 #include <QWidget>
 
+#include <set>
 #include <vector>
 
 class QAction;
@@ -30,12 +32,17 @@ class TFlowLayout : public QLayout {
   QSize minimumSize() const override;
   QSize sizeHint() const override;
   void setGeometry(const QRect& rect) override;
+  // The widget's item never starts a row: it wraps with the shown item before it.
+  void KeepWithPrevious(QWidget* widget);
 
  private:
+  // The shown items in runs that wrap as one.
+  std::vector<std::vector<QLayoutItem*>> Units() const;
   // Places the items row by row inside `rect`; the height they take.
   int Arrange(const QRect& rect, bool place) const;
 
   std::vector<QLayoutItem*> FItems;
+  std::set<const QWidget*> FKeptWithPrevious;
 };
 
 class TCharaToolBar : public QWidget {
@@ -51,6 +58,8 @@ class TCharaToolBar : public QWidget {
   void setToolButtonStyle(Qt::ToolButtonStyle style) { FStyle = style; }
   // The button (or separator line) showing `action`; null when not on the bar.
   QWidget* widgetForAction(QAction* action) const;
+  // The action's button stays on the row of the button before it.
+  void KeepWithPrevious(QAction* action);
 
  protected:
   void actionEvent(QActionEvent* event) override;

@@ -37,8 +37,8 @@ TFrameListViewFace::TFrameListViewFace(QWidget* parent) : QWidget(parent) {
   AddCharaToolButton(ToolBar1, "tbDown", "下へ", "下へ移動", QStyle::SP_ArrowDown, [this] { FListView->ItemByTag(4); });
   AddCharaToolButton(ToolBar1, "tbZoomIn", "拡大", "サムネイル拡大", CharaZoomIcon(true),
                      [this] { FListView->ZoomIn(); });
-  AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル縮小", CharaZoomIcon(false),
-                     [this] { FListView->ZoomOut(); });
+  ToolBar1->KeepWithPrevious(AddCharaToolButton(ToolBar1, "tbZoomOut", "縮小", "サムネイル縮小", CharaZoomIcon(false),
+                                                [this] { FListView->ZoomOut(); }));
   FListView = new TListViewFace(FPanelView);
   FFrameEdit = new TFrameFaceEdit(FPanelEdit);
   const TListEditParts parts = AssembleListEditPages(

@@ -2,31 +2,27 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
-#include "foundation/FileUtils.h"
 #include "host/Timeline.h"
+#include "host/TimelineDrop.h"
 
 namespace p2 {
 
 namespace {
 
-bool IsAliasFile(const QString& file) {
-  const QString suffix = QFileInfo(file).suffix().toLower();
-  return suffix == "object" || suffix == "exo";
-}
-
-QStringList LocalFiles(const QMimeData* mime) {
-  QStringList files;
+std::vector<std::string> LocalFiles(const QMimeData* mime) {
+  std::vector<std::string> files;
   if (!mime || !mime->hasUrls()) return files;
   for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files << url.toLocalFile();
+    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
   return files;
 }
 
@@ -83,43 +79,19 @@ void TTimelineView::mousePressEvent(QMouseEvent* event) {
   if (OnFocusChange) OnFocusChange();
 }
 
-int TTimelineView::DropFiles(const QStringList& files, int layer, int frame, std::string& report) {
-  int created = 0;
-  for (const QString& file : files) {
-    const std::string name = file.toStdString();
-    if (!IsAliasFile(file)) {
-      report += name + ": エイリアスファイルではありません\n";
-      continue;
-    }
-    std::string error;
-    try {
-      const std::string text = ReadFileBytes(PathFromUtf8(name));
-      if (FTimeline.CreateFromAlias(text, layer, frame, 0, &error)) {
-        ++created;
-        continue;
-      }
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    report += name + ": " + error + "\n";
-  }
-  return created;
-}
-
 void TTimelineView::dragEnterEvent(QDragEnterEvent* event) {
-  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!LocalFiles(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TTimelineView::dragMoveEvent(QDragMoveEvent* event) {
-  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!LocalFiles(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TTimelineView::dropEvent(QDropEvent* event) {
   const QPoint at = event->position().toPoint();
-  std::string report;
-  const int created = DropFiles(LocalFiles(event->mimeData()), LayerAt(at.y()), FrameAt(at.x()), report);
+  const TTimelineDrop drop = DropAliasFiles(FTimeline, LocalFiles(event->mimeData()), LayerAt(at.y()), FrameAt(at.x()));
   event->acceptProposedAction();
-  if (OnMessage) OnMessage(report.empty() ? "オブジェクトを " + std::to_string(created) + " 個作りました" : report);
+  if (OnMessage) OnMessage(DescribeTimelineDrop(drop));
   if (OnChange) OnChange();
   updateGeometry();
   update();

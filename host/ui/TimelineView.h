@@ -28,8 +28,6 @@ class TTimelineView : public QWidget {
   int FrameAt(int x) const;
   // The object drawn under a point of the view, or null.
   struct TTimelineObject* ObjectAt(const QPoint& at) const;
-  // Creates the objects of each alias file; what failed is said in `report`.
-  int DropFiles(const QStringList& files, int layer, int frame, std::string& report);
 
   QSize sizeHint() const override;
   std::function<void(const std::string& message)> OnMessage;

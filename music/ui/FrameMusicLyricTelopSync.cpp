@@ -243,7 +243,8 @@ void TFrameMusicLyricTelopSync::PreviewShow() {
 }
 
 // Both windows open at the same spot by themselves: the first time, one
-// without saved bounds goes beside the other.
+// without saved bounds goes beside the other, clear of the tool's window
+// (kept above others, it would hide them).
 void TFrameMusicLyricTelopSync::PlaceFreshPreviews(bool rollSaved, bool previewSaved) {
   if (rollSaved && previewSaved) return;
   const QScreen* screen = FRoll->screen() ? FRoll->screen() : QGuiApplication::primaryScreen();
@@ -255,9 +256,10 @@ void TFrameMusicLyricTelopSync::PlaceFreshPreviews(bool rollSaved, bool previewS
     return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   };
   const QRect work = screen->availableGeometry();
-  const TPreviewPair placed =
-      PlacePreviewPair({work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
-                       {outer(FRoll), outer(FPreview)}, rollSaved, previewSaved);
+  const QWidget* tool = window();
+  const TPreviewPair placed = PlacePreviewPair(
+      {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
+      {outer(FRoll), outer(FPreview)}, rollSaved, previewSaved, tool->isVisible() ? outer(tool) : TRect{});
   const auto apply = [&](QWidget* w, const TRect& r, bool saved) {
     if (saved) return;
     const QRect client = QRect(r.Left, r.Top, r.Width(), r.Height()).marginsRemoved(frame);

@@ -185,6 +185,26 @@ TEST_F(TExtensionFixture, ADroppedFileStartsAtTheFrameAndLayerItIsDroppedOn) {
   EXPECT_EQ(window->ObjectTable()->item(1, 1)->text(), QString::number(frame));
 }
 
+// The log counts the objects a file holds, and a refused drop adds its line and no empty one.
+TEST_F(TExtensionFixture, TheLogCountsObjectsAndAddsNoEmptyLines) {
+  p2test::TempDir folder;
+  const fs::path file = folder / "二つ.object";
+  std::ofstream(file, std::ios::binary)
+      << "[0]\r\nlayer=0\r\nframe=0,30\r\n[0.0]\r\neffect.name=テキスト\r\nテキスト=a\r\n"
+         "[1]\r\nlayer=1\r\nframe=0,30\r\n[1.0]\r\neffect.name=テキスト\r\nテキスト=b\r\n";
+  const QPoint at(TTimelineView::kHeaderWidth + 20, 10);
+  DropOnTimeline(*window, file, at);
+  EXPECT_EQ(LastLogLine(*window), "オブジェクトを 2 個作りました");
+  EXPECT_EQ(host.Timeline().Count(), 2u);
+  DropOnTimeline(*window, file, at);
+  DropOnTimeline(*window, folder / "メモ.txt", at);
+  const QStringList lines = window->Log()->toPlainText().split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_FALSE(lines.contains(QString())) << window->Log()->toPlainText().toStdString();
+  EXPECT_EQ(lines.back().toStdString(), (folder / "メモ.txt").string() + ": エイリアスファイルではありません");
+  EXPECT_EQ(host.Timeline().Count(), 2u);
+}
+
 // Clicking an object in the timeline or its row in the table focuses it: the
 // extension's コピー then finds it through the edit handle and saves it.
 TEST_F(TExtensionFixture, AnObjectClickedInTheTimelineOrTheTableIsTheOneCopied) {

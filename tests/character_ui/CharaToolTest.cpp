@@ -566,6 +566,32 @@ TEST_F(CharaTool, TheZoomButtonsAreAPair) {
   }
 }
 
+// 拡大 and 縮小 wrap as one: side by side on the same row at the default size
+// and at every width around it, on the set-up list's bar and the expression list's.
+TEST_F(CharaTool, TheZoomButtonsWrapTogether) {
+  const QSize designed = Form->size();
+  const auto expectSideBySide = [](TCharaToolBar* bar, const char* where) {
+    QApplication::processEvents();  // the layouts settle
+    QWidget* in = bar->widgetForAction(ToolButton(bar, "tbZoomIn"));
+    QWidget* out = bar->widgetForAction(ToolButton(bar, "tbZoomOut"));
+    ASSERT_TRUE(in && out && in->isVisible() && out->isVisible()) << where;
+    EXPECT_EQ(out->y(), in->y()) << where << " at bar width " << bar->width();
+    EXPECT_GT(out->x(), in->x()) << where << " at bar width " << bar->width();
+  };
+  for (int page : {0, 1}) {
+    Form->PageSwitch()->Activate(page);
+    TCharaToolBar* bar = page == 0 ? Form->FramePSD()->ToolBar() : Form->FrameFace()->ToolBar();
+    const char* where = page == 0 ? "立ち絵" : "表情";
+    Form->resize(designed);
+    expectSideBySide(bar, where);
+    for (int width = designed.width() - 200; width <= designed.width() + 300; width += 10) {
+      Form->resize(width, designed.height());
+      expectSideBySide(bar, where);
+    }
+  }
+  Form->resize(designed);
+}
+
 // ---- dragging out and the editor's focused object ---------------------------------
 
 // Presses the row and moves away with the button held, as a user starting a

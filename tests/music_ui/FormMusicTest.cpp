@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
@@ -16,12 +17,15 @@
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/MusicLyricTelop.h"
+#include "music/ui/FormMusicPreview.h"
 #include "music/ui/FrameListViewMusicLipSync.h"
 #include "music/ui/FrameMusicAliasSync.h"
 #include "music/ui/FrameMusicLipSync.h"
 #include "music/ui/FrameMusicLyricTelop.h"
+#include "music/ui/FrameMusicLyricTelopLyric.h"
 #include "music/ui/FrameMusicLyricTelopSync.h"
 #include "music/ui/FrameMusicProject.h"
+#include "music/ui/MusicLyricTelopPreviewForm.h"
 
 using namespace p2;
 
@@ -179,6 +183,36 @@ TEST_F(MusicTool, ProjectFoldersAreRealFoldersInsideTheDataFolder) {
   EXPECT_EQ(form->FrameLipSync()->List()->ListBox()->RowText(0), "新しい口パクソング");
   form->FrameLipSync()->Page().Save();
   EXPECT_EQ(ReadFileBytes(elsewhere / kMusicLipSyncFile), "[0]\r\nCaption=outside\r\nTrackIndex=4\r\n");
+}
+
+// The tool's window is kept above others: the piano roll opens clear of it
+// the first time. The song preview, placed by the window manager on the
+// lyric page, is left in the top right corner and keeps its place.
+TEST_F(MusicTool, ThePianoRollOpensClearOfTheToolWindow) {
+  form->move(0, 0);
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
+  DoubleClickRow(0);
+  form->PageButton(3)->trigger();
+  TFormMusicPreview* lyricPreview = form->FrameLyricTelop()->LyricPage()->Preview();
+  ASSERT_TRUE(lyricPreview && lyricPreview->isVisible());
+  const QRect screen = lyricPreview->screen()->availableGeometry();
+  lyricPreview->setGeometry(screen.right() - 360, 30, 352, 200);
+  form->FrameLyricTelop()->LyricPage()->SetLyric("さくら");
+  form->FrameLyricTelop()->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  QApplication::processEvents();
+  TFrameMusicLyricTelopSync* sync = form->FrameLyricTelop()->SyncPage();
+  ASSERT_TRUE(sync->PianoRoll()->isVisible() && sync->Preview()->isVisible());
+  const QRect tool = form->frameGeometry();
+  const QRect roll = sync->PianoRoll()->frameGeometry(), preview = sync->Preview()->frameGeometry();
+  const auto shown = [](const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+  };
+  EXPECT_EQ(sync->Preview()->geometry().topLeft(), QPoint(screen.right() - 360, 30)) << "where it was left";
+  EXPECT_FALSE(roll.intersects(tool)) << shown(roll) << " under " << shown(tool);
+  EXPECT_FALSE(roll.intersects(preview)) << shown(roll) << " and " << shown(preview);
+  EXPECT_TRUE(screen.contains(roll)) << shown(roll);
+  form->FrameLyricTelop()->HidePreviews();
 }
 
 TEST_F(MusicTool, ClosingClearsTheFlagAndSavesTheBounds) {

@@ -62,5 +62,34 @@ TEST(CheckIncludes, EachIncludeRunningUpOrAcrossIsNamed) {
   EXPECT_EQ(status, 1);
 }
 
+// The root is on the include path, so <x.h> finds our files as "x.h" does:
+// both forms are held to the layers, and a quoted Qt header to core's rule.
+TEST(CheckIncludes, BothIncludeFormsAreChecked) {
+  const TCheckTree tree({
+      {"explorer/ExplorerFileList.h", ""},
+      {"character/Chara.cpp",
+       "#include <explorer/ExplorerFileList.h>\n#include \"explorer/ExplorerFileList.h\"\n#include <vector>\n"},
+      {"character/Face.cpp",
+       "#include <foundation/Text.h>\n#include <editor/Access.h>\n#include <character/Chara.h>\n"},
+      {"character/ui/Form.cpp", "#include <QWidget>\n#include <music/ui/Preview.h>\n#include <character/ui/Form.h>\n"},
+      {"editor/Bind.cpp", "#include \"QtCore/QString\"\n#include <QString>\n#include <ui/Grid.h>\n"},
+      {"foundation/Text.cpp", "#  include <foundation/ui/Grid.h>\n"},
+  });
+  const auto [lines, status] = tree.Run();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "character/Chara.cpp:1: includes <explorer/ExplorerFileList.h> "
+                       "(layer character may not include layer explorer)",
+                       "character/Chara.cpp:2: includes explorer/ExplorerFileList.h "
+                       "(layer character may not include layer explorer)",
+                       "character/ui/Form.cpp:2: includes <music/ui/Preview.h> "
+                       "(layer character/ui may not include layer music/ui)",
+                       "editor/Bind.cpp:1: includes QtCore/QString (layer editor may not include layer Qt)",
+                       "editor/Bind.cpp:2: includes <QString> (layer editor may not include layer Qt)",
+                       "foundation/Text.cpp:1: includes <foundation/ui/Grid.h> "
+                       "(layer foundation may not include layer foundation/ui)",
+                   }));
+  EXPECT_EQ(status, 1);
+}
+
 }  // namespace
 }  // namespace p2test

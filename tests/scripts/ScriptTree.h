@@ -32,9 +32,10 @@ class TScriptTree {
     }
   }
 
-  // The lines printed on stdout, sorted, and the exit status.
-  std::pair<std::vector<std::string>, int> Run() const {
-    const TCommandRun run = RunCommandWithStatus("'" + (dir_ / "scripts" / script_).string() + "' 2>/dev/null");
+  // The lines printed on stdout (and on stderr too when asked), sorted, and the exit status.
+  std::pair<std::vector<std::string>, int> Run(bool withErrors = false) const {
+    const std::string errors = withErrors ? " 2>&1" : " 2>/dev/null";
+    const TCommandRun run = RunCommandWithStatus("'" + (dir_ / "scripts" / script_).string() + "'" + errors);
     std::vector<std::string> lines;
     std::istringstream out(run.output);
     for (std::string line; std::getline(out, line);) lines.push_back(line);
