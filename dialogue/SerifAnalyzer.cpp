@@ -23,6 +23,7 @@ std::string Extension(const std::string& path) { return LowerAscii(PathToUtf8(Pa
 // The name as text, also when the file system holds it in another encoding.
 std::string BaseName(const std::string& path) { return DecodeFileNameBytes(PathToUtf8(PathFromUtf8(path).stem())); }
 std::string ShownName(const std::string& path) { return DecodeFileNameBytes(path); }
+std::string ShownFileName(const std::string& path) { return ShownName(PathToUtf8(PathFromUtf8(path).filename())); }
 
 // The non-negative whole number after the last "-", or -1.
 int64_t NumberAfterLastDash(const std::string& fileName) {
@@ -47,6 +48,12 @@ bool SameContents(const fs::path& a, const fs::path& b) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// Both sources of a copied pair still match their copies.
+bool SourcesUnchanged(const TSerifAnalyzerFileItem& entry, const std::string& sendFolder) {
+  return SameContents(PathFromUtf8(entry.TextOrg), PathFromUtf8(sendFolder + entry.Txt)) &&
+         SameContents(PathFromUtf8(entry.WavOrg), PathFromUtf8(sendFolder + entry.Wav));
 }
 
 bool NameTaken(const fs::path& path) {
@@ -242,7 +249,7 @@ bool TSerifAnalyzer::DropUnreadableTexts() {
       const std::string line = WithoutTrailingCrLf(*text);
       if (ReadSpeakerText(line, probe) || ReadFileNameSpeaker(entry.Txt, line, probe)) return false;
     }
-    unreadable += (unreadable.empty() ? "" : "、") + ShownName(PathToUtf8(PathFromUtf8(entry.Txt).filename()));
+    unreadable += (unreadable.empty() ? "" : "、") + ShownFileName(entry.Txt);
     return true;
   });
   if (!unreadable.empty())
@@ -259,25 +266,33 @@ void TSerifAnalyzer::AddNewSpeakers(const TSerifSceneMsgList& msgs, TSerifCharaL
   }
 }
 
-bool TSerifAnalyzer::DeleteSources() {
+// A source rewritten since it was copied holds a newer take: its pair stays
+// in the watched folder, so that the two arrive together as a message of their own.
+bool TSerifAnalyzer::DeleteSources(int& errLine) {
   bool ok = true;
+  std::string kept;
   for (const auto& entry : FileNames.Items()) {
-    for (const auto& [source, copy] : {std::pair{entry.TextOrg, entry.Txt}, std::pair{entry.WavOrg, entry.Wav}}) {
-      // A source rewritten since it was copied holds a newer take: keep it.
-      if (!SameContents(PathFromUtf8(source), PathFromUtf8(SendFolder + copy))) {
-        LastError = "コピー後に変更されたため削除しません: " + ShownName(source);
-        ok = false;
-        continue;
-      }
+    if (!SourcesUnchanged(entry, SendFolder)) {
+      kept += (kept.empty() ? "" : "、") + ShownFileName(entry.TextOrg) + "、" + ShownFileName(entry.WavOrg);
+      continue;
+    }
+    for (const std::string& source : {entry.TextOrg, entry.WavOrg}) {
       std::error_code error;
       if (!fs::remove(PathFromUtf8(source), error) || error) {
-        LastError = "ファイルを削除できません: " + ShownName(source);
+        AddError("ファイルを削除できません: " + ShownName(source));
         ok = false;
       }
     }
   }
+  if (!kept.empty()) {
+    AddError("コピー後に変更されたため、監視フォルダに残しました（次のセリフとして受け取ります）: " + kept);
+    errLine = kSerifBatchKept;
+    ok = false;
+  }
   return ok;
 }
+
+void TSerifAnalyzer::AddError(const std::string& text) { LastError += (LastError.empty() ? "" : "\n") + text; }
 
 bool TSerifAnalyzer::Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, const std::string& sendFolder,
                              const std::vector<std::string>& fileNames, const TSerifConfigItem& config, int& errLine,
@@ -334,10 +349,7 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, 
     errLine = kSerifBatchFailed;
     return false;
   }
-  const std::string unreadable = LastError;
-  const bool deleted = DeleteSources();
-  if (deleted) LastError = unreadable;
-  return deleted;
+  return DeleteSources(errLine);
 }
 
 }  // namespace p2

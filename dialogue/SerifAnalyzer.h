@@ -60,7 +60,9 @@ class TSerifAnalyzer {
   // again. Otherwise (analysed) it is left as it came; false then means a
   // source file could not be deleted. LastError says why in every failure;
   // it also names the texts that could not be read, whose pairs were left in
-  // the watched folder (false when no pair was left to take).
+  // the watched folder (false when no pair was left to take). A pair whose
+  // source changed after its copy stays in the watched folder and errLine
+  // becomes kSerifBatchKept, so that it is handed over again with the change.
   bool Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, const std::string& sendFolder,
                const std::vector<std::string>& fileNames, const TSerifConfigItem& config, int& errLine,
                const TCommit& commit = nullptr);
@@ -68,7 +70,7 @@ class TSerifAnalyzer {
   TSerifAnalyzerFileList FileNames;
   TSerifAnalyzerCharaList ColorCharas;
   std::string SendFolder;
-  std::string LastError;  // why the last Execute returned false
+  std::string LastError;  // why the last Execute returned false; one line per failure
 
  private:
   int PairFiles(const std::vector<std::string>& fileNames);
@@ -77,7 +79,8 @@ class TSerifAnalyzer {
   void RemoveCopies();
   void ReadMessageText(const TSerifAnalyzerFileItem& entry, TSerifSceneMsgItem& msg) const;
   void AddNewSpeakers(const TSerifSceneMsgList& msgs, TSerifCharaList& charas) const;
-  bool DeleteSources();
+  bool DeleteSources(int& errLine);
+  void AddError(const std::string& text);
 
   TClock FClock;
   std::vector<std::filesystem::path> FCopies;  // files the current run made in the project

@@ -71,7 +71,7 @@ bool TSerifWatchQueue::Settle(const std::function<bool(const std::string&)>& exi
   const bool retried = FRetryLine >= 0;
   FRetryLine = -2;
   const auto dropVanished = [&] { std::erase_if(FQueue, [&](const std::string& name) { return !exists(name); }); };
-  if (errLine == kSerifBatchFailed) {
+  if (errLine == kSerifBatchFailed || errLine == kSerifBatchKept) {
     dropVanished();  // the rest waits for the next quiet period
     return false;
   }

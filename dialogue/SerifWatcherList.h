@@ -26,9 +26,13 @@ namespace p2 {
 //                              queued and are handed over once more, with
 //                              this index, one quiet period later;
 //   kSerifBatchFailed          the batch could not be taken in: its names stay
-//                              queued for the next quiet period.
+//                              queued for the next quiet period;
+//   kSerifBatchKept            taken in, but files changed since were left in
+//                              the folder: the names still there stay queued,
+//                              to go with the change when it is reported.
 using TSerifVoiceWatcherEvent = std::function<void(const std::vector<std::string>& files, int& errLine)>;
 inline constexpr int kSerifBatchFailed = -3;
+inline constexpr int kSerifBatchKept = -4;
 
 // Size and modification time of a queued file (size -1: no such file). A
 // file whose stamp changed during the quiet period is still being written.

@@ -3,11 +3,13 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include "foundation/FileUtils.h"
 #include "foundation/ScanFolderAndFile.h"
@@ -54,6 +56,19 @@ bool DrainEvents(int fd) {
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
+}
+
+// Which folder a path names: a folder made again under the same name is another one.
+struct TFolderIdentity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  bool operator==(const TFolderIdentity&) const = default;
+};
+
+std::optional<TFolderIdentity> IdentityOf(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  return TFolderIdentity{info.st_dev, info.st_ino};
 }
 
 }  // namespace
@@ -115,10 +130,15 @@ void TFolderWatchThread::Execute() {
   const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) return;
   const uint32_t mask = InotifyMask(FSettings.NotifyFilter);
-  if (mask == 0 || FFolder.empty() || ::inotify_add_watch(fd, FFolder.c_str(), mask | IN_ONLYDIR) < 0) {
+  // The folder's own move is told only when asked for.
+  const uint32_t selfMask = IN_ONLYDIR | IN_MOVE_SELF | IN_DELETE_SELF;
+  const auto identity = IdentityOf(FFolder);
+  if (mask == 0 || FFolder.empty() || !identity || ::inotify_add_watch(fd, FFolder.c_str(), mask | selfMask) < 0) {
     ::close(fd);
     return;
   }
+  // A parent folder moved away takes this one along without telling the watch.
+  const auto stillThere = [&] { return IdentityOf(FFolder) == identity; };
   if (FSettings.FirstScanDone) FLastSnapshot = TakeSnapshot();
   ScanChanges(false);
   pollfd fds[2] = {{fd, POLLIN, 0}, {FStopFd, POLLIN, 0}};
@@ -128,13 +148,14 @@ void TFolderWatchThread::Execute() {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 || (fds[1].revents & POLLIN)) break;
     if (n == 0) {
+      if (!stillThere()) break;
       // A change held back by the one-second rule is looked at again.
       if (FHeldBack) ScanChanges(true);
       continue;
     }
     bool folderAlive = DrainEvents(fd);
     if (!Pause(kSettleMs)) break;  // files being written get time to settle
-    folderAlive = DrainEvents(fd) && folderAlive;
+    folderAlive = DrainEvents(fd) && folderAlive && stillThere();
     ScanChanges(false);
     if (!folderAlive) break;
   }

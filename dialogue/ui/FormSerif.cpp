@@ -148,7 +148,7 @@ void TFormSerif::ConnectWatchers() {
   FWatchers.OnDetectedFiles = [this](const std::vector<std::string>& files, int& errLine) {
     RunGuarded([&] { DetectedFiles(files, errLine); });
   };
-  FWatchers.OnWaitFiles = [this] { FFrameMonitor->ShowWatch("解析中"); };
+  FWatchers.OnWaitFiles = [this] { FFrameMonitor->ShowBusy(); };
   FWatchers.OnFolderGone = [this](const std::string& folder) {
     StopWatching();
     FFrameMonitor->ShowStatus(&FWatchers);
@@ -333,13 +333,47 @@ void TFormSerif::WatchStateChanged() {
   FFrameMonitor->ShowStatus(&FWatchers);
 }
 
+// A batch that brings nothing new (the deletion of sources just taken, say)
+// leaves the activity text alone: a failure stays until a later result.
 void TFormSerif::DetectedFiles(const std::vector<std::string>& files, int& errLine) {
-  FFrameMonitor->ShowWatch("");
+  FFrameMonitor->EndBusy();
   if (FProjectFolder.empty()) return;
-  FAnalyzer.Execute(FAnalysed, FCharas, FProjectFolder, files, FConfig, errLine, [this] { return StoreAnalysis(); });
+  if (!ProjectStillExists()) {
+    ProjectFolderGone(errLine);
+    return;
+  }
+  bool taken = false;
+  FAnalyzer.Execute(FAnalysed, FCharas, FProjectFolder, files, FConfig, errLine, [this, &taken] {
+    FFrameMonitor->ShowWatch("");
+    taken = true;
+    return StoreAnalysis();
+  });
   // After the analyser: a batch that was not stored has taken its new cast members back.
   FFrameChara->ShowList(&FCharas);
-  if (!FAnalyzer.LastError.empty()) FFrameMonitor->ShowWatch(FAnalyzer.LastError);
+  if (FAnalyzer.LastError.empty()) return;
+  if (taken)
+    FFrameMonitor->AddWatch(FAnalyzer.LastError);  // after what sending said
+  else
+    FFrameMonitor->ShowWatch(FAnalyzer.LastError);
+}
+
+// The open project's folder went away outside the tool: the batch stays in
+// the watched folder and the project is closed as when it is deleted here,
+// once the watcher that handed the batch over has returned.
+void TFormSerif::ProjectFolderGone(int& errLine) {
+  errLine = kSerifBatchFailed;
+  const std::string folder = FProjectFolder;
+  QMetaObject::invokeMethod(
+      this,
+      [this, folder] {
+        RunGuarded([&] {
+          if (FProjectFolder != folder || ProjectStillExists()) return;
+          CloseProject();
+          FFrameMonitor->ShowWatch("プロジェクトフォルダが見つからないため、プロジェクトを閉じました: " +
+                                   folder.substr(0, folder.size() - 1));
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 // All or nothing: the messages stay in the scene only when both files took

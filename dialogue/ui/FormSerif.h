@@ -91,6 +91,7 @@ class TFormSerif : public QWidget {
   bool ProjectFilesReadable(const std::string& folder);
   void DropQuietTimers();
   void DetectedFiles(const std::vector<std::string>& files, int& errLine);
+  void ProjectFolderGone(int& errLine);
   bool StoreAnalysis();
   bool ProjectStillExists() const;
   void SaveScenes();

@@ -31,7 +31,28 @@ void TFrameSerifWatcher::ShowStatus(TSerifWatcherList* watchers) {
   ShowStatusNow();
 }
 
-void TFrameSerifWatcher::ShowWatch(const std::string& text) { LabelWatch->setText(QString::fromStdString(text)); }
+void TFrameSerifWatcher::ShowWatch(const std::string& text) {
+  FBusy = false;
+  LabelWatch->setText(QString::fromStdString(text));
+}
+
+void TFrameSerifWatcher::AddWatch(const std::string& text) {
+  if (FBusy || LabelWatch->text().isEmpty()) {
+    ShowWatch(text);
+    return;
+  }
+  LabelWatch->setText(LabelWatch->text() + QLatin1Char('\n') + QString::fromStdString(text));
+}
+
+void TFrameSerifWatcher::ShowBusy() {
+  if (!FBusy && !LabelWatch->text().isEmpty()) return;
+  ShowWatch("解析中");
+  FBusy = true;
+}
+
+void TFrameSerifWatcher::EndBusy() {
+  if (FBusy) ShowWatch("");
+}
 
 void TFrameSerifWatcher::SetWatchState(TSerifWatchState state) {
   FWatchState = state;

@@ -23,7 +23,13 @@ class TFrameSerifWatcher : public QWidget {
   explicit TFrameSerifWatcher(QWidget* parent = nullptr);
 
   void ShowStatus(TSerifWatcherList* watchers);
+  // The activity text: a result or a failure stays until a later one (or
+  // the user) replaces it; "解析中" only fills the line while it is free.
   void ShowWatch(const std::string& text);
+  // Adds a line to the text shown (a result of the same hand-over).
+  void AddWatch(const std::string& text);
+  void ShowBusy();
+  void EndBusy();
   TSerifWatchState WatchState() const { return FWatchState; }
   void SetWatchState(TSerifWatchState state);
 
@@ -37,6 +43,7 @@ class TFrameSerifWatcher : public QWidget {
   void ShowStatusNow();
 
   TSerifWatchState FWatchState = TSerifWatchState::swsStandby;
+  bool FBusy = false;
   TSerifWatcherList* FWatchers = nullptr;
 };
 

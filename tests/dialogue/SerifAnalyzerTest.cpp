@@ -249,19 +249,23 @@ TEST(SerifAnalyzer, ProjectFolderThatCannotBeMadeFailsTheBatch) {
   for (const auto& name : names) EXPECT_TRUE(fs::exists(name));
 }
 
-TEST(SerifAnalyzer, SourceRewrittenAfterItsCopyIsKept) {
-  Fixture f;
-  const auto names = f.Pair("a", "甲＞x");
-  int errLine = 2;
-  EXPECT_FALSE(f.Run(names, errLine, [&] {
-    f.Put("a.txt", "甲＞newer take");
-    return true;
-  }));
-  EXPECT_TRUE(fs::exists(f.watched / "a.txt"));
-  EXPECT_FALSE(fs::exists(f.watched / "a.wav"));
-  EXPECT_FALSE(f.analyzer.LastError.empty());
-  EXPECT_EQ(errLine, 2);  // stored in the project: done, not to be handed over again
-  EXPECT_EQ(f.msgs.Count(), 1);
+// A newer take written over either source after the copy: both files of the
+// pair stay, so that they arrive together again; the first take is stored.
+TEST(SerifAnalyzer, SourceRewrittenAfterItsCopyKeepsItsPair) {
+  for (const char* rewritten : {"a.txt", "a.wav"}) {
+    Fixture f;
+    const auto names = f.Pair("a", "甲＞x");
+    int errLine = 2;
+    EXPECT_FALSE(f.Run(names, errLine, [&] {
+      f.Put(rewritten, "newer take");
+      return true;
+    }));
+    for (const auto& name : names) EXPECT_TRUE(fs::exists(name)) << rewritten << " " << name;
+    EXPECT_NE(f.analyzer.LastError.find("a.txt"), std::string::npos) << f.analyzer.LastError;
+    EXPECT_NE(f.analyzer.LastError.find("a.wav"), std::string::npos) << f.analyzer.LastError;
+    EXPECT_EQ(errLine, kSerifBatchKept) << rewritten;  // handed over again with the change
+    EXPECT_EQ(f.msgs.Count(), 1) << rewritten;
+  }
 }
 
 TEST(SerifAnalyzer, RepeatedTimeStampTakesTheNextFreeNumber) {

@@ -34,7 +34,8 @@ class SerifReceive : public ::testing::Test {
   TSerifConfigItem Config;
   TSerifSceneMsgList Scene;  // the messages the project stored
   bool CommitWorks = true;
-  Names Errors;  // what the form shows
+  std::function<void()> OnCommit;  // runs between the copy and the deletion of the sources
+  Names Errors;                    // what the form shows
   TSerifWatcherItem Watcher;
   bool Armed = false;
 
@@ -45,6 +46,7 @@ class SerifReceive : public ::testing::Test {
     Watcher.OnDetectedFiles = [this](const Names& files, int& errLine) {
       TSerifSceneMsgList msgs;
       const bool ok = Analyzer.Execute(msgs, Cast, SendFolder.string(), files, Config, errLine, [&] {
+        if (OnCommit) OnCommit();
         if (!CommitWorks) return false;
         for (const auto& msg : msgs) Scene.AddNew()->Assign(*msg);
         return true;
@@ -190,4 +192,33 @@ TEST_F(SerifReceive, LoneTextWaitsForItsVoice) {
   EXPECT_EQ(p2test::FileNamesIn(Watched), Names{});
   EXPECT_TRUE(Watcher.Queue().Queue().empty());
   EXPECT_TRUE(Errors.empty());
+}
+
+// A newer take written over a source after its copy: the pair stays in the
+// watched folder, the failure names both files, and the two arrive together
+// as a message of their own once the change is reported.
+TEST_F(SerifReceive, ASourceRewrittenAfterItsCopyArrivesAgainWithItsPartner) {
+  ASSERT_TRUE(Watcher.Start(""));
+  ASSERT_TRUE(DeliverUntil([&] { return Armed; }));
+  Fire();
+
+  PutPair("take-1", "甲＞もう一度");
+  PutPair("other-2", "乙＞別の行");
+  ASSERT_TRUE(Queued({"take-1.txt", "take-1.wav", "other-2.txt", "other-2.wav"}));
+  OnCommit = [&] { Put("take-1.wav", p2test::SilentWaveBytes(0.5)); };
+  Fire();
+  OnCommit = nullptr;
+  ASSERT_EQ(Scene.Count(), 2);
+  EXPECT_NEAR(Scene[0]->WaveLength, 0.25, 0.01);  // the first take
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_NE(Errors[0].find("take-1.txt"), std::string::npos) << Errors[0];
+  EXPECT_NE(Errors[0].find("take-1.wav"), std::string::npos) << Errors[0];
+  EXPECT_EQ(p2test::FileNamesIn(Watched), (Names{"take-1.txt", "take-1.wav"}));
+
+  ASSERT_TRUE(Queued({"take-1.txt", "take-1.wav"}));
+  Fire();
+  ASSERT_EQ(Voices(), (Names{"もう一度", "別の行", "もう一度"}));
+  EXPECT_NEAR(Scene[2]->WaveLength, 0.5, 0.01);  // the newer take
+  EXPECT_TRUE(fs::is_empty(Watched));
+  EXPECT_EQ(Errors.size(), 1u);
 }

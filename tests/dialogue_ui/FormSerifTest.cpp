@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -87,6 +89,26 @@ struct Form : ::testing::Test {
       if (deliver) deliver(w, added, deleted, updated);
     };
     return p2test::WaitFor([&] { return *batches > 0; });
+  }
+  // Counts the hand-overs that follow the folder event in which `file` was deleted.
+  std::shared_ptr<int> HandOversAfterDeletionOf(const fs::path& file) {
+    auto deleted = std::make_shared<bool>(false);
+    auto handOvers = std::make_shared<int>(0);
+    TFolderWatch& watch = Window->Watchers().GetWatchers(0)->Watch();
+    watch.OnFileChange = [deleted, name = file.string(), deliver = watch.OnFileChange](
+                             TFolderWatch& w, const TStringList& added, const TStringList& gone,
+                             const TStringList& updated) {
+      if (std::find(gone.begin(), gone.end(), name) != gone.end()) *deleted = true;
+      if (deliver) deliver(w, added, gone, updated);
+    };
+    TSerifWatcherList& watchers = Window->Watchers();
+    watchers.OnDetectedFiles = [deleted, handOvers, detect = watchers.OnDetectedFiles](
+                                   const std::vector<std::string>& files, int& errLine) {
+      const bool after = *deleted;
+      if (detect) detect(files, errLine);
+      if (after) ++*handOvers;
+    };
+    return handOvers;
   }
 };
 
@@ -411,29 +433,111 @@ TEST_F(Form, AProjectFileThatFailsToLoadIsNeverOverwritten) {
   EXPECT_EQ(ReadFileBytes(broken + "Scene.ini"), bytes);
 }
 
-// The watched folder removed while watched: the window says watching ended,
-// and starting again takes what the folder holds by then.
+// The watched folder removed, or moved away and made again, while watched: the
+// window says watching ended, and starting again takes what the folder holds by then.
 TEST_F(Form, AWatchedFolderThatGoesAwayStopsWatchingAndStartOffersItsFiles) {
   Window->OpenProject(0);
   const fs::path out = Output / "out";
-  fs::create_directory(out);
-  WatchFolder(out);
+  const std::vector<std::pair<const char*, std::function<void()>>> ways{
+      {"removed", [&] { fs::remove_all(out); }},
+      {"moved away and made again",
+       [&] {
+         fs::rename(out, Output / "out.old");
+         fs::create_directory(out);
+       }},
+  };
+  for (const auto& [way, leave] : ways) {
+    fs::create_directories(out);
+    WatchFolder(out);
+    QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+    ASSERT_EQ(Status(), QStringLiteral("監視中")) << way;
+    ASSERT_TRUE(FirstLookTaken()) << way;
+
+    leave();
+    ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); })) << way;
+    EXPECT_FALSE(Window->Watchers().IsStartd()) << way;
+    EXPECT_TRUE(Monitor().LabelWatch->text().contains(QString::fromStdString(out.string()))) << way;
+
+    const int before = SceneMsgs().Count();
+    fs::create_directories(out);
+    MakeVoice(out / "back.wav", 0.3);
+    p2test::WriteFile(out / "back.txt", std::string("つむぎ＞") + way);
+    QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+    EXPECT_EQ(Status(), QStringLiteral("監視中")) << way;
+    ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == before + 1; })) << way;
+    EXPECT_EQ(SceneMsgs().GetMsgs(before)->Voice, way);
+    QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);  // 停止
+    ASSERT_EQ(Status(), QStringLiteral("待機中")) << way;
+  }
+}
+
+// The open project's folder moved out of the data folder while watching: the
+// project is closed as when it is deleted here, and a pair dropped then stays
+// in the watched folder.
+TEST_F(Form, AProjectFolderMovedAwayWhileWatchingClosesTheProject) {
+  Window->OpenProject(0);
+  const std::string folder = Window->ProjectFolder();
+  const fs::path project = folder.substr(0, folder.size() - 1);
+  WatchFolder(Output.path());
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  ASSERT_EQ(Status(), QStringLiteral("監視中"));
   ASSERT_TRUE(FirstLookTaken());
 
-  fs::remove_all(out);
-  ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); }));
+  const fs::path moved = Staging / "moved";
+  fs::rename(project, moved);
+  const std::vector<std::string> files = p2test::FileNamesIn(moved);
+  WritePair("dropped", "つむぎ＞置いていく", 0.2);
+  ASSERT_TRUE(p2test::WaitFor([&] { return Window->ProjectFolder().empty(); }));
   EXPECT_FALSE(Window->Watchers().IsStartd());
-  EXPECT_TRUE(Monitor().LabelWatch->text().contains(QString::fromStdString(out.string())));
+  EXPECT_EQ(Status(), QStringLiteral("監視するアプリが設定されていません"));
+  EXPECT_EQ(Window->PanelManager()->ActiveIndex(), spProject);
+  EXPECT_TRUE(Monitor().LabelWatch->text().contains(QString::fromStdString(project.string())))
+      << Monitor().LabelWatch->text().toStdString();
+  EXPECT_EQ(p2test::FileNamesIn(Output.path()), (std::vector<std::string>{"dropped.txt", "dropped.wav"}));
+  Window->RequestClose();
+  EXPECT_FALSE(fs::exists(project));
+  EXPECT_EQ(p2test::FileNamesIn(moved), files);
+  EXPECT_TRUE(Reported.empty()) << Reported.front();
+}
 
-  fs::create_directory(out);
-  MakeVoice(out / "back.wav", 0.3);
-  p2test::WriteFile(out / "back.txt", "つむぎ＞戻った");
+// A failure stays on the status line while the sources just taken are
+// deleted and their folder event, which brings nothing new, is handled; the
+// next batch's result replaces it.
+TEST_F(Form, AFailureStaysShownAfterTheTakenSourcesAreDeleted) {
+  Window->OpenProject(0);
+  WatchFolder(Output.path());
   QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  EXPECT_EQ(Status(), QStringLiteral("監視中"));
-  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }));
-  EXPECT_EQ(SceneMsgs().GetMsgs(0)->Voice, "戻った");
+  ASSERT_TRUE(FirstLookTaken());
+  struct Case {
+    const char* what;
+    bool refusedSend;  // sending at once while the editor refuses (it has no edit handle to give)
+    const char* unreadable;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"auto-send refused", true, nullptr, QStringLiteral("セリフ送信失敗: ")},
+      {"unreadable text beside a good pair", false, "euc", QStringLiteral("テキストを読み取れない")},
+  };
+  QString before;
+  for (const Case& c : cases) {
+    const std::string good = std::string("good-") + (c.refusedSend ? "1" : "2");
+    const auto handOversAfter = HandOversAfterDeletionOf(Output / (good + ".txt"));
+    const int count = SceneMsgs().Count();
+    Window->FrameScene()->SetAutoSend(c.refusedSend);
+    InsideEditorFlag = c.refusedSend;
+    WritePair(good, "つむぎ＞" + good, 0.2);
+    if (c.unreadable) WritePair(c.unreadable, "\xA4\xC4\xA4\xE0\xA4\xAE\xA1\xE4\xA4\xB3\xA4\xF3", 0.2);  // EUC-JP
+    const bool arrived = p2test::WaitFor([&] { return SceneMsgs().Count() == count + 1; });
+    InsideEditorFlag = false;
+    Window->FrameScene()->SetAutoSend(false);
+    ASSERT_TRUE(arrived) << c.what;
+    ASSERT_TRUE(p2test::WaitFor([&] { return *handOversAfter > 0; })) << c.what;
+    const QString text = Monitor().LabelWatch->text();
+    EXPECT_TRUE(text.contains(c.shown)) << c.what << ": " << text.toStdString();
+    if (!before.isEmpty()) {
+      EXPECT_FALSE(text.contains(before)) << c.what << ": " << text.toStdString();
+    }
+    before = c.shown;
+  }
 }
 
 // What went wrong is told in the window, never only on the error output.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -287,6 +288,36 @@ TEST(FolderWatch, MissingFolderEndsTheWorkerWithoutReports) {
   watch.Stop();
   watch.DeliverPending();
   EXPECT_EQ(gone, 2);
+}
+
+// However the watched folder leaves its path, the worker ends and says so:
+// a folder of the same name made afterwards is another folder.
+TEST(FolderWatch, FolderThatLeavesItsPathEndsTheWorker) {
+  const std::vector<std::pair<const char*, std::function<void(const fs::path& parent)>>> ways{
+      {"removed", [](const fs::path& parent) { fs::remove_all(parent / "out"); }},
+      {"moved away", [](const fs::path& parent) { fs::rename(parent / "out", parent / "out.old"); }},
+      {"moved away and made again",
+       [](const fs::path& parent) {
+         fs::rename(parent / "out", parent / "out.old");
+         fs::create_directory(parent / "out");
+       }},
+      {"its parent moved away", [](const fs::path& parent) { fs::rename(parent, parent.parent_path() / "moved"); }},
+  };
+  for (const auto& [way, leave] : ways) {
+    TempDir dir;
+    const fs::path parent = dir / "parent";
+    fs::create_directories(parent / "out");
+    TFolderWatch watch;
+    Recorder rec;
+    rec.Attach(watch);
+    int gone = 0;
+    watch.OnFolderGone = [&](TFolderWatch&) { ++gone; };
+    ASSERT_TRUE(StartAfterFirstScan(watch, rec, parent / "out")) << way;
+    leave(parent);
+    EXPECT_TRUE(PumpUntil(watch, [&] { return gone == 1; })) << way;
+    EXPECT_FALSE(watch.Running()) << way;
+    watch.Stop();
+  }
 }
 
 TEST(FolderWatch, ManyFilesAtOnceAreAllReportedOnce) {
