@@ -9,6 +9,7 @@
 
 #include "foundation/Diagnostics.h"
 #include "foundation/FileUtils.h"
+#include "foundation/StringUtils.h"
 
 namespace p2 {
 namespace {
@@ -17,11 +18,28 @@ std::mutex gReporterLock;
 TUiErrorReporter gReporter;
 bool gMessageBoxOpen = false;
 
-// Messages meant for the user lead with Japanese and are shown as they are;
-// any other text is a detail behind a Japanese lead.
+bool IsJapanese(char32_t cp) {
+  return (cp >= 0x3000 && cp <= 0x30FF) ||  // punctuation, hiragana, katakana
+         (cp >= 0x31F0 && cp <= 0x31FF) ||  // small katakana
+         (cp >= 0x3400 && cp <= 0x9FFF) ||  // kanji
+         (cp >= 0xF900 && cp <= 0xFAFF) ||  // compatibility kanji
+         (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width and half-width forms
+         (cp >= 0x20000 && cp <= 0x3134F);  // rare kanji
+}
+
+bool HoldsJapanese(const std::string& text) {
+  size_t i = 0;
+  char32_t cp = 0;
+  while (i < text.size())
+    if (ReadUtf8CodePoint(text, i, cp) && IsJapanese(cp)) return true;
+  return false;
+}
+
+// Messages meant for the user hold Japanese and are shown as they are; any
+// other text is a detail behind a Japanese lead.
 std::string UserText(const std::string& text) {
   if (text.empty()) return "エラーが発生しました。";
-  if (static_cast<unsigned char>(text.front()) >= 0x80) return text;
+  if (HoldsJapanese(text)) return text;
   return "エラーが発生しました (" + text + ")";
 }
 

@@ -17,7 +17,7 @@ using TUiErrorReporter = std::function<void(const std::string& message)>;
 void SetUiErrorReporter(TUiErrorReporter reporter);
 
 // Reports the exception in flight (call from a catch block). A message that
-// starts in Japanese is shown as it is; another gets a Japanese lead and
+// holds Japanese is shown as it is; another gets a Japanese lead and
 // follows it in brackets.
 void ReportCurrentUiException() noexcept;
 
