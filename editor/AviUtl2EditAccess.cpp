@@ -38,9 +38,14 @@ bool RunInEditSection(F&& step) {
   if (!EditHandle || !EditHandle->call_edit_section || gStep) return false;
   gContext = &step;
   gStep = [](TEditSection& section, void* context) { (*static_cast<std::remove_reference_t<F>*>(context))(section); };
+  // However the editor's call ends, the next section may run.
+  struct TStepReset {
+    ~TStepReset() {
+      gStep = nullptr;
+      gContext = nullptr;
+    }
+  } reset;
   EditHandle->call_edit_section(&RunPendingStep);
-  gStep = nullptr;
-  gContext = nullptr;
   return true;
 }
 

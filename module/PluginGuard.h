@@ -19,6 +19,10 @@ void RunPluginGuarded(const char* what, F&& body) noexcept {
     } catch (...) {
     }
   } catch (...) {
+    try {
+      OutputDebug(std::string(what) + ": 不明な例外");
+    } catch (...) {
+    }
   }
 }
 

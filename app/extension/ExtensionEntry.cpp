@@ -12,9 +12,9 @@
 #include "editor/AviUtl2EditAccess.h"
 #include "editor/AviUtl2PluginCore.h"
 #include "editor/ui/BootManager.h"
-#include "foundation/AppFolderUtils.h"
-#include "foundation/Diagnostics.h"
 #include "foundation/StringUtils.h"
+#include "foundation/ui/UiErrorBoundary.h"
+#include "module/PluginGuard.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ QPointer<TPluginWindow> gWindow;
 
 void ToolBarMenuCommand(void* editorWindow) {
   if (!editorWindow) return;
-  try {
-    ShowToolBarForm();
-  } catch (const std::exception& e) {
-    OutputDebug(std::string("Pelmora2_Extension: tool bar: ") + e.what());
-  }
+  RunGuarded(&ShowToolBarForm);
 }
 
 void SetInformation(TPluginHostTable* host, const char* text) {
@@ -39,6 +35,7 @@ void SetInformation(TPluginHostTable* host, const char* text) {
 void CreatePluginWindow(TPluginHostTable* host) {
   SetInformation(host, "翠雲堂2 拡張エディタ");
   EnsureApplication();
+  WatchUserInput();
   gWindow = new TPluginWindow();
   if (host && host->register_window_client) host->register_window_client(u"翠雲堂2", gWindow.data());
 }
@@ -50,33 +47,30 @@ extern "C" {
 P2_PLUGIN_EXPORT bool InitializePlugin(uint32_t) { return true; }
 
 P2_PLUGIN_EXPORT void RegisterPlugin(TPluginHostTable* host) {
-  try {
+  RunPluginGuarded("Pelmora2_Extension: RegisterPlugin", [host] {
     InsideEditorFlag = true;
     CreatePluginWindow(host);
     gHost = host;
     SetInformation(host, "翠雲堂2 拡張プラグイン AviUtl2 Beta23a");
     if (host && host->register_menu) host->register_menu(u"翠雲堂2", ToolBarMenuCommand);
     if (host && host->create_edit_handle) EditHandle = host->create_edit_handle();
-    SetAppFolderRoot("Pelmora2");
-    PrepareToolApplication(*qApp);
+    // Without its data folder the editor goes on; each tool says so when it is opened.
+    RunPluginGuarded("Pelmora2_Extension: RegisterPlugin", [] { PrepareToolApplication(*qApp); });
     RegisterTools(BootManager());
-  } catch (const std::exception& e) {
-    OutputDebug(std::string("Pelmora2_Extension: RegisterPlugin: ") + e.what());
-  }
+  });
 }
 
 P2_PLUGIN_EXPORT void UninitializePlugin() {
-  try {
-    // No widget of this library may outlive it.
+  RunPluginGuarded("Pelmora2_Extension: UninitializePlugin", [] {
+    // No widget or object of this library may outlive it.
     CloseToolForms();
     delete gWindow.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StopWatchingUserInput();
     EditHandle = nullptr;
     InsideEditorFlag = false;
     gHost = nullptr;
-  } catch (const std::exception& e) {
-    OutputDebug(std::string("Pelmora2_Extension: UninitializePlugin: ") + e.what());
-  }
+  });
 }
 
 }  // extern "C"

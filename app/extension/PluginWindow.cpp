@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "app/extension/ToolLaunchers.h"
-#include "foundation/Diagnostics.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
@@ -19,11 +19,7 @@ const TPluginCommand PluginCommandTable[5] = {
 void PluginCommand(int id) {
   for (const TPluginCommand& command : PluginCommandTable) {
     if (command.ID != id) continue;
-    try {
-      command.Procedure();
-    } catch (const std::exception& e) {
-      OutputDebug(std::string("Pelmora2_Extension: ") + command.Caption + ": " + e.what());
-    }
+    RunGuarded(command.Procedure);
     return;
   }
 }

@@ -16,7 +16,8 @@ struct TPluginCommand {
 // 1001 立ち絵, 1002 セリフ, 1003 Explorer, 1004 音楽, 1005 コピー.
 extern const TPluginCommand PluginCommandTable[5];
 
-// Runs the procedure of the first entry with this id; other ids do nothing.
+// Runs the procedure of the first entry with this id (what it throws is shown
+// to the user); other ids do nothing.
 void PluginCommand(int id);
 
 class TPluginWindow : public QWidget {

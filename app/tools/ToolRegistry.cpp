@@ -40,9 +40,10 @@ void RegisterTools(TBootManager& manager) {
 }
 
 void PrepareToolApplication(QApplication& app) {
-  SetAppFolderRoot("Pelmora2");
   RegisterCharaAliasKinds();
   LoadQtTranslations(app);
+  // Last: when the data folder cannot be made, the rest is ready all the same.
+  SetAppFolderRoot("Pelmora2");
 }
 
 }  // namespace p2

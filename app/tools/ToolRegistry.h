@@ -15,8 +15,9 @@ TToolFormFactory ToolFormFactory(int id);
 
 // 1 "PSD", 2 "Serif", 3 "Explorer", 4 "Music", 5 "Debug".
 void RegisterTools(TBootManager& manager);
-// What every program showing the tools does first: the data folder, the character
-// object kinds of the alias writer and the Japanese texts of the standard dialogs.
+// What every program showing the tools does first: the character object kinds
+// of the alias writer, the Japanese texts of the standard dialogs and the data
+// folder (which throws when it cannot be made).
 void PrepareToolApplication(QApplication& app);
 
 }  // namespace p2

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 
 #include <filesystem>
 #include <mutex>
@@ -9,6 +10,7 @@
 
 #include "foundation/Diagnostics.h"
 #include "foundation/FileUtils.h"
+#include "foundation/StringUtils.h"
 
 namespace p2 {
 namespace {
@@ -17,11 +19,34 @@ std::mutex gReporterLock;
 TUiErrorReporter gReporter;
 bool gMessageBoxOpen = false;
 
-// Messages meant for the user lead with Japanese and are shown as they are;
-// any other text is a detail behind a Japanese lead.
+// The user's last input, kept on the user-interface thread: the window it
+// went to, and the outermost window that one belongs to (a dialog or pop-up
+// without an owner aside), which outlives the dialogs opened from it.
+QPointer<QWidget> gInputWindow;
+QPointer<QWidget> gToolWindow;
+
+bool IsJapanese(char32_t cp) {
+  return (cp >= 0x3000 && cp <= 0x30FF) ||  // punctuation, hiragana, katakana
+         (cp >= 0x31F0 && cp <= 0x31FF) ||  // small katakana
+         (cp >= 0x3400 && cp <= 0x9FFF) ||  // kanji
+         (cp >= 0xF900 && cp <= 0xFAFF) ||  // compatibility kanji
+         (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width and half-width forms
+         (cp >= 0x20000 && cp <= 0x3134F);  // rare kanji
+}
+
+bool HoldsJapanese(const std::string& text) {
+  size_t i = 0;
+  char32_t cp = 0;
+  while (i < text.size())
+    if (ReadUtf8CodePoint(text, i, cp) && IsJapanese(cp)) return true;
+  return false;
+}
+
+// Messages meant for the user hold Japanese and are shown as they are; any
+// other text is a detail behind a Japanese lead.
 std::string UserText(const std::string& text) {
   if (text.empty()) return "エラーが発生しました。";
-  if (static_cast<unsigned char>(text.front()) >= 0x80) return text;
+  if (HoldsJapanese(text)) return text;
   return "エラーが発生しました (" + text + ")";
 }
 
@@ -39,22 +64,89 @@ std::string CurrentExceptionText() {
   }
 }
 
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Dialogs, menus and tips come and go; the window they were opened from stays.
+bool IsPassingWindow(const QWidget* window) {
+  const Qt::WindowType type = window->windowType();
+  return type == Qt::Dialog || type == Qt::Sheet || type == Qt::Popup || type == Qt::ToolTip;
+}
+
+void NoteUserInput(QWidget* widget) {
+  QWidget* window = widget->window();
+  gInputWindow = window;
+  QWidget* owner = window;
+  while (owner->parentWidget()) owner = owner->parentWidget()->window();
+  if (!IsPassingWindow(owner)) gToolWindow = owner;
+}
+
+class TUserInputWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched->isWidgetType() && IsUserInput(event->type())) NoteUserInput(static_cast<QWidget*>(watched));
+    return false;
+  }
+};
+
+QPointer<TUserInputWatch> gWatch;
+
+bool OnUserInterfaceThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+// An open modal dialog blocks every other window, so its box goes above it;
+// otherwise the box belongs to the window the user acted in.
+QWidget* BoxOwner() {
+  if (!OnUserInterfaceThread()) return nullptr;
+  for (QWidget* window :
+       {QApplication::activeModalWidget(), gInputWindow.data(), gToolWindow.data(), QApplication::activeWindow()})
+    if (window && window->isVisible()) return window;
+  return nullptr;
+}
+
+void ShowMessageBox(const QString& text, QWidget* owner) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("エラー"), text, QMessageBox::Ok, owner);
+  // Above a window that is kept above the others, the box must be kept there too.
+  if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.exec();
+}
+
 // The message box opens from the event loop, never from inside the handler
 // that failed (which may be a paint), and only one at a time.
-void ShowMessageBoxLater(const std::string& message) {
+void ShowMessageBoxLater(const std::string& message, QWidget* owner) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || gMessageBoxOpen) return;
   gMessageBoxOpen = true;
   QMetaObject::invokeMethod(
       app,
-      [text = QString::fromStdString(message)] {
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("エラー"), text);
+      [text = QString::fromStdString(message), window = QPointer<QWidget>(owner)] {
+        ShowMessageBox(text, window ? window.data() : BoxOwner());
         gMessageBoxOpen = false;
       },
       Qt::QueuedConnection);
 }
 
-void ShowToUser(const std::string& message) {
+void ShowToUser(const std::string& message, bool wait) {
   TUiErrorReporter reporter;
   {
     std::lock_guard guard(gReporterLock);
@@ -62,8 +154,22 @@ void ShowToUser(const std::string& message) {
   }
   if (reporter)
     reporter(message);
+  else if (!OnUserInterfaceThread())
+    ShowMessageBoxLater(message, nullptr);
+  else if (wait)
+    ShowMessageBox(QString::fromStdString(message), BoxOwner());
   else
-    ShowMessageBoxLater(message);
+    ShowMessageBoxLater(message, BoxOwner());
+}
+
+void ReportCurrent(bool wait) noexcept {
+  try {
+    const std::string message = CurrentExceptionText();
+    OutputDebug(message);
+    ShowToUser(message, wait);
+  } catch (...) {
+    OutputDebug("エラーの表示に失敗しました");
+  }
 }
 
 }  // namespace
@@ -73,15 +179,9 @@ void SetUiErrorReporter(TUiErrorReporter reporter) {
   gReporter = std::move(reporter);
 }
 
-void ReportCurrentUiException() noexcept {
-  try {
-    const std::string message = CurrentExceptionText();
-    OutputDebug(message);
-    ShowToUser(message);
-  } catch (...) {
-    OutputDebug("エラーの表示に失敗しました");
-  }
-}
+void ReportCurrentUiException() noexcept { ReportCurrent(false); }
+
+void ReportCurrentUiExceptionAndWait() noexcept { ReportCurrent(true); }
 
 bool RunGuarded(const std::function<void()>& fn) noexcept {
   try {
@@ -92,6 +192,21 @@ bool RunGuarded(const std::function<void()>& fn) noexcept {
     return false;
   }
 }
+
+void WatchUserInput() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || gWatch) return;
+  gWatch = new TUserInputWatch(app);
+  app->installEventFilter(gWatch);
+}
+
+void StopWatchingUserInput() {
+  if (!gWatch) return;
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(gWatch);
+  delete gWatch.data();
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { WatchUserInput(); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -17,17 +17,29 @@ using TUiErrorReporter = std::function<void(const std::string& message)>;
 void SetUiErrorReporter(TUiErrorReporter reporter);
 
 // Reports the exception in flight (call from a catch block). A message that
-// starts in Japanese is shown as it is; another gets a Japanese lead and
-// follows it in brackets.
+// holds Japanese is shown as it is; another gets a Japanese lead and follows
+// it in brackets. The box belongs to the window the user acted in last (or
+// to the dialog that is open), and stays above it.
 void ReportCurrentUiException() noexcept;
+// The same, but the box is shown and closed before this returns: for a
+// failure before the program has a window, after which it ends.
+void ReportCurrentUiExceptionAndWait() noexcept;
 
 // Runs `fn`, reporting whatever it throws. Returns false when it threw.
 bool RunGuarded(const std::function<void()>& fn) noexcept;
 
+// Notes the window of each mouse, key, wheel or drop input: the window a box
+// belongs to. The active window will not do: after a file or question dialog
+// closes, or during a drop from another program, none of ours is active yet.
+// TApplication watches from the start; a library showing its windows in an
+// application it did not make watches until it is unloaded.
+void WatchUserInput();
+void StopWatchingUserInput();
+
 // An application whose event delivery never lets an exception through.
 class TApplication : public QApplication {
  public:
-  TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  TApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -1,0 +1,138 @@
+// Pelmora2_Extension in the stand-in editor when something under it fails:
+// the user is told in a box and the editor goes on.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "common/MessageBoxWatch.h"
+#include "common/TempDir.h"
+#include "common/TestDocuments.h"
+#include "common/ToolWindows.h"
+#include "host/Host.h"
+#include "host/ui/HostWindow.h"
+
+using namespace p2;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kExtension = P2_BINARY_DIR "/app/extension/Pelmora2_Extension.so";
+
+struct TExtensionInStandIn {
+  THost host;
+  std::unique_ptr<THostWindow> window;
+
+  // `prepare` changes the stand-in before the extension registers with it.
+  explicit TExtensionInStandIn(const std::function<void(THost&)>& prepare = nullptr) {
+    if (prepare) prepare(host);
+    std::string error;
+    EXPECT_TRUE(host.LoadGenericPlugin(kExtension, &error)) << error;
+    window = std::make_unique<THostWindow>(host, nullptr, std::vector<TFilterDriver*>{});
+    window->Refresh();
+    window->show();
+  }
+  ~TExtensionInStandIn() {
+    host.UnloadGenericPlugins();
+    window.reset();
+  }
+  QPushButton* Button(int id) const {
+    if (host.ClientWindows().empty()) return nullptr;
+    return static_cast<QWidget*>(host.ClientWindows().front().Window)->findChild<QPushButton*>(QString::number(id));
+  }
+};
+
+// A Documents folder that cannot hold a folder, as on a drive that is not mounted.
+class TNoDataFolder : public ::testing::Test {
+ protected:
+  p2test::TempDir Dir;
+  fs::path Documents = Dir / "unmounted" / "Documents";
+
+  void SetUp() override {
+    std::ofstream(Dir / "unmounted") << "not a folder";
+    setenv("XDG_DOCUMENTS_DIR", Documents.c_str(), 1);
+  }
+  void TearDown() override { setenv("XDG_DOCUMENTS_DIR", p2test::TestDocumentsFolder().c_str(), 1); }
+};
+
+TEST_F(TNoDataFolder, EachToolAndTheMenuSayWhichFolderCannotBeMadeAndTheEditorGoesOn) {
+  TExtensionInStandIn editor;
+  const std::string expected = "フォルダを作成できません: " + (Documents / "Pelmora2").string() + "/ (Not a directory)";
+  const struct {
+    const char* way;
+    std::function<void()> use;
+    bool clicked;  // by the user in the editor's window
+  } ways[] = {
+      {"立ち絵", [&] { QTest::mouseClick(editor.Button(1001), Qt::LeftButton); }, true},
+      {"セリフ", [&] { QTest::mouseClick(editor.Button(1002), Qt::LeftButton); }, true},
+      {"Explorer", [&] { QTest::mouseClick(editor.Button(1003), Qt::LeftButton); }, true},
+      {"音楽", [&] { QTest::mouseClick(editor.Button(1004), Qt::LeftButton); }, true},
+      {"menu", [&] { editor.window->PluginMenu()->actions().at(0)->trigger(); }, false},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    p2test::TMessageBoxWatch boxes;
+    way.use();
+    ASSERT_TRUE(boxes.WaitForBoxes());
+    EXPECT_EQ(boxes.Seen()[0].Text, expected);
+    if (way.clicked) {
+      EXPECT_EQ(boxes.Seen()[0].Parent.data(), editor.window.get());
+    }
+  }
+  EXPECT_TRUE(editor.window->isVisible());
+  EXPECT_TRUE(editor.host.UnexpectedCalls().empty());
+
+  // Once the drive is there, the tools start, from the buttons and from the bar.
+  fs::remove(Dir / "unmounted");
+  p2test::TMessageBoxWatch none;
+  QTest::mouseClick(editor.Button(1003), Qt::LeftButton);
+  EXPECT_EQ(p2test::WindowsOfClass("p2::TFormExplorer"), 1);
+  editor.window->PluginMenu()->actions().at(0)->trigger();
+  QWidget* bar = p2test::WindowOfClass("p2::TFormToolBar");
+  ASSERT_NE(bar, nullptr);
+  QLabel* music = nullptr;
+  for (QLabel* caption : bar->findChildren<QLabel*>())
+    if (caption->text() == QStringLiteral("音楽")) music = caption;
+  ASSERT_NE(music, nullptr);
+  QTest::mouseClick(music->parentWidget(), Qt::LeftButton);
+  EXPECT_EQ(p2test::WindowsOfClass("p2::TFormMusic"), 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(none.Seen().empty());
+}
+
+// What an editor written in another language throws through its callbacks:
+// not a standard exception.
+struct TEditorFault {};
+
+TEST(ExtensionEntries, AnExceptionOfAnyKindFromTheEditorStopsAtTheEntryPoint) {
+  {
+    TExtensionInStandIn editor(
+        [](THost& host) { host.HostTable()->create_edit_handle = []() -> TEditHandle* { throw TEditorFault{}; }; });
+    EXPECT_EQ(editor.host.ClientWindows().size(), 1u);
+  }
+  TExtensionInStandIn editor;
+  TTimelineObject* object = editor.host.Timeline().CreateFromAlias(
+      "[0]\r\nlayer=0\r\nframe=0,29\r\n[0.0]\r\neffect.name=テキスト\r\nテキスト=a\r\n", 1, 0, 0);
+  editor.host.Timeline().SetFocus(object);
+  const auto serve = editor.host.EditHandle()->call_edit_section;
+  editor.host.EditHandle()->call_edit_section = [](TEditSectionCallback) -> bool { throw TEditorFault{}; };
+  p2test::TMessageBoxWatch boxes;
+  editor.Button(1005)->click();  // コピー
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  EXPECT_EQ(boxes.Seen()[0].Text, "不明なエラーが発生しました。");
+  // The editor's next edit section is served again.
+  editor.host.EditHandle()->call_edit_section = serve;
+  const fs::path aliasFolder = p2test::TestDocumentsFolder() / "Pelmora2" / "Alias";
+  fs::remove_all(aliasFolder);
+  editor.Button(1005)->click();
+  EXPECT_TRUE(fs::exists(aliasFolder) && !fs::is_empty(aliasFolder));
+}
+
+}  // namespace
