@@ -34,6 +34,12 @@ void TExplorerHistItem::DefineProperties(TClassBuilder& b) {
 }
 
 TExplorerHistItem* TExplorerHistList::AddHist(const std::string& folderName) {
+  TExplorerHistItem* item = PutOnTop(folderName);
+  if (!Filename.empty()) SaveToFile();
+  return item;
+}
+
+TExplorerHistItem* TExplorerHistList::PutOnTop(const std::string& folderName) {
   Delete(IndexOfFolderName(folderName));
   TExplorerHistItem* item = InsertNew(0);
   item->FolderName = folderName;
@@ -42,7 +48,6 @@ TExplorerHistItem* TExplorerHistList::AddHist(const std::string& folderName) {
   for (int i = Count() - 1; i >= 1; --i)
     if (!FolderExists(Items(i)->FolderName)) Delete(i);
   while (Count() > kMaxCount) Delete(Count() - 1);
-  if (!Filename.empty()) SaveToFile();
   return item;
 }
 

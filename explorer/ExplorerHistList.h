@@ -26,8 +26,11 @@ class TExplorerHistList : public TRTTIPersistentIniList<TExplorerHistItem> {
 
   // Puts the folder at the top (moving it there when present) with its kind
   // detected afresh, drops entries whose folders are gone and the oldest
-  // beyond ten, and saves the file when Filename is set.
+  // beyond ten, and saves the file when Filename is set. The save comes
+  // last: when it throws, the list holds the folder all the same.
   TExplorerHistItem* AddHist(const std::string& folderName);
+  // AddHist without the save.
+  TExplorerHistItem* PutOnTop(const std::string& folderName);
   // Removes the entry at `index` when there is one; does not save.
   void DeleteHist(int index);
   // The first entry naming that folder, blanks trimmed. Names compare

@@ -6,37 +6,30 @@
 #include "foundation/FileUtils.h"
 
 namespace p2 {
-namespace {
-
-void SaveIfNamed(const TExplorerHistList& hists) {
-  if (!hists.Filename.empty()) hists.SaveToFile();
-}
-
-}  // namespace
 
 void SeedExplorerHistory(TExplorerHistList& hists, const std::string& picturesFolder, const std::string& aliasFolder) {
+  bool added = false;
   if (hists.Count() == 0) {
-    hists.AddHist(picturesFolder)->Style = esAlias;
-    SaveIfNamed(hists);
+    hists.PutOnTop(picturesFolder)->Style = esAlias;
+    added = true;
   }
   if (hists.IndexOfStyle(esAlias) < 0) {
-    hists.AddHist(aliasFolder);
-    SaveIfNamed(hists);
+    hists.PutOnTop(aliasFolder);
+    added = true;
   }
+  if (added && !hists.Filename.empty()) hists.SaveToFile();
 }
 
 int MoveExplorerHist(TExplorerHistList& hists, int index, int delta) {
   const int target = index + delta;
   if (index < 0 || index >= hists.Count() || target < 0 || target >= hists.Count()) return -1;
   hists.Exchange(index, target);
-  SaveIfNamed(hists);
   return target;
 }
 
 int DeleteExplorerHist(TExplorerHistList& hists, int index) {
   if (index < 0 || index >= hists.Count() || hists.Count() <= 1) return -1;
   hists.DeleteHist(index);
-  SaveIfNamed(hists);
   return std::min(index, hists.Count() - 1);
 }
 

@@ -11,16 +11,18 @@ namespace p2 {
 
 // First entries when the window opens: an empty history gets the pictures
 // folder as an alias list; a history without an alias list gets the alias
-// folder. The history is saved after each addition.
+// folder. The history is saved once both are made: when the save throws,
+// the entries are in the list all the same.
 void SeedExplorerHistory(TExplorerHistList& hists, const std::string& picturesFolder, const std::string& aliasFolder);
 
-// Exchanges entry `index` with its neighbour `index + delta` and saves the
-// history. The new index, or -1 when there is no such neighbour.
+// Exchanges entry `index` with its neighbour `index + delta`. The new index,
+// or -1 when there is no such neighbour. Saving is the caller's, once its
+// rows follow.
 int MoveExplorerHist(TExplorerHistList& hists, int index, int delta);
 
-// Deletes entry `index` and saves the history, unless it is the only entry.
-// The index to select afterwards (the same, or the new last one), or -1
-// when nothing was deleted.
+// Deletes entry `index`, unless it is the only entry. The index to select
+// afterwards (the same, or the new last one), or -1 when nothing was
+// deleted. Saving is the caller's, as for a move.
 int DeleteExplorerHist(TExplorerHistList& hists, int index);
 
 // The folder a drop of `paths` opens: only the first path counts; an

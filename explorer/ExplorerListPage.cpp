@@ -13,16 +13,16 @@ TExplorerListPage::TExplorerListPage(std::string listFolder) : FListFolder(WithT
   FFolders.LoadFromFile();
 }
 
-TExplorerFolderItem* TExplorerListPage::Select(const TExplorerHistItem& hist) {
+TExplorerFolderItem* TExplorerListPage::Select(const TExplorerHistItem& hist, bool& added) {
+  added = false;
   const std::string folder = WithTrailingSlash(hist.FolderName);
   if (folder == FFolder && hist.Style == FStyle) return nullptr;
   FFolder = folder;
   FStyle = hist.Style;
   const int index = FFolders.IndexOfFolderName(folder);
   if (index >= 0) return FFolders.GetFolders(index);
-  TExplorerFolderItem* item = FFolders.AddFolder(folder, FListFolder);
-  FFolders.SaveToFile();
-  return item;
+  added = true;
+  return FFolders.AddFolder(folder, FListFolder);
 }
 
 bool TExplorerListPage::DeleteHistItem(const std::string& histFolderName) {
@@ -37,9 +37,9 @@ bool TExplorerListPage::DeleteHistItem(const std::string& histFolderName) {
                 " is not a list file name; it is not deleted");
   }
   FFolders.Delete(index);
-  FFolders.SaveToFile();
   // A deleted folder shown again gets a new list.
   if (WithTrailingSlash(histFolderName) == FFolder) FStyle = -1;
+  FFolders.SaveToFile();
   return true;
 }
 

@@ -15,12 +15,14 @@ class TExplorerListPage {
   // list is loaded from there.
   explicit TExplorerListPage(std::string listFolder);
 
-  // The folder entry of the history entry's folder, made and saved when the
-  // folder is shown for the first time. Null when that folder is shown with
-  // that kind already.
-  TExplorerFolderItem* Select(const TExplorerHistItem& hist);
+  // The folder entry of the history entry's folder, made when the folder is
+  // shown for the first time; `added` tells so, and the caller then saves
+  // the folder list (once its view shows the folder). Null when that folder
+  // is shown with that kind already.
+  TExplorerFolderItem* Select(const TExplorerHistItem& hist, bool& added);
   // Forgets the folder of a deleted history entry: its entry-list file and
-  // its folder entry. False when the folder has no entry.
+  // its folder entry, then saves the folder list (when that throws, the
+  // entry is forgotten all the same). False when the folder has no entry.
   bool DeleteHistItem(const std::string& histFolderName);
 
   const std::string& Folder() const { return FFolder; }

@@ -166,6 +166,8 @@ void TFormSerif::ConnectWatchers() {
   FWatchers.AttachDelivery = [](TFolderWatch& watch) { DeliverFolderWatchOnThisThread(watch); };
 }
 
+// The pages show a change before it is saved: a file that cannot be saved
+// keeps the change in its list, the failure is reported and the pages go on.
 void TFormSerif::ConnectFrames() {
   FPanels->OnChange = [this](TToolBarPanelManager*, int index) {
     if (index == spEdit) RunGuarded([this] { FFrameEdit->ViewList(); });
@@ -174,17 +176,17 @@ void TFormSerif::ConnectFrames() {
   FFrameProject->OnProjectsRemoved = [this](TFrameSerifProject*) {
     if (!FProjectFolder.empty() && !ProjectStillExists()) CloseProject();
   };
-  FFrameScene->OnChange = [this](TFrameSerifScene*) { SaveScenes(); };
+  FFrameScene->OnChange = [this](TFrameSerifScene*) { RunGuarded([this] { SaveScenes(); }); };
   FFrameScene->OnCharaChange = [this](TFrameSerifScene*) {
     FFrameChara->ShowList(&FCharas);
-    SaveCharas();
+    RunGuarded([this] { SaveCharas(); });
   };
   FFrameScene->OnSendError = [this](const std::string& message) { FFrameMonitor->ShowWatch(message); };
   FFrameScene->OnMsgDeleting = [this](const TSerifSceneMsgItem* msg) { FFrameEdit->Forget(msg); };
-  FFrameEdit->OnChange = [this](TFrameSerifEdit*) { SaveScenes(); };
+  FFrameEdit->OnChange = [this](TFrameSerifEdit*) { RunGuarded([this] { SaveScenes(); }); };
   FFrameEdit->OnConflict = [this](TFrameSerifEdit*, const std::string& message) { FFrameMonitor->ShowWatch(message); };
   FFrameChara->OnChange = [this](TFrameSerifCharaList*) {
-    SaveCharas();
+    RunGuarded([this] { SaveCharas(); });
     FFrameScene->View();
   };
   FFrameWatchers->OnChange = [this](TFrameSerifWatcherList*) {
@@ -197,7 +199,7 @@ void TFormSerif::ConnectFrames() {
   };
   FFrameConfig->OnEnterPosChange = [this](TFrameSerifConfig*) {
     FFrameScene->SetLinePosition(FConfig.EnterPos);
-    SaveScenes();
+    RunGuarded([this] { SaveScenes(); });
     FFrameScene->View();
   };
   FFrameMonitor->OnChange = [this](TFrameSerifWatcher*, TSerifWatchState) { WatchStateChanged(); };
@@ -214,7 +216,8 @@ void TFormSerif::showEvent(QShowEvent* event) {
     ToolFormOpenFlags.Serif = true;
     if (FProjects->Count() == 0) {
       FProjects->ProjectAdd()->ProjectName = kNewProjectName;
-      FProjects->SaveToFile();
+      // A project list that cannot be saved keeps the new project: it is listed all the same.
+      RunGuarded([this] { FProjects->SaveToFile(); });
     }
     for (int page = spScenario; page < spPageCount; ++page) FPageButtons[page]->setVisible(false);
     FPanels->Attach(FToolBar);

@@ -5,6 +5,7 @@
 #include "dialogue/ui/FrameSerifSceneMsg.h"
 #include "dialogue/ui/FrameSerifSceneTab.h"
 #include "dialogue/ui/SerifSceneTabRules.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
@@ -60,12 +61,13 @@ void TFrameSerifScene::ShowList(const std::string& projectFolder, TSerifSceneLis
   FWatchers = watchers;
   FConfig = config;
   FSelectScene = nullptr;
-  if (FScenes && FScenes->Count() == 0) {
-    FScenes->AddNew()->Name = NextSceneName(nullptr);
-    FScenes->SaveToFile();
-  }
+  const bool added = FScenes && FScenes->Count() == 0;
+  if (added) FScenes->AddNew()->Name = NextSceneName(nullptr);
   FSceneTab->ShowTab(FScenes);
   ShowScene(FSceneTab->SelectedScene());
+  // Saved once shown: a scene list that cannot be saved keeps its first
+  // scene, and the pages opened with it go on; the failure is reported.
+  if (added) RunGuarded([this] { FScenes->SaveToFile(); });
 }
 
 void TFrameSerifScene::View() {

@@ -19,6 +19,7 @@
 #include "foundation/ui/DragAgent.h"
 #include "foundation/ui/ListViewThumbnail.h"
 #include "foundation/ui/ShortcutAction.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
@@ -115,7 +116,7 @@ class TExplorerListView : public TExplorerListViewBase {
     BeginItems(-1);
     for (const auto& entry : *FFiles) AddFileItem(entry->Name, -1);
     EndItems();
-    SaveToFile();
+    SaveEntries();
     FWatch->SetFolderPath(FFolder);
     FWatch->SetFirstScanDone(true);
     FWatch->Start();
@@ -145,7 +146,7 @@ class TExplorerListView : public TExplorerListViewBase {
       return;
     }
     entry->Name = newCaption;
-    SaveToFile();
+    SaveEntries();
   }
 
   std::string DragFileName(int index) override {
@@ -159,6 +160,12 @@ class TExplorerListView : public TExplorerListViewBase {
   std::unique_ptr<TExplorerFileList<T>> FFiles;
 
  private:
+  // An entry list that cannot be saved keeps what changed, and the view
+  // goes on (the folder is still watched); the failure is reported.
+  void SaveEntries() {
+    RunGuarded([this] { SaveToFile(); });
+  }
+
   void MoveSelected(int delta) {
     const int from = ItemIndex();
     const int to = from + delta;
@@ -172,7 +179,7 @@ class TExplorerListView : public TExplorerListViewBase {
       ResetThumbnail(from);
       ResetThumbnail(to);
     }
-    SaveToFile();
+    SaveEntries();
     SelectAtTop(to);
   }
 
@@ -186,7 +193,7 @@ class TExplorerListView : public TExplorerListViewBase {
       AddFileItem(name, 0);
     }
     EndItems();
-    SaveToFile();
+    SaveEntries();
   }
 
   void FilesDeleted(const TStringList& names) {
@@ -199,7 +206,7 @@ class TExplorerListView : public TExplorerListViewBase {
       DeleteRowKeepingPictures(index);
     }
     EndItems();
-    SaveToFile();
+    SaveEntries();
   }
 
   void FilesUpdated(const TStringList& names) {
@@ -211,7 +218,7 @@ class TExplorerListView : public TExplorerListViewBase {
       ResetThumbnail(index);
     }
     EndItems();
-    SaveToFile();
+    SaveEntries();
   }
 };
 

@@ -70,7 +70,8 @@ TFormExplorer::TFormExplorer(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
     const int index = FHists->IndexOfFolderName(folderName);
     if (index < 0) return;
     FHists->GetHists(index)->Style = style;
-    FHists->SaveToFile();
+    // A history that cannot be saved keeps the kind: the folder is shown as it.
+    RunGuarded([this] { FHists->SaveToFile(); });
     FFrameHist->ViewList();
     FFrameExplorer->ShowList(*FHists->GetHists(index));
   };
@@ -112,7 +113,8 @@ void TFormExplorer::FormShow() {
   else
     FormToSelf(*FBound, *this);
   ToolFormOpenFlags.Explorer = true;
-  SeedExplorerHistory(*FHists, PicturesFolder(), GetAppFolder("Alias"));
+  // A history that was read but cannot be saved is shown with its first entries.
+  RunGuarded([this] { SeedExplorerHistory(*FHists, PicturesFolder(), GetAppFolder("Alias")); });
   FFrameHist->ShowList(FHists.get());
   FFrameExplorer->SetPictureZoomIndex(FBound->PictureZoomIndex);
   if (FHists->Count() > 0) FFrameExplorer->ShowList(*FHists->GetHists(0));
@@ -131,10 +133,11 @@ void TFormExplorer::OpenFolder(const std::string& folderName) {
   if (folderName.empty()) return;
   const int index = FHists->IndexOfFolderName(folderName);
   if (index < 0) {
-    FHists->AddHist(folderName);
-    FHists->SaveToFile();
+    // AddHist saves last: when that fails the folder is listed and shown all
+    // the same, and the rows never keep an entry the history let go of.
+    RunGuarded([&] { FHists->AddHist(folderName); });
     FFrameHist->ShowList(FHists.get());
-    FFrameExplorer->ShowList(*FHists->GetHists(0));
+    if (FHists->Count() > 0) FFrameExplorer->ShowList(*FHists->GetHists(0));
     return;
   }
   FFrameHist->SetSelectFolder(FHists->GetHists(index)->FolderName);

@@ -68,7 +68,7 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* parent) : QWidget(parent), DlgOp
     TExplorerHistItem* hist = FListBox->Hist(index);
     if (!hist || !FHists) return;
     hist->Name = text;
-    FHists->SaveToFile();
+    SaveHists();
   };
 
   FShortCut.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });
@@ -130,6 +130,10 @@ void TFrameExplorerHist::SetSelectFolder(const std::string& folderName) {
 
 void TFrameExplorerHist::ViewList() { FListBox->viewport()->update(); }
 
+void TFrameExplorerHist::SaveHists() {
+  if (FHists && !FHists->Filename.empty()) RunGuarded([this] { FHists->SaveToFile(); });
+}
+
 void TFrameExplorerHist::ItemUp() { Move(-1); }
 void TFrameExplorerHist::ItemDown() { Move(1); }
 
@@ -138,10 +142,13 @@ void TFrameExplorerHist::Move(int delta) {
   const int index = FListBox->ItemIndex();
   const int moved = MoveExplorerHist(*FHists, index, delta);
   if (moved < 0) return;
-  QScopedValueRollback quiet(FQuietRows, true);
-  FListBox->ExchangeRows(index, moved);
-  FListBox->SetItemIndex(moved);
-  FListBox->scrollToItem(FListBox->item(moved));
+  {
+    QScopedValueRollback quiet(FQuietRows, true);
+    FListBox->ExchangeRows(index, moved);
+    FListBox->SetItemIndex(moved);
+    FListBox->scrollToItem(FListBox->item(moved));
+  }
+  SaveHists();
 }
 
 void TFrameExplorerHist::ItemDelete() {
@@ -156,6 +163,7 @@ void TFrameExplorerHist::ItemDelete() {
     const int next = DeleteExplorerHist(*FHists, index);
     FListBox->SetItemIndex(next);
   }
+  SaveHists();
   if (TExplorerHistItem* shown = Selected()) {
     CheckStyle(shown->Style);
     if (OnListClick) OnListClick(this, shown->FolderName);

@@ -68,6 +68,9 @@ class TFrameExplorerHist : public QWidget {
   void StyleClicked(int style);
   void CheckStyle(int style);
   void Move(int delta);
+  // Saves the history after a change its rows show already. A history that
+  // cannot be saved keeps the change; the failure is reported.
+  void SaveHists();
   TExplorerHistItem* Selected() const;
 
   TExplorerHistList* FHists = nullptr;

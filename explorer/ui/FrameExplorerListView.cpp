@@ -104,8 +104,12 @@ std::unique_ptr<TExplorerListViewBase> TFrameExplorerListView::NewListView(int s
 }
 
 void TFrameExplorerListView::ShowList(const TExplorerHistItem& hist) {
-  TExplorerFolderItem* folder = FPage.Select(hist);
+  bool added = false;
+  TExplorerFolderItem* folder = FPage.Select(hist, added);
   if (!folder) return;
+  // A folder list that cannot be saved keeps the new entry: the folder is
+  // shown all the same and the failure reported.
+  if (added) RunGuarded([this] { FPage.Folders().SaveToFile(); });
   FListViewConfig->LoadFromObject(nullptr);
   FExplorer.reset();
   FExplorer = NewListView(FPage.Style());
@@ -148,6 +152,9 @@ void TFrameExplorerListView::ListClicked(TExplorerFileItem* entry) {
   if (OnListClick) OnListClick(this, entry);
 }
 
-void TFrameExplorerListView::DeleteHistItem(const std::string& histFolderName) { FPage.DeleteHistItem(histFolderName); }
+void TFrameExplorerListView::DeleteHistItem(const std::string& histFolderName) {
+  // The folder is forgotten even when the folder list cannot be saved.
+  RunGuarded([&] { FPage.DeleteHistItem(histFolderName); });
+}
 
 }  // namespace p2

@@ -148,7 +148,9 @@ void TFormMusic::ChangeProjectMusicFile() {
   project->MusicFileName = file;
   project->ProjectName = ProjectNameOfMusicFile(file);
   FFrameProject->ShowList();
-  SaveProjects();
+  // A project list that cannot be saved keeps the new music file: the
+  // project opens with it, and the failure is reported.
+  RunGuarded([this] { SaveProjects(); });
   OpenProject(index);
 }
 

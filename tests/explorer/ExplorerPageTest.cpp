@@ -96,15 +96,19 @@ TEST_F(ExplorerPageTest, TheListPageMakesOneListPerFolderAndForgetsItWithItsHist
   TExplorerHistItem hist;
   hist.FolderName = Folder("pics");
   hist.Style = esPicture;
-  TExplorerFolderItem* item = page.Select(hist);
+  bool added = false;
+  TExplorerFolderItem* item = page.Select(hist, added);
   ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(added);
   EXPECT_EQ(item->FolderName, Folder("pics") + "/");
   EXPECT_TRUE(IsExplorerListFileName(item->FileName));
-  EXPECT_EQ(page.Select(hist), nullptr) << "the same folder and kind are shown already";
+  EXPECT_EQ(page.Select(hist, added), nullptr) << "the same folder and kind are shown already";
+  EXPECT_FALSE(added);
   // The folder given with its trailing "/" is the same folder entry.
   hist.FolderName += "/";
   hist.Style = esSound;
-  EXPECT_EQ(page.Select(hist), item);
+  EXPECT_EQ(page.Select(hist, added), item);
+  EXPECT_FALSE(added);
   const std::string listFile = GetExplorerFolder() + item->FileName;
   std::ofstream(listFile) << "[0]\n";
   EXPECT_TRUE(page.DeleteHistItem(Folder("pics")));

@@ -8,9 +8,11 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
+#include "common/FullDisk.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "explorer/ExplorerListPage.h"
 #include "explorer/ui/FormExplorer.h"
@@ -58,6 +60,32 @@ class FormExplorerTest : public ExplorerUiTest {
   void ClickRow(int row) {
     QListWidget* list = Hist().ListBox();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+  }
+  // Row for row the history's entries, each with its caption.
+  void ExpectRowsShowTheHistory() {
+    TListBoxExplorerHist* list = Hist().ListBox();
+    ASSERT_EQ(list->count(), form->Hists().Count());
+    for (int row = 0; row < list->count(); ++row) {
+      const TExplorerHistItem* hist = form->Hists().GetHists(row);
+      EXPECT_EQ(list->Hist(row), hist) << row;
+      EXPECT_FALSE(hist->Name.empty()) << row;
+      EXPECT_EQ(list->RowText(row), hist->Name) << row;
+    }
+  }
+  // Each row clicked shows its folder as its kind.
+  void ClickEveryRow() {
+    for (int row = 0; row < Hist().ListBox()->count(); ++row) {
+      ClickRow(row);
+      EXPECT_EQ(Hist().ListBox()->ItemIndex(), row);
+      EXPECT_EQ(Page().Folder(), WithTrailingSlash(HistFolders()[static_cast<size_t>(row)])) << row;
+      EXPECT_EQ(Page().Explorer()->Folder(), Page().Folder()) << row;
+      EXPECT_EQ(Page().Style(), form->Hists().GetHists(row)->Style) << row;
+    }
+  }
+  size_t ErrorsNaming(const std::string& file) const {
+    return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const std::string& error) {
+      return error.find("ファイルを書き込めません: " + file) != std::string::npos;
+    }));
   }
 
   QPointer<TFormExplorer> form;
@@ -278,6 +306,79 @@ TEST_F(FormExplorerTest, AClickedRowFillsTheGridAndAFileThatGoesEmptiesIt) {
   ASSERT_TRUE(PumpUntil([&] { return view->ItemCount() == 2; }));
   EXPECT_EQ(Page().ListViewConfig()->Propertys().Object(), nullptr);
   EXPECT_FALSE(Page().PanelConfig()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The history file cannot be written (a folder stands in its place): what the
+// user does to the history stays in it, is reported each time, and every row
+// keeps working; a folder gone from the disk leaves no row behind.
+TEST_F(FormExplorerTest, AHistoryThatCannotBeSavedKeepsEveryChangeAndEveryRowWorks) {
+  MakePictures();
+  const fs::path gone = home / "gone", other = home / "other";
+  fs::create_directories(gone);
+  fs::create_directories(other);
+  Open();
+  form->OpenFolder(gone.string());
+  fs::remove_all(gone);  // the next folder added drops it
+  const std::string histFile = Explorer() + kExplorerHistFile;
+  fs::remove(histFile);
+  fs::create_directory(histFile);
+
+  Hist().DlgOpen = [&](QWidget*, const std::string&) { return pictures.string(); };
+  QTest::mouseClick(Hist().OpenButton(), Qt::LeftButton);
+  EXPECT_EQ(ErrorsNaming(histFile), 1u);
+  EXPECT_EQ(HistFolders(), (std::vector<std::string>{pictures.string(), (home / "Pictures").string()}));
+  ExpectRowsShowTheHistory();
+  EXPECT_EQ(Hist().ListBox()->ItemIndex(), 0);
+  EXPECT_EQ(Page().Folder(), pictures.string() + "/");
+  ClickEveryRow();
+
+  form->OpenFolder(other.string());
+  ClickRow(0);
+  QTest::keyClick(Hist().ListBox(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(HistFolders()[1], other.string());
+  EXPECT_EQ(Hist().ListBox()->ItemIndex(), 1);
+  ExpectRowsShowTheHistory();
+
+  Hist().StyleButton(esSound)->click();
+  EXPECT_EQ(form->Hists().GetHists(1)->Style, esSound);
+  EXPECT_EQ(Page().Folder(), other.string() + "/");
+  EXPECT_EQ(Page().Style(), esSound);
+
+  Hist().DeleteButton()->click();
+  EXPECT_EQ(HistFolders(), (std::vector<std::string>{pictures.string(), (home / "Pictures").string()}));
+  EXPECT_EQ(Hist().ListBox()->ItemIndex(), 1);
+  EXPECT_EQ(Page().Folder(), (home / "Pictures").string() + "/");
+  ExpectRowsShowTheHistory();
+  EXPECT_EQ(ErrorsNaming(histFile), 5u) << "two additions, the move, the kind and the deletion";
+  ClickEveryRow();
+}
+
+// On a full disk the explorer shows the history it read: the entry it adds
+// when it opens (the alias folder, as no entry is an alias list) is listed with
+// it, and the failed save is reported.
+TEST_F(FormExplorerTest, AHistoryThatCanBeReadButNotWrittenIsShownWhenTheWindowOpens) {
+  MakePictures();
+  Open();
+  form->OpenFolder(pictures.string());
+  ClickRow(1);
+  Hist().StyleButton(esNormal)->click();
+  CloseForm();
+  ASSERT_TRUE(form.isNull());
+  errors.clear();
+  {
+    p2test::TFullDisk full;
+    Open();
+  }
+  const std::string alias = GetAppFolder("Alias");
+  EXPECT_EQ(HistFolders(), (std::vector<std::string>{alias, pictures.string(), (home / "Pictures").string()}));
+  ExpectRowsShowTheHistory();
+  EXPECT_EQ(ErrorsNaming(Explorer() + kExplorerHistFile), 1u);
+  EXPECT_EQ(Page().Folder(), WithTrailingSlash(alias));
+  ClickEveryRow();
 }
 
 }  // namespace
