@@ -374,6 +374,10 @@ void TFormSerif::ProjectFolderGone(int& errLine) {
           CloseProject();
           FFrameMonitor->ShowWatch("プロジェクトフォルダが見つからないため、プロジェクトを閉じました: " +
                                    folder.substr(0, folder.size() - 1));
+          // Its row goes too, as when the project is deleted here; the list is saved last.
+          FProjects->SyncProjectFolders();
+          FFrameProject->ShowList();
+          FProjects->SaveToFile();
         });
       },
       Qt::QueuedConnection);

@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "foundation/Diagnostics.h"
 #include "foundation/FileUtils.h"
@@ -17,7 +19,6 @@ namespace {
 
 std::mutex gReporterLock;
 TUiErrorReporter gReporter;
-bool gMessageBoxOpen = false;
 
 // The user's last input, kept on the user-interface thread: the window it
 // went to, and the outermost window that one belongs to (a dialog or pop-up
@@ -131,19 +132,47 @@ void ShowMessageBox(const QString& text, QWidget* owner) {
   box.exec();
 }
 
+// Failures waiting for a box, each once; one box shows them all. A failure
+// reported while a box is open waits for it to close and is never dropped.
+std::mutex gBoxLock;
+std::vector<std::string> gPendingTexts;
+QPointer<QWidget> gPendingOwner;  // touched on the user-interface thread only
+bool gBoxScheduled = false;
+
+void ShowPendingBoxes() {
+  for (;;) {
+    std::string text;
+    QPointer<QWidget> owner;
+    {
+      std::lock_guard guard(gBoxLock);
+      if (gPendingTexts.empty()) {
+        gBoxScheduled = false;
+        return;
+      }
+      for (const std::string& pending : gPendingTexts) text += (text.empty() ? "" : "\n\n") + pending;
+      gPendingTexts.clear();
+      owner = gPendingOwner;
+      gPendingOwner = nullptr;
+    }
+    ShowMessageBox(QString::fromStdString(text), owner ? owner.data() : BoxOwner());
+  }
+}
+
 // The message box opens from the event loop, never from inside the handler
-// that failed (which may be a paint), and only one at a time.
+// that failed (which may be a paint).
 void ShowMessageBoxLater(const std::string& message, QWidget* owner) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || gMessageBoxOpen) return;
-  gMessageBoxOpen = true;
+  if (!app) return;
+  {
+    std::lock_guard guard(gBoxLock);
+    if (std::find(gPendingTexts.begin(), gPendingTexts.end(), message) == gPendingTexts.end())
+      gPendingTexts.push_back(message);
+    if (owner && !gPendingOwner) gPendingOwner = owner;
+    if (gBoxScheduled) return;
+    gBoxScheduled = true;
+  }
   QMetaObject::invokeMethod(
-      app,
-      [text = QString::fromStdString(message), window = QPointer<QWidget>(owner)] {
-        ShowMessageBox(text, window ? window.data() : BoxOwner());
-        gMessageBoxOpen = false;
-      },
-      Qt::QueuedConnection);
+      app, [] { ShowPendingBoxes(); }, Qt::QueuedConnection);
 }
 
 void ShowToUser(const std::string& message, bool wait) {

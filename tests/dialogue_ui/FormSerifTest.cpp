@@ -179,7 +179,6 @@ TEST_F(Form, WatchedOutputArrivesAsMessagesAfterTheQuietPeriod) {
 
   TSerifSceneList saved;
   saved.Filename = folder + "Scene.ini";
-  saved.LoadFromFile();
   ASSERT_EQ(saved.Count(), 1);
   EXPECT_EQ(saved.GetScenes(0)->Msgs().Count(), 3);
 }
@@ -246,7 +245,6 @@ TEST_F(Form, LineBreakSettingReachesTheSelectedScene) {
   EXPECT_EQ(msg->Voice, "あいう\r\nえお");
   TSerifConfigItem saved;
   saved.Filename = Window->ProjectFolder() + "Config.ini";
-  saved.LoadFromFile();
   EXPECT_EQ(saved.EnterPos, 3);
 }
 
@@ -407,7 +405,6 @@ TEST_F(Form, ACp932NamedPairKeepsTheProjectReadable) {
   EXPECT_EQ(cast.GetCharas(1)->Name, "ずんだ");
   TSerifSceneList saved;
   saved.Filename = folder + "Scene.ini";
-  saved.LoadFromFile();
   EXPECT_EQ(saved.GetScenes(0)->Msgs().GetMsgs(0)->Chara, "ずんだ");
 }
 
@@ -493,6 +490,12 @@ TEST_F(Form, AProjectFolderMovedAwayWhileWatchingClosesTheProject) {
   EXPECT_TRUE(Monitor().LabelWatch->text().contains(QString::fromStdString(project.string())))
       << Monitor().LabelWatch->text().toStdString();
   EXPECT_EQ(p2test::FileNamesIn(Output.path()), (std::vector<std::string>{"dropped.txt", "dropped.wav"}));
+  // Its row is gone from the list and from the list's file, as after a deletion here.
+  const std::string name = project.filename().string();
+  EXPECT_EQ(Window->Projects().IndexOfFolder(name), -1);
+  EXPECT_EQ(Window->FrameProject()->ListBox()->count(), Window->Projects().Count());
+  TSerifProjectList saved(Window->Projects().ProjectFolder(), kSerifProjectFile);
+  EXPECT_EQ(saved.IndexOfFolder(name), -1);
   Window->RequestClose();
   EXPECT_FALSE(fs::exists(project));
   EXPECT_EQ(p2test::FileNamesIn(moved), files);

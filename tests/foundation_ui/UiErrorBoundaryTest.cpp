@@ -1,6 +1,7 @@
 #include "foundation/ui/UiErrorBoundary.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "common/MessageBoxWatch.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/ListViewEx.h"
@@ -64,4 +66,31 @@ TEST(UiErrorBoundary, AnythingButAJapaneseMessageGetsAJapaneseLead) {
   SetUiErrorReporter(nullptr);
   ASSERT_EQ(reported.size(), std::size(cases));
   for (size_t i = 0; i < reported.size(); ++i) EXPECT_EQ(reported[i], cases[i].expected);
+}
+
+// Failures that come together share one box, each said once; one that comes
+// while a box is open gets the next box instead of being lost.
+TEST(UiErrorBoundary, EveryFailureReachesABoxEvenWhileOneIsOpen) {
+  class TFailWhileABoxIsOpen : public QObject {
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (!done_ && event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+        done_ = true;
+        RunGuarded([] { throw std::runtime_error("三つ目が失敗しました"); });
+      }
+      return false;
+    }
+
+   private:
+    bool done_ = false;
+  } failWhileOpen;
+  qApp->installEventFilter(&failWhileOpen);
+  p2test::TMessageBoxWatch watch;
+  RunGuarded([] { throw std::runtime_error("一つ目が失敗しました"); });
+  RunGuarded([] { throw std::runtime_error("二つ目が失敗しました"); });
+  RunGuarded([] { throw std::runtime_error("一つ目が失敗しました"); });
+  ASSERT_TRUE(watch.WaitForBoxes(2));
+  qApp->removeEventFilter(&failWhileOpen);
+  EXPECT_EQ(watch.Seen()[0].Text, "一つ目が失敗しました\n\n二つ目が失敗しました");
+  EXPECT_EQ(watch.Seen()[1].Text, "三つ目が失敗しました");
 }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "music/MusicAliasSyncPage.h"
@@ -136,17 +134,18 @@ TEST_F(MusicProjects, IniBesideTheSongThatIsNoCacheIsNeverOverwritten) {
   }
 }
 
+// The cache cannot be written: a folder stands where it goes (root writes
+// through read-only folders, so nothing else stops it everywhere).
 TEST_F(MusicProjects, UnwritableCacheDoesNotBreakOpening) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  fs::create_directories(dir / "ro");
-  WriteFileAtomic(dir / "ro" / "sakura.ust", UstText());
-  chmod((dir / "ro").c_str(), 0555);
+  fs::create_directories(dir / "sakura.ini");
   TMusicProjectItem project;
-  project.MusicFileName = PathToUtf8(dir / "ro" / "sakura.ust");
+  project.MusicFileName = WriteUst("sakura.ust");
   TSongData song;
-  EXPECT_EQ(LoadProjectSong(project, song), "");
-  EXPECT_EQ(song.Notes().Count(), 3);
-  chmod((dir / "ro").c_str(), 0755);
+  for (bool reload : {false, true}) {
+    EXPECT_EQ(LoadProjectSong(project, song, reload), "");
+    EXPECT_EQ(song.Notes().Count(), 3);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "sakura.ini"));
 }
 
 TEST_F(MusicProjects, SmfIsReadAsMidiAndBrokenMusicIsAnError) {
