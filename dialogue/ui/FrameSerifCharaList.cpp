@@ -119,7 +119,6 @@ TFrameSerifCharaList::TFrameSerifCharaList(QWidget* parent) : QWidget(parent) {
       if (FCharas && index >= 0 && index < FCharas->Count())
         FListBox->SetRowText(index, FCharas->GetCharas(index)->Name);
       FListBox->viewport()->update();
-      if (FCharas) FCharas->SaveToFile();
       Changed();
     });
   };
@@ -175,13 +174,12 @@ void TFrameSerifCharaList::ItemDelete() {
   FGrid->LoadFromObject(nullptr);
   FCharas->Delete(index);
   FListBox->DeleteRow(index);
-  Changed();
   if (index == 0) {
     FListBox->SetItemIndex(-1);
     FListBox->clearSelection();
-    return;
+  } else {
+    Select(index - 1);
   }
-  Select(index - 1);
   Changed();
 }
 
@@ -192,7 +190,6 @@ void TFrameSerifCharaList::ItemCopy() {
   copy->Assign(*FCharas->GetCharas(index));
   copy->Name += "コピー";
   FListBox->InsertRow(index + 1, copy->Name, copy);
-  Changed();
   Select(index + 1);
   Changed();
 }

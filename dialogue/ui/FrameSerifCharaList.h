@@ -60,6 +60,8 @@ class TFrameSerifCharaList : public QWidget {
   QMenu* Menu() const { return FMenu; }
   TConfirmFunction Confirm;
 
+  // After a change other than a move, once the page shows it: the owner
+  // saves the cast and shows the cards again.
   TNotifyEvent OnChange;
 
  private:

@@ -67,7 +67,8 @@ bool TSerifScenarioListView::ViewKeyPress(QKeyEvent& event) {
   if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   const char key = ScenarioKeyOf(event.key());
   bool handled = false;
-  if (key && RunGuarded([&] { handled = AssignKey(key); }) && handled) return true;
+  // A key given to a row whose list could not be saved was used all the same.
+  if (key && (!RunGuarded([&] { handled = AssignKey(key); }) || handled)) return true;
   return TListViewEx::ViewKeyPress(event);
 }
 
@@ -112,8 +113,8 @@ void TSerifScenarioCharaListView::ItemPaste() {
   std::string text;
   if (!FCharas || !ClipboardGetText(text)) return;
   PasteScenarioCharas(*FCharas, text, FColors);
-  FCharas->SaveToFile();
   Rebuild();
+  FCharas->SaveToFile();
 }
 
 void TSerifScenarioCharaListView::ItemDelete() {
@@ -176,9 +177,9 @@ void TSerifScenarioMsgListView::ItemPaste() {
   std::string text;
   if (!FMsgs || !ClipboardGetText(text)) return;
   if (!PasteScenarioMsgs(*FMsgs, text)) return;
-  FMsgs->SaveToFile();
   Rebuild();
   SelectRow(0);
+  FMsgs->SaveToFile();
 }
 
 void TSerifScenarioMsgListView::ItemCopy() {
@@ -192,8 +193,8 @@ void TSerifScenarioMsgListView::ItemDelete() {
   FMsgs->DeleteItem(msg);
   DeleteItem(index);
   SelectRow(index);
-  FMsgs->SaveToFile();
   Viewport()->update();
+  FMsgs->SaveToFile();
 }
 
 bool TSerifScenarioMsgListView::AssignKey(char key) {

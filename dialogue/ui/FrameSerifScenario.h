@@ -1,7 +1,8 @@
 #pragma once
 // The "脚本" page: the script's lines above its cast. Lines and speakers are
 // pasted from the clipboard, cast members get a key, and pressing a key on a
-// line gives it that member as speaker.
+// line gives it that member as speaker. Each change is saved once the view
+// shows it: a list that cannot be saved keeps the change.
 
 #include <QWidget>
 

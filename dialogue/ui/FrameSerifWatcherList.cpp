@@ -82,8 +82,10 @@ void TFrameSerifWatcherList::Edited() {
   FShownFolder = watcher->Folder;
   FGrid->Refresh();
   if (QListWidgetItem* row = FListBox->item(FShownIndex)) row->setText(QString::fromStdString(watcher->Name));
-  FWatchers->SaveToFile();
+  // Watching stops and the window says why an edit was changed also when
+  // the list cannot be saved: it keeps the edit, and the failure is reported.
   if (OnChange) OnChange(this);
+  FWatchers->SaveToFile();
 }
 
 }  // namespace p2

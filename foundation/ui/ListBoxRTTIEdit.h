@@ -1,7 +1,8 @@
 #pragma once
 // List boxes bound to a list of captioned items: one row per item showing
 // its Caption, with new, copy, delete (after asking), up and down; the list
-// is saved after every change.
+// is saved after every change, once rows and selection show it: a list that
+// cannot be saved keeps the change and the failure reaches the caller.
 
 #include <functional>
 #include <string>
@@ -77,11 +78,11 @@ class TListBoxRTTIEdit : public TListBoxEdit {
       DeleteRow(index);
       FList->Delete(index);
     }
-    Save();
     if (plan.Selection >= 0) {
       SetItemIndex(plan.Selection);
       SetTopIndex(plan.Selection);
     }
+    Save();
   }
 
   virtual void ItemUp() { MoveSelected(-1); }

@@ -49,10 +49,11 @@ TFrameMusicLipSync::TFrameMusicLipSync(QWidget* parent) : QWidget(parent) {
   FList->ListBox()->OnDeleteItem = [this](auto*, TMusicLipSyncItem* item) {
     if (FConfig->Config() == item) FConfig->ShowConfig(nullptr);
   };
-  // The grid already shows the new value; the lyric follows the new track.
+  // The grid already shows the new value; the lyric follows the new track,
+  // also when the entries cannot be saved.
   FConfig->OnChange = [this](TConfigPanel*) {
-    FPage.Save();
     ShowLyric(FList->Selected());
+    FPage.Save();
   };
   PrepareGrid();
 }

@@ -6,9 +6,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -31,13 +35,18 @@
 #include "common/TempDir.h"
 #include "dialogue/SerifCharaList.h"
 #include "dialogue/SerifProject.h"
+#include "dialogue/SerifScenario.h"
 #include "dialogue/SerifSceneList.h"
+#include "dialogue/SerifWatcherList.h"
 #include "dialogue/ui/FormSerif.h"
 #include "dialogue/ui/FrameSerifCharaList.h"
 #include "dialogue/ui/FrameSerifProject.h"
+#include "dialogue/ui/FrameSerifScenario.h"
 #include "dialogue/ui/FrameSerifScene.h"
 #include "dialogue/ui/FrameSerifSceneMsg.h"
 #include "dialogue/ui/FrameSerifSceneTab.h"
+#include "dialogue/ui/FrameSerifWatcher.h"
+#include "dialogue/ui/FrameSerifWatcherList.h"
 #include "dialogue/ui/SerifSceneMsgListBox.h"
 #include "dialogue/ui/TabControlEdit.h"
 #include "editor/AviUtl2EditAccess.h"
@@ -46,11 +55,16 @@
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 #include "foundation/FolderWatch.h"
+#include "foundation/ui/ConfigPanel.h"
+#include "foundation/ui/ListBoxEx.h"
+#include "foundation/ui/ListViewEditPlugin.h"
 #include "foundation/ui/ListViewRTTI.h"
 #include "foundation/ui/ToolbarCaptions.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/MusicProject.h"
 #include "music/ui/FormMusic.h"
+#include "music/ui/FrameListViewMusicLipSync.h"
+#include "music/ui/FrameMusicLipSync.h"
 #include "music/ui/FrameMusicProject.h"
 #include "music/ui/MusicToolBar.h"
 
@@ -89,6 +103,38 @@ void TypeIntoEditor(QLineEdit* editor, const char* text) {
   QTest::keyClick(editor, Qt::Key_Return);
 }
 
+// Opens the editor of row `row` of a settings grid, as a click on its value does.
+QWidget* EditGridRow(TListViewRTTI* grid, int row) {
+  grid->SetItemIndex(row);
+  grid->EditBegin(1);
+  QApplication::processEvents();
+  return grid->ComponentEdit();
+}
+
+// Types `text` into row `row` of a settings grid and presses Return.
+void TypeIntoGrid(TListViewRTTI* grid, int row, const char* text) {
+  auto* edit = qobject_cast<QLineEdit*>(EditGridRow(grid, row));
+  ASSERT_NE(edit, nullptr) << row;
+  edit->setText(QString::fromUtf8(text));
+  QTest::keyClick(edit, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+// Chooses entry `index` of the drop-down of row `row` of a settings grid.
+void ChooseInGrid(TListViewRTTI* grid, int row, int index) {
+  auto* combo = qobject_cast<QComboBox*>(EditGridRow(grid, row));
+  ASSERT_NE(combo, nullptr) << row;
+  emit combo->activated(index);
+  QApplication::processEvents();
+}
+
+// Clicks row `row` of a list view in report style.
+void ClickViewRow(TListViewEx* view, int row) {
+  view->ReportView()->scrollTo(view->ReportView()->model()->index(row, 0));
+  QApplication::processEvents();
+  QTest::mouseClick(view->ReportView()->viewport(), Qt::LeftButton, {}, view->ItemRect(row).center());
+}
+
 void Close(QWidget* window) {
   if (window == nullptr) return;
   window->close();
@@ -125,6 +171,8 @@ class TSavedList {
   virtual void ClickEveryRow() = 0;
 
   int SelectedRow = kAnyRow;
+  // A change is reported once; not so where it takes several events.
+  bool ReportedOnce = true;
 
  protected:
   fs::path Home;
@@ -284,6 +332,7 @@ class TExplorerEntries : public TExplorerList {
       fs::copy_file(Home / "a" / "a1.png", Home / "a" / "a4.png");
       EXPECT_TRUE(p2test::ProcessEventsUntil([&] { return Page().Explorer()->EntryCount() == 4; }));
       SelectedRow = kAnyRow;
+      ReportedOnce = false;
       return {"a4.png", "a1", "a2", "a3"};
     }
     ClickEntry(0);
@@ -426,6 +475,11 @@ class TSerifCast : public TSerifList {
     Window->PageButton(spChara)->trigger();
     ASSERT_TRUE(Frame().isVisible());
     Frame().Confirm = [](const std::string&) { return mrOk; };
+    // Counts what the tool is told, the tool doing all the same.
+    Frame().OnChange = [this, tool = Frame().OnChange](TFrameSerifCharaList* frame) {
+      ++Told;
+      tool(frame);
+    };
   }
   std::string File() const override { return Window->ProjectFolder() + kSerifCharasFile; }
   TNames Names() const override {
@@ -445,8 +499,14 @@ class TSerifCast : public TSerifList {
       SelectedRow = 2;
       return {"甲", "乙", "乙コピー", "丙"};
     }
+    if (operation == "edit") {
+      TypeIntoGrid(Frame().Grid(), 0, "丁");
+      SelectedRow = 1;
+      return {"甲", "丁", "丙"};
+    }
     ClickCaption(&Frame(), "下へ");
     SelectedRow = 1;
+    ExpectedTold = 0;  // the page saves the order itself
     return {"乙", "甲", "丙"};
   }
   // Row for row the cast; the grid shows the selected member.
@@ -455,6 +515,7 @@ class TSerifCast : public TSerifList {
     const int row = Frame().ListBox()->ItemIndex();
     EXPECT_EQ(row, SelectedRow);
     EXPECT_EQ(Frame().Grid()->Propertys().Object(), row >= 0 ? Window->Charas().Items(row) : nullptr);
+    EXPECT_EQ(Told, ExpectedTold) << "the tool saves the cast and shows the cards again, once";
   }
   void ClickEveryRow() override {
     for (int row = 0; row < Frame().ListBox()->count(); ++row) {
@@ -466,6 +527,8 @@ class TSerifCast : public TSerifList {
 
  private:
   TFrameSerifCharaList& Frame() const { return *Window->FrameChara(); }
+  int Told = 0;
+  int ExpectedTold = 1;
 };
 
 class TSerifScenes : public TSerifList {
@@ -523,6 +586,204 @@ class TSerifScenes : public TSerifList {
  private:
   TTabControlEdit* Tabs() const { return Window->FrameScene()->SceneTab()->Tabs(); }
   void ClickTab(int index) { QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(index).center()); }
+};
+
+// The watched folders 甲監視 and 乙監視 of project 一, watched while they are edited.
+class TSerifWatchers : public TSerifList {
+ public:
+  using TSerifList::TSerifList;
+  void Open() override {
+    TSerifList::Open();
+    std::ofstream out(PathFromUtf8(Window->Projects().GetAbsoluteFolderByIndex(0) + "/" + kSerifWatchersFile),
+                      std::ios::binary);
+    for (int i = 0; i < 2; ++i) {
+      const fs::path folder = Home / ("出力" + std::to_string(i));
+      fs::create_directories(folder);
+      out << "[" << i << "]\r\nName=" << (i == 0 ? "甲監視" : "乙監視") << "\r\nFolder=" << folder.string()
+          << "\r\nDelaySec=1\r\n";
+    }
+    out.close();
+    OpenFirstProject();
+    QTest::mouseClick(Window->FrameMonitor()->btnStartStop, Qt::LeftButton);
+    ASSERT_TRUE(Window->Watchers().IsStartd());
+    Window->PageButton(spWatchers)->trigger();
+    ASSERT_TRUE(Frame().isVisible());
+  }
+  std::string File() const override { return Window->ProjectFolder() + kSerifWatchersFile; }
+  TNames Names() const override {
+    TNames names;
+    for (const auto& watcher : Window->Watchers()) names.push_back(watcher->Name);
+    return names;
+  }
+  TNames Change(const std::string& operation) override {
+    ClickListRow(Frame().ListBox(), 1);
+    SelectedRow = 1;
+    if (operation == "rename") {
+      TypeIntoGrid(Frame().Grid(), 0, "丙監視");
+      return {"甲監視", "丙監視"};
+    }
+    // A delay below the least is raised to it, and the window says so.
+    TypeIntoGrid(Frame().Grid(), 2, "0");
+    EXPECT_DOUBLE_EQ(Window->Watchers().GetWatchers(1)->DelaySec, TSerifWatcherItem::kMinDelaySec);
+    Correction = "出力待ち時間は0.1秒以上です";
+    return {"甲監視", "乙監視"};
+  }
+  // Row for row the watched folders, the grid shows the selected one, and
+  // watching has stopped, since what was watched has changed.
+  void ExpectViewFollowsList() override {
+    const TSerifWatcherList& watchers = Window->Watchers();
+    ASSERT_EQ(Frame().ListBox()->count(), watchers.Count());
+    for (int row = 0; row < watchers.Count(); ++row)
+      EXPECT_EQ(Frame().ListBox()->item(row)->text().toStdString(), watchers.GetWatchers(row)->Name);
+    EXPECT_EQ(Frame().ListBox()->ItemIndex(), SelectedRow);
+    EXPECT_EQ(Frame().Grid()->Propertys().Object(), watchers.GetWatchers(SelectedRow));
+    EXPECT_FALSE(Window->Watchers().IsStartd());
+    EXPECT_EQ(Window->FrameMonitor()->WatchState(), TSerifWatchState::swsStandby);
+    EXPECT_EQ(Window->FrameMonitor()->btnStartStop->text(), QStringLiteral("開始"));
+    EXPECT_EQ(Window->FrameMonitor()->LabelWatch->text().toStdString(), Correction);
+  }
+  void ClickEveryRow() override {
+    for (int row = 0; row < Frame().ListBox()->count(); ++row) {
+      // A click within moments of the one before is not taken: the user clicks again.
+      EXPECT_TRUE(p2test::ProcessEventsUntil([&] {
+        ClickListRow(Frame().ListBox(), row);
+        return Frame().Grid()->Propertys().Object() == Window->Watchers().GetWatchers(row);
+      }));
+      SelectedRow = row;
+      ExpectViewFollowsList();
+    }
+  }
+
+ private:
+  TFrameSerifWatcherList& Frame() const { return *Window->FrameWatchers(); }
+  std::string Correction;
+};
+
+// The scenario page: the lines 一, 二, 三 and the cast 甲 (key A), 乙, 丙.
+class TScenarioList : public TSerifList {
+ public:
+  using TSerifList::TSerifList;
+  void Open() override {
+    const std::string folder = GetAppFolder(kSerifFolder);
+    TSerifScenarioCharaList cast;
+    cast.Filename = folder + kScenarioCharaFile;
+    for (const char* name : {"甲", "乙", "丙"}) {
+      TSerifScenarioCharaItem* chara = cast.AddNew();
+      chara->Name = name;
+      chara->Enabled = true;
+    }
+    cast.GetCharas(0)->Key = "A";
+    cast.SaveToFile();
+    TSerifScenarioMsgList lines;
+    lines.Filename = folder + kScenarioMsgFile;
+    for (const char* serif : {"一", "二", "三"}) lines.AddNew()->Serif = serif;
+    lines.SaveToFile();
+    TSerifList::Open();
+    OpenFirstProject();
+    Window->PageButton(spScenario)->trigger();
+    ASSERT_TRUE(Window->FrameScenario()->isVisible());
+  }
+  void ClickEveryRow() override {
+    for (int row = 0; row < View()->ItemCount(); ++row) {
+      ClickViewRow(View(), row);
+      SelectedRow = row;
+      ExpectViewFollowsList();
+    }
+  }
+
+ protected:
+  virtual TSerifScenarioListView* View() const = 0;
+  // Selects row `row` with a click and presses `key` (with `modifier`) on the view.
+  void PressOnRow(int row, Qt::Key key, Qt::KeyboardModifier modifier = Qt::NoModifier) {
+    ClickViewRow(View(), row);
+    View()->ReportView()->setFocus();
+    QTest::keyClick(View()->ReportView(), key, modifier);
+  }
+};
+
+class TScenarioLines : public TScenarioList {
+ public:
+  using TScenarioList::TScenarioList;
+  std::string File() const override { return GetAppFolder(kSerifFolder) + kScenarioMsgFile; }
+  TNames Names() const override {
+    TNames names;
+    for (const auto& line : Window->ScenarioMsgs()) names.push_back(line->Chara + "＞" + line->Serif);
+    return names;
+  }
+  TNames Change(const std::string& operation) override {
+    if (operation == "paste") {
+      QApplication::clipboard()->setText(QStringLiteral("乙＞四\n五"));
+      PressOnRow(1, Qt::Key_V, Qt::ControlModifier);
+      SelectedRow = 0;
+      return {"＞四", "＞五"};
+    }
+    if (operation == "delete") {
+      PressOnRow(1, Qt::Key_Delete);
+      SelectedRow = 1;
+      return {"＞一", "＞三"};
+    }
+    // key: the cast member of that key speaks the line, and the next line is selected
+    PressOnRow(0, Qt::Key_A);
+    SelectedRow = 1;
+    return {"甲＞一", "＞二", "＞三"};
+  }
+  // A row per line, showing its speaker and text.
+  void ExpectViewFollowsList() override {
+    const TSerifScenarioMsgList& lines = Window->ScenarioMsgs();
+    ASSERT_EQ(View()->ItemCount(), lines.Count());
+    for (int row = 0; row < lines.Count(); ++row) {
+      EXPECT_EQ(View()->Item(row).Data, lines.GetMsgs(row)) << row;
+      EXPECT_EQ(View()->Cells(0, row), lines.GetMsgs(row)->Chara) << row;
+      EXPECT_EQ(View()->Cells(1, row), lines.GetMsgs(row)->Serif) << row;
+    }
+    EXPECT_EQ(View()->ItemIndex(), SelectedRow);
+  }
+
+ protected:
+  TSerifScenarioListView* View() const override { return Window->FrameScenario()->MsgView(); }
+};
+
+class TScenarioCast : public TScenarioList {
+ public:
+  using TScenarioList::TScenarioList;
+  std::string File() const override { return GetAppFolder(kSerifFolder) + kScenarioCharaFile; }
+  TNames Names() const override {
+    TNames names;
+    for (const auto& chara : Window->ScenarioCharas()) names.push_back(chara->Key + ":" + chara->Name);
+    return names;
+  }
+  TNames Change(const std::string& operation) override {
+    if (operation == "paste") {
+      // Only the speakers not yet in the cast are added.
+      QApplication::clipboard()->setText(QStringLiteral("丁＞四\n甲＞五"));
+      PressOnRow(1, Qt::Key_V, Qt::ControlModifier);
+      SelectedRow = -1;
+      return {"A:甲", ":乙", ":丙", ":丁"};
+    }
+    if (operation == "delete") {
+      PressOnRow(1, Qt::Key_Delete);
+      SelectedRow = 1;
+      return {"A:甲", ":丙"};
+    }
+    // key: the member gets the key, and the next member is selected
+    PressOnRow(1, Qt::Key_B);
+    SelectedRow = 2;
+    return {"A:甲", "B:乙", ":丙"};
+  }
+  // A row per cast member, showing its key and name.
+  void ExpectViewFollowsList() override {
+    const TSerifScenarioCharaList& cast = Window->ScenarioCharas();
+    ASSERT_EQ(View()->ItemCount(), cast.Count());
+    for (int row = 0; row < cast.Count(); ++row) {
+      EXPECT_EQ(View()->Item(row).Data, cast.GetCharas(row)) << row;
+      EXPECT_EQ(View()->Cells(0, row), cast.GetCharas(row)->Key) << row;
+      EXPECT_EQ(View()->Cells(1, row), cast.GetCharas(row)->Name) << row;
+    }
+    EXPECT_EQ(View()->ItemIndex(), SelectedRow);
+  }
+
+ protected:
+  TSerifScenarioListView* View() const override { return Window->FrameScenario()->CharaView(); }
 };
 
 // --- music tool: projects ---------------------------------------------------------
@@ -593,7 +854,7 @@ class TMusicProjects : public TSavedList {
     }
   }
 
- private:
+ protected:
   TProjectManagerListBox<TMusicProjectItem>* List() const { return Window->FrameProject()->ListBox(); }
   void Click(const std::string& button) {
     TToolbarCaptionItem* item = Window->FrameProject()->ToolBar()->Button(button);
@@ -607,6 +868,86 @@ class TMusicProjects : public TSavedList {
   }
 
   QPointer<TFormMusic> Window;
+};
+
+// The lip-sync entries 甲, 乙, 丙 of project 一, whose song sings あ on track 0.
+class TMusicLipSync : public TMusicProjects {
+ public:
+  using TMusicProjects::TMusicProjects;
+  void Open() override {
+    TMusicProjects::Open();
+    TMusicLipSyncList entries;
+    entries.Filename = File();
+    for (const char* caption : {"甲", "乙", "丙"}) entries.AddNew()->Caption = caption;
+    entries.SaveToFile();
+    DoubleClickListRow(List(), 0);
+    ASSERT_TRUE(Frame().isVisible());
+    ASSERT_EQ(Entries().Count(), 3);
+    Frame().List()->ListBox()->SetConfirmFunction([](const std::string&) { return mrOk; });
+  }
+  std::string File() const override { return Window->Projects().GetAbsoluteFolderByIndex(0) + "/" + kMusicLipSyncFile; }
+  TNames Names() const override {
+    TNames names;
+    for (const auto& entry : Entries()) names.push_back(entry->Caption);
+    return names;
+  }
+  TNames Change(const std::string& operation) override {
+    ClickListRow(Frame().List()->ListBox(), operation == "move" ? 0 : 1);
+    if (operation == "add") {
+      // Before the selected entry, which stays selected.
+      ClickButton("tnNew");
+      SelectedRow = 2;
+      return {"甲", kLipSyncNewCaption, "乙", "丙"};
+    }
+    if (operation == "copy") {
+      ClickButton("tbCopy");
+      SelectedRow = 1;
+      return {"甲", "乙", std::string("乙") + kCopySuffix, "丙"};
+    }
+    if (operation == "delete") {
+      ClickButton("tbDelete");
+      SelectedRow = 1;
+      return {"甲", "丙"};
+    }
+    if (operation == "move") {
+      ClickButton("tbDown");
+      SelectedRow = 1;
+      return {"乙", "甲", "丙"};
+    }
+    // track: the entry follows the sung track, and its lyric is shown
+    ChooseInGrid(Frame().Config()->ListView(), 0, 0);
+    EXPECT_EQ(Entries().GetLipSyncs(1)->TrackIndex, 0);
+    EXPECT_EQ(Frame().EditLyric()->text(), QStringLiteral("あ"));
+    SelectedRow = 1;
+    return {"甲", "乙", "丙"};
+  }
+  // Row for row the entries; the grid and the lyric are those of the selected one.
+  void ExpectViewFollowsList() override {
+    TListBoxRTTIEditColor<TMusicLipSyncItem>* list = Frame().List()->ListBox();
+    ExpectRows(*list, Entries(), [](const TMusicLipSyncItem& entry) { return entry.Caption; });
+    EXPECT_EQ(list->ItemIndex(), SelectedRow);
+    TMusicLipSyncItem* shown = Frame().List()->Selected();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, Entries().GetLipSyncs(SelectedRow));
+    EXPECT_EQ(Frame().Config()->Config(), shown);
+    EXPECT_EQ(Frame().EditLyric()->text().toStdString(), Frame().Page().LyricOf(*shown));
+  }
+  void ClickEveryRow() override {
+    for (int row = 0; row < Frame().List()->ListBox()->count(); ++row) {
+      ClickListRow(Frame().List()->ListBox(), row);
+      SelectedRow = row;
+      ExpectViewFollowsList();
+    }
+  }
+
+ private:
+  TFrameMusicLipSync& Frame() const { return *Window->FrameLipSync(); }
+  TMusicLipSyncList& Entries() const { return Frame().Page().LipSyncs(); }
+  void ClickButton(const char* name) {
+    TToolbarCaptionItem* item = Frame().List()->ToolBar()->Button(name);
+    ASSERT_NE(item, nullptr) << name;
+    QTest::mouseClick(item, Qt::LeftButton);
+  }
 };
 
 // --- character tool: the character list -----------------------------------------
@@ -715,14 +1056,28 @@ const TListCase kCases[] = {
     {"SerifCastDelete", Tool<TSerifCast>(), "delete"},
     {"SerifCastCopy", Tool<TSerifCast>(), "copy"},
     {"SerifCastMove", Tool<TSerifCast>(), "move"},
+    {"SerifCastEdit", Tool<TSerifCast>(), "edit"},
     {"SerifScenesAdd", Tool<TSerifScenes>(), "add"},
     {"SerifScenesDelete", Tool<TSerifScenes>(), "delete"},
     {"SerifScenesMove", Tool<TSerifScenes>(), "move"},
+    {"SerifWatchersRename", Tool<TSerifWatchers>(), "rename"},
+    {"SerifWatchersDelay", Tool<TSerifWatchers>(), "delay"},
+    {"ScenarioLinesPaste", Tool<TScenarioLines>(), "paste"},
+    {"ScenarioLinesDelete", Tool<TScenarioLines>(), "delete"},
+    {"ScenarioLinesKey", Tool<TScenarioLines>(), "key"},
+    {"ScenarioCastPaste", Tool<TScenarioCast>(), "paste"},
+    {"ScenarioCastDelete", Tool<TScenarioCast>(), "delete"},
+    {"ScenarioCastKey", Tool<TScenarioCast>(), "key"},
     {"MusicProjectsAdd", Tool<TMusicProjects>(), "add"},
     {"MusicProjectsCopy", Tool<TMusicProjects>(), "copy"},
     {"MusicProjectsDelete", Tool<TMusicProjects>(), "delete"},
     {"MusicProjectsMove", Tool<TMusicProjects>(), "move"},
     {"MusicProjectsMusicFile", Tool<TMusicProjects>(), "music"},
+    {"MusicLipSyncAdd", Tool<TMusicLipSync>(), "add"},
+    {"MusicLipSyncCopy", Tool<TMusicLipSync>(), "copy"},
+    {"MusicLipSyncDelete", Tool<TMusicLipSync>(), "delete"},
+    {"MusicLipSyncMove", Tool<TMusicLipSync>(), "move"},
+    {"MusicLipSyncTrack", Tool<TMusicLipSync>(), "track"},
     {"CharactersAdd", Tool<TCharacters>(), "add"},
     {"CharactersDelete", Tool<TCharacters>(), "delete"},
     {"CharactersMove", Tool<TCharacters>(), "move"},
@@ -741,6 +1096,7 @@ class ListThatCannotBeSaved : public ::testing::TestWithParam<TListCase> {
   }
   void TearDown() override {
     List.reset();
+    ListViewEditPlugins().ClearInstances();
     ToolFormOpenFlags = {};
     SetUiErrorReporter(nullptr);
   }
@@ -764,7 +1120,10 @@ TEST_P(ListThatCannotBeSaved, KeepsTheChangeReportsItAndShowsTheListAsItIs) {
   fs::create_directories(PathFromUtf8(file));
 
   const TNames expected = List->Change(GetParam().Operation);
-  EXPECT_GE(ReportsNaming(file), 1u);
+  if (List->ReportedOnce)
+    EXPECT_EQ(ReportsNaming(file), 1u);
+  else
+    EXPECT_GE(ReportsNaming(file), 1u);
   EXPECT_EQ(List->Names(), expected);
   List->ExpectViewFollowsList();
   List->ClickEveryRow();
