@@ -179,6 +179,7 @@ TEST_F(Form, WatchedOutputArrivesAsMessagesAfterTheQuietPeriod) {
 
   TSerifSceneList saved;
   saved.Filename = folder + "Scene.ini";
+  saved.LoadFromFile();
   ASSERT_EQ(saved.Count(), 1);
   EXPECT_EQ(saved.GetScenes(0)->Msgs().Count(), 3);
 }
@@ -245,6 +246,7 @@ TEST_F(Form, LineBreakSettingReachesTheSelectedScene) {
   EXPECT_EQ(msg->Voice, "あいう\r\nえお");
   TSerifConfigItem saved;
   saved.Filename = Window->ProjectFolder() + "Config.ini";
+  saved.LoadFromFile();
   EXPECT_EQ(saved.EnterPos, 3);
 }
 
@@ -405,6 +407,7 @@ TEST_F(Form, ACp932NamedPairKeepsTheProjectReadable) {
   EXPECT_EQ(cast.GetCharas(1)->Name, "ずんだ");
   TSerifSceneList saved;
   saved.Filename = folder + "Scene.ini";
+  saved.LoadFromFile();
   EXPECT_EQ(saved.GetScenes(0)->Msgs().GetMsgs(0)->Chara, "ずんだ");
 }
 
