@@ -107,9 +107,6 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& hist) {
   bool added = false;
   TExplorerFolderItem* folder = FPage.Select(hist, added);
   if (!folder) return;
-  // A folder list that cannot be saved keeps the new entry: the folder is
-  // shown all the same and the failure reported.
-  if (added) RunGuarded([this] { FPage.Folders().SaveToFile(); });
   FListViewConfig->LoadFromObject(nullptr);
   FExplorer.reset();
   FExplorer = NewListView(FPage.Style());
@@ -132,6 +129,8 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& hist) {
   FZoomIn->setEnabled(pictures);
   FZoomOut->setEnabled(pictures);
   if (pictures) FExplorer->SetZoomIndex(FPictureZoomIndex);
+  // Saved once shown: a folder list that cannot be saved keeps the new entry.
+  if (added) RunGuarded([this] { FPage.Folders().SaveToFile(); });
 }
 
 void TFrameExplorerListView::ShowConfig(TExplorerFileItem* entry) {
