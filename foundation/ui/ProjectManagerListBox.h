@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 
+#include <exception>
 #include <string>
 
 #include "foundation/ProjectManager.h"
@@ -81,10 +82,16 @@ class TProjectManagerListBox : public TProjectManagerListBoxBase {
     project->ProjectName = name;
     InsertRow(index + 1, name, project);
     ShowSelected(index + 1);
-    // The copy gets its files before the list is saved, so a list that
-    // cannot be saved still holds a whole copy.
+    // A project file that cannot be saved keeps the copy in the list: it
+    // still gets its files, and then the failure reaches the caller.
+    std::exception_ptr unsaved;
+    try {
+      SaveToFile();
+    } catch (...) {
+      unsaved = std::current_exception();
+    }
     FProjects->ProjectCopy(index + 1, index);
-    SaveToFile();
+    if (unsaved) std::rethrow_exception(unsaved);
   }
 
   void ItemDelete() override {
