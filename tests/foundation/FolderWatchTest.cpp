@@ -314,8 +314,8 @@ TEST(FolderWatch, FolderThatLeavesItsPathEndsTheWorker) {
     watch.OnFolderGone = [&](TFolderWatch&) { ++gone; };
     ASSERT_TRUE(StartAfterFirstScan(watch, rec, parent / "out")) << way;
     leave(parent);
-    EXPECT_TRUE(PumpUntil(watch, [&] { return gone == 1; })) << way;
-    EXPECT_FALSE(watch.Running()) << way;
+    // The worker posts its batch before it marks itself finished: wait for both.
+    EXPECT_TRUE(PumpUntil(watch, [&] { return !watch.Running() && gone == 1; })) << way;
     watch.Stop();
   }
 }
