@@ -253,7 +253,11 @@ bool TFrameSerifSceneMsg::AddList(const TSerifSceneMsgList& msgs, const std::fun
     return false;
   }
   FListBox->AddList(added);
-  if (FAutoSend) Send(added, true);
+  if (!FAutoSend) return true;
+  bool placed = false;
+  Send(added, true, &placed);
+  // Their placement is saved as after a send by hand.
+  if (placed && OnChange) OnChange(this);
   return true;
 }
 

@@ -39,7 +39,8 @@ class TFrameSerifSceneMsg : public QWidget {
   void View();
   // Appends copies of analysed messages and runs `store` (saving the
   // project); when it fails they are taken out again and false returned.
-  // Stored messages are shown and, while AutoSend is on, sent at once.
+  // Stored messages are shown and, while AutoSend is on, sent at once and
+  // their placement saved (OnChange).
   bool AddList(const TSerifSceneMsgList& msgs, const std::function<bool()>& store = nullptr);
 
   void ItemUp();

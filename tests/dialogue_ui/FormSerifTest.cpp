@@ -15,10 +15,12 @@
 
 #include "SerifUiFixture.h"
 #include "common/RunCommand.h"
+#include "dialogue/AviUtl2Serif.h"
 #include "dialogue/SerifWatcherList.h"
 #include "dialogue/ui/FormSerif.h"
 #include "dialogue/ui/FrameSerifCharaList.h"
 #include "dialogue/ui/FrameSerifConfig.h"
+#include "dialogue/ui/FrameSerifEdit.h"
 #include "dialogue/ui/FrameSerifProject.h"
 #include "dialogue/ui/FrameSerifScene.h"
 #include "dialogue/ui/FrameSerifSceneMsg.h"
@@ -32,6 +34,7 @@
 #include "foundation/ui/ListViewRTTI.h"
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
+#include "host/Host.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
@@ -109,6 +112,21 @@ struct Form : ::testing::Test {
       if (after) ++*handOvers;
     };
     return handOvers;
+  }
+};
+
+// The window inside the editor stand-in.
+struct FormInEditor : Form {
+  THost Host;
+  void SetUp() override {
+    EditHandle = Host.EditHandle();
+    InsideEditorFlag = true;
+    Form::SetUp();
+  }
+  void TearDown() override {
+    Form::TearDown();
+    EditHandle = nullptr;
+    InsideEditorFlag = false;
   }
 };
 
@@ -587,4 +605,43 @@ TEST_F(Form, FailuresAreToldInTheWindow) {
   ASSERT_FALSE(Reported.empty());
   EXPECT_NE(Reported.back().find("セリフ前(秒)"), std::string::npos) << Reported.back();
   ListViewEditPlugins().ClearInstances();
+}
+
+// Lines sent as they arrive are saved where they were placed, each batch's
+// last one too: read back after the project is opened again, every card is
+// placed and listed for correction.
+TEST_F(FormInEditor, LinesSentAsTheyArriveAreSavedWithTheirPlacement) {
+  Window->OpenProject(0);
+  const std::string folder = Window->ProjectFolder();
+  WatchFolder(Output.path());
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  ASSERT_EQ(Status(), QStringLiteral("流入中"));
+  ASSERT_TRUE(FirstLookTaken());
+  WritePair("line-1", "つむぎ＞一つ目", 0.5);
+  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }));
+  WritePair("line-2", "つむぎ＞二つ目", 0.5);
+  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 2; }));
+
+  TSerifSceneList saved;
+  saved.Filename = folder + "Scene.ini";
+  saved.LoadFromFile();
+  ASSERT_EQ(saved.Count(), 1);
+  ASSERT_EQ(saved.GetScenes(0)->Msgs().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const TSerifSceneMsgItem* msg = saved.GetScenes(0)->Msgs().GetMsgs(i);
+    EXPECT_TRUE(msg->IsOutput) << msg->Voice;
+    EXPECT_EQ(msg->FrameStart, SceneMsgs().GetMsgs(i)->FrameStart) << msg->Voice;
+    EXPECT_EQ(GetSerifObjectText(msg->Layer, msg->FrameStart), msg->Voice);  // where its object lies
+  }
+  EXPECT_EQ(saved.GetScenes(0)->Msgs().GetMsgs(0)->FrameStart, 1);  // the frame after the cursor
+
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);  // 停止
+  Window->Projects().ProjectAdd()->ProjectName = "二つ目";
+  Window->OpenProject(1);
+  Window->OpenProject(0);
+  Window->PageButton(spEdit)->trigger();
+  TSerifSceneMsgListBoxEditor* corrections = Window->FrameEdit()->ListBox();
+  ASSERT_EQ(corrections->count(), 2);
+  EXPECT_EQ(corrections->Msg(1)->Voice, "二つ目");
 }
