@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/ui/UiErrorBoundary.h"
@@ -10,13 +11,17 @@
 namespace p2 {
 
 TFrameSerifWatcher::TFrameSerifWatcher(QWidget* parent) : QWidget(parent) {
-  auto* layout = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 2, 4, 2);
+  layout->setSpacing(2);
+  auto* row = new QHBoxLayout;
   btnStartStop = new QPushButton(QStringLiteral("開始"), this);
   LabelStatus = new QLabel(QStringLiteral("停止"), this);
-  LabelWatch = new QLabel(this);
-  layout->addWidget(btnStartStop);
-  layout->addWidget(LabelStatus, 1);
+  row->addWidget(btnStartStop);
+  row->addWidget(LabelStatus, 1);
+  layout->addLayout(row);
+  // Below the button, the whole width of the window: a message often holds a full path.
+  LabelWatch = new TSerifWatchLabel(this);
   layout->addWidget(LabelWatch);
   connect(btnStartStop, &QPushButton::clicked, this, [this] {
     RunGuarded([this] {
@@ -33,7 +38,7 @@ void TFrameSerifWatcher::ShowStatus(TSerifWatcherList* watchers) {
 
 void TFrameSerifWatcher::ShowWatch(const std::string& text) {
   FBusy = false;
-  LabelWatch->setText(QString::fromStdString(text));
+  SetWatchText(QString::fromStdString(text));
 }
 
 void TFrameSerifWatcher::AddWatch(const std::string& text) {
@@ -41,7 +46,13 @@ void TFrameSerifWatcher::AddWatch(const std::string& text) {
     ShowWatch(text);
     return;
   }
-  LabelWatch->setText(LabelWatch->text() + QLatin1Char('\n') + QString::fromStdString(text));
+  SetWatchText(LabelWatch->text() + QLatin1Char('\n') + QString::fromStdString(text));
+}
+
+// What the label cannot show in its lines is read in its tooltip.
+void TFrameSerifWatcher::SetWatchText(const QString& text) {
+  LabelWatch->setText(text);
+  LabelWatch->setToolTip(text);
 }
 
 void TFrameSerifWatcher::ShowBusy() {

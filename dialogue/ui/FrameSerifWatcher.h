@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "dialogue/ui/SerifWatchLabel.h"
 #include "dialogue/ui/SerifWatchStatus.h"
 
 class QLabel;
@@ -35,12 +36,13 @@ class TFrameSerifWatcher : public QWidget {
 
   QPushButton* btnStartStop = nullptr;
   QLabel* LabelStatus = nullptr;
-  QLabel* LabelWatch = nullptr;
+  TSerifWatchLabel* LabelWatch = nullptr;
 
   TWatchChangeEvent OnChange;
 
  private:
   void ShowStatusNow();
+  void SetWatchText(const QString& text);
 
   TSerifWatchState FWatchState = TSerifWatchState::swsStandby;
   bool FBusy = false;

@@ -645,3 +645,39 @@ TEST_F(FormInEditor, LinesSentAsTheyArriveAreSavedWithTheirPlacement) {
   ASSERT_EQ(corrections->count(), 2);
   EXPECT_EQ(corrections->Msg(1)->Voice, "二つ目");
 }
+
+// A message of any length leaves the window as wide as it was (and as it is
+// saved); what does not fit is in the tooltip.
+TEST_F(Form, ALongMessageKeepsTheWindowWidth) {
+  Window->resize(340, 500);
+  Window->OpenProject(0);
+  QApplication::processEvents();
+  const int width = Window->width();
+  const fs::path out = Output / std::string(150, 'x') / "音声合成ソフトの出力フォルダ";
+  fs::create_directories(out);
+  WatchFolder(out);
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  ASSERT_TRUE(FirstLookTaken());
+  fs::remove_all(out);
+  ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); }));
+  Monitor().AddWatch(std::string(40, 'y'));  // a second line of the same hand-over
+  QApplication::processEvents();
+
+  EXPECT_EQ(Window->width(), width);
+  const TSerifWatchLabel* label = Monitor().LabelWatch;
+  EXPECT_LE(label->geometry().right(), Monitor().width());
+  EXPECT_TRUE(label->toolTip().contains(QString::fromStdString(out.string())));
+  EXPECT_TRUE(label->toolTip().endsWith(QString(40, QLatin1Char('y'))));
+  const QStringList lines = label->ShownLines();
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_LE(lines.size(), TSerifWatchLabel::kMaxLines);
+  for (const QString& line : lines)
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+  EXPECT_GE(label->height(), static_cast<int>(lines.size()) * label->fontMetrics().lineSpacing());
+
+  Window->RequestClose();
+  TRTTIFormBounds bounds;
+  bounds.Filename = Data.SerifFolder() + "SerifWindow.ini";
+  ASSERT_TRUE(bounds.LoadFromFile());
+  EXPECT_EQ(bounds.Width, width);
+}
