@@ -266,6 +266,7 @@ void TFormSerif::OpenProject(int index) {
     if (!ProjectFilesReadable(folder)) return;
     StopWatching();
     DropQuietTimers();
+    FFrameMonitor->ShowWatch("");  // what it said was about the project before
     // The lists let go of the old messages before they are freed.
     FFrameScene->SceneMsg()->ShowList(FProjectFolder, nullptr, nullptr, nullptr);
     FFrameEdit->ShowList(nullptr, nullptr);
@@ -313,6 +314,7 @@ void TFormSerif::CloseProject() {
   FWatchers.Filename.clear();
   FConfig = TSerifConfigItem();
   FFrameMonitor->ShowStatus(&FWatchers);
+  FFrameMonitor->ShowWatch("");
   for (int page = spScenario; page < spPageCount; ++page) FPageButtons[page]->setVisible(false);
   FPanels->Activate(spProject);
 }

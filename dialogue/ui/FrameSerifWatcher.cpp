@@ -65,8 +65,10 @@ void TFrameSerifWatcher::EndBusy() {
   if (FBusy) ShowWatch("");
 }
 
+// Nothing is analysed while the watchers stand by.
 void TFrameSerifWatcher::SetWatchState(TSerifWatchState state) {
   FWatchState = state;
+  if (state == TSerifWatchState::swsStandby) EndBusy();
   ShowStatusNow();
 }
 

@@ -69,6 +69,7 @@ struct Form : ::testing::Test {
   }
   TFrameSerifWatcher& Monitor() { return *Window->FrameMonitor(); }
   QString Status() { return Monitor().LabelStatus->text(); }
+  std::string Activity() { return Monitor().LabelWatch->text().toStdString(); }
   void WatchFolder(const fs::path& folder) {
     TSerifWatcherItem* watcher = Window->Watchers().GetWatchers(0);
     watcher->Folder = folder.string();
@@ -680,4 +681,61 @@ TEST_F(Form, ALongMessageKeepsTheWindowWidth) {
   bounds.Filename = Data.SerifFolder() + "SerifWindow.ini";
   ASSERT_TRUE(bounds.LoadFromFile());
   EXPECT_EQ(bounds.Width, width);
+}
+
+// "解析中" lasts while something can be analysed: stopping ends it.
+TEST_F(Form, StoppingWhileAPairIsWrittenEndsTheBusyText) {
+  Window->OpenProject(0);
+  WatchFolder(Output.path());
+  Window->Watchers().GetWatchers(0)->DelaySec = 60;  // the pair is still being written
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  ASSERT_TRUE(FirstLookTaken());
+  WritePair("line", "つむぎ＞途中", 0.2);
+  ASSERT_TRUE(p2test::WaitFor([&] { return Monitor().LabelWatch->text() == QStringLiteral("解析中"); }));
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  EXPECT_EQ(Status(), QStringLiteral("待機中"));
+  EXPECT_EQ(Activity(), "");
+}
+
+// What the status line says of one project leaves when another is opened; a
+// failure of the project still open stays.
+TEST_F(Form, AMessageAboutOneProjectLeavesWhenAnotherIsOpened) {
+  Window->Projects().ProjectAdd()->ProjectName = "二つ目";
+  Window->Projects().ProjectAdd()->ProjectName = "壊れた";
+  Window->FrameProject()->ShowList();
+  const std::string broken = Window->Projects().GetAbsoluteFolderByIndex(2) + "/";
+  fs::create_directories(broken);
+  p2test::WriteFile(broken + "Scene.ini", "[Root]\r\n[0]\r\n{Root}\r\nName=\x82\xB8\r\n");
+  Window->OpenProject(0);
+  const fs::path out = Output / "out";
+  fs::create_directories(out);
+  WatchFolder(out);
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  ASSERT_TRUE(FirstLookTaken());
+  fs::remove_all(out);
+  ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); }));
+  const std::string gone = Activity();
+  ASSERT_NE(gone.find(out.string()), std::string::npos) << gone;
+
+  Window->OpenProject(2);  // cannot be read: the first project stays open, and so does its failure
+  EXPECT_EQ(Activity(), gone);
+  Window->OpenProject(0);  // already open
+  EXPECT_EQ(Activity(), gone);
+  Window->OpenProject(1);
+  EXPECT_EQ(Activity(), "");
+  EXPECT_EQ(Monitor().LabelWatch->toolTip().toStdString(), "");
+  EXPECT_EQ(Status(), QStringLiteral("監視フォルダが設定されていません"));
+
+  // Nor does one outlive its project when that is deleted.
+  TFrameSerifWatcherList* watchers = Window->FrameWatchers();
+  Window->Watchers().GetWatchers(0)->Folder = Data.SerifFolder();
+  watchers->Grid()->OnDataChange(watchers->Grid());
+  ASSERT_NE(Activity(), "");
+  Window->ShowPage(spProject);
+  auto* list = Window->FrameProject()->ListBox();
+  list->SetConfirmFunction([](const std::string&) { return mrOk; });
+  list->SetItemIndex(1);
+  QTest::keyClick(list, Qt::Key_Delete);
+  ASSERT_EQ(Window->ProjectFolder(), "");
+  EXPECT_EQ(Activity(), "");
 }
