@@ -43,6 +43,8 @@ bool TExplorerListPage::DeleteHistItem(const std::string& histFolderName) {
   return true;
 }
 
+void TExplorerListPage::Forget() { FStyle = -1; }
+
 bool IsExplorerListFileName(const std::string& name) {
   constexpr size_t kDigits = 17;
   if (name.size() != kDigits + 4 || name.compare(kDigits, 4, ".Ini") != 0) return false;

@@ -24,6 +24,8 @@ class TExplorerListPage {
   // its folder entry, then saves the folder list (when that throws, the
   // entry is forgotten all the same). False when the folder has no entry.
   bool DeleteHistItem(const std::string& histFolderName);
+  // The folder shown is no longer shown: the next Select of it lists it anew.
+  void Forget();
 
   const std::string& Folder() const { return FFolder; }
   int Style() const { return FStyle; }

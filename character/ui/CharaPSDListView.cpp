@@ -36,6 +36,26 @@ std::string RefusedText(const std::string& file, const std::string& registered) 
          "」が登録されています（設定はファイル名ごとに保存されるため、名前を変えてから登録してください）。\n";
 }
 
+// The ".psd" files among the paths, in order; what gave none is named in
+// `leftOut`: files of other kinds, and folders without a PSD file.
+std::vector<std::string> CollectPsdFiles(const std::vector<std::string>& paths, std::string& leftOut) {
+  std::vector<std::string> files;
+  std::string others, emptyFolders;
+  for (const std::string& path : WithoutFolderLinks(paths)) {
+    const size_t before = files.size();
+    ScanFilesByExtension({path}, {".psd"}, &files);
+    if (files.size() != before) continue;
+    std::error_code error;
+    if (std::filesystem::is_directory(PathFromUtf8(path), error))
+      emptyFolders += "フォルダ「" + path + "」には PSD ファイルがありません。\n";
+    else if (IsFile(path))
+      others += path + "\n";
+  }
+  if (!others.empty()) leftOut += "PSD ファイル（.psd）のみ登録できます。次のファイルは登録しませんでした:\n" + others;
+  leftOut += emptyFolders;
+  return files;
+}
+
 }  // namespace
 
 TCharaPSDListView::TCharaPSDListView(QWidget* parent) : TListViewThumbnailEditScale(parent) {
@@ -108,8 +128,7 @@ bool TCharaPSDListView::DropANMFiles(const std::vector<std::string>& fileNames) 
   FFirstAddedRow = -1;
   FRefusedMessage.clear();
   if (FCharas == nullptr) return false;
-  std::vector<std::string> files;
-  ScanFilesByExtension(WithoutFolderLinks(fileNames), {".psd"}, &files);
+  const std::vector<std::string> files = CollectPsdFiles(fileNames, FRefusedMessage);
   bool added = false;
   BeginItems(0);
   for (const std::string& file : files) {

@@ -31,7 +31,8 @@ class TCharaPSDListView : public TListViewThumbnailEditScale {
   // share one set of settings files.
   bool DropANMFiles(const std::vector<std::string>& fileNames);
   // Of the last DropANMFiles: the first row added (-1: none) and the
-  // message about the refused files (empty: none refused).
+  // message about the refused files and those that are not PSD files (empty:
+  // none).
   int FirstAddedRow() const { return FFirstAddedRow; }
   const std::string& RefusedMessage() const { return FRefusedMessage; }
   // The selected character's thumbnails drawn anew.

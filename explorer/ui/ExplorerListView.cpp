@@ -106,6 +106,11 @@ QAbstractItemView* TExplorerListViewBase::ActiveView() const {
 
 void TExplorerListViewBase::AttachDragSource() { FDrag.Attach(ActiveView()); }
 
+bool TExplorerListViewBase::FolderExists() const {
+  std::error_code error;
+  return fs::is_directory(PathFromUtf8(FFolder), error);
+}
+
 bool TExplorerListViewBase::ViewKeyPress(QKeyEvent& event) {
   if (TListViewThumbnail::ViewKeyPress(event)) return true;
   return DispatchShortcut(FShortcuts, event);
@@ -165,11 +170,35 @@ std::string TExplorerListViewSound::DragPayload(TExplorerFileSoundItem& entry) {
 TExplorerListViewPicture::TExplorerListViewPicture(QWidget* parent)
     : TExplorerListView(std::make_unique<TExplorerFilePictureList>(), parent) {
   InstallFileIconDrawer();
+  CacheGuarded([this] { OpenCache(); });
+  ApplyZoom(kExplorerZoomFirst);
+}
+
+void TExplorerListViewPicture::OpenCache() {
   const std::string cacheFolder = GetAppFolder("Explorer/Cache");
   FCache.SetCacheFolder(cacheFolder);
   FCache.Filename = cacheFolder + "Cache.Ini";
   FCache.LoadFromFile();
-  ApplyZoom(kExplorerZoomFirst);
+}
+
+void TExplorerListViewPicture::CacheGuarded(const std::function<void()>& operation) {
+  if (!FCacheError.empty()) return;
+  try {
+    operation();
+  } catch (const std::exception& e) {
+    GiveUpCache(e.what());
+  } catch (...) {
+    GiveUpCache("不明なエラー");
+  }
+}
+
+void TExplorerListViewPicture::GiveUpCache(const std::string& why) {
+  OutputDebug("Explorer: thumbnail cache: " + why);
+  FCacheError = why + "\nサムネイルはキャッシュを使わずに作ります。";
+  // An unusable cache does nothing from here on.
+  FCache.Clear();
+  FCache.SetCacheFolder("");
+  if (OnCacheError) OnCacheError(this, FCacheError);
 }
 
 void TExplorerListViewPicture::ApplyZoom(int index) {
@@ -231,11 +260,12 @@ void TExplorerListViewPicture::DoGetDisplayBitmap(int index, Bitmap& bitmap) {
   FillCheckerboard(bitmap, kCheckerSide);
   try {
     FImageLoader.LoadToBitmap(file, bitmap);
-    FCache.AddCache(entry->FileName, bitmap.Width(), bitmap.Height(), bitmap);
   } catch (const std::exception& e) {
     // A picture that cannot be read keeps the checkerboard.
     OutputDebug("Explorer: " + entry->FileName + ": " + e.what());
+    return;
   }
+  CacheGuarded([&] { FCache.AddCache(entry->FileName, bitmap.Width(), bitmap.Height(), bitmap); });
 }
 
 std::string TExplorerListViewPicture::DragPayload(TExplorerFilePicturelItem& entry) {
@@ -244,7 +274,7 @@ std::string TExplorerListViewPicture::DragPayload(TExplorerFilePicturelItem& ent
 
 void TExplorerListViewPicture::EntryUpdated(TExplorerFilePicturelItem& entry) {
   // The cache key holds no file time: the old thumbnail must go.
-  FCache.DeleteCacheItem(entry.FileName, 0, -1);
+  CacheGuarded([&] { FCache.DeleteCacheItem(entry.FileName, 0, -1); });
 }
 
 }  // namespace p2

@@ -69,6 +69,9 @@ class TExplorerListViewBase : public TListViewThumbnail {
   TExplorerListViewEntryEvent OnListClick;
   // The entry is about to be freed (its file left the folder).
   TExplorerListViewEntryEvent OnEntryRemoving;
+  // The folder left its path or can no longer be watched: the view is about
+  // to show nothing and stops following the folder.
+  std::function<void(TExplorerListViewBase* sender)> OnFolderGone;
 
  protected:
   bool ViewKeyPress(QKeyEvent& event) override;
@@ -81,6 +84,7 @@ class TExplorerListViewBase : public TListViewThumbnail {
   void SelectAtTop(int index);
   // The drag source follows the view that shows the rows.
   void AttachDragSource();
+  bool FolderExists() const;
 
   std::unique_ptr<TFolderWatch> FWatch;
   TShortcutAction FShortcuts;
@@ -98,6 +102,7 @@ class TExplorerListView : public TExplorerListViewBase {
     FWatch->OnFileAdd = [this](TFolderWatch&, const TStringList& names) { FilesAdded(names); };
     FWatch->OnFileDelete = [this](TFolderWatch&, const TStringList& names) { FilesDeleted(names); };
     FWatch->OnFileUpdate = [this](TFolderWatch&, const TStringList& names) { FilesUpdated(names); };
+    FWatch->OnFolderGone = [this](TFolderWatch&) { FolderGone(); };
   }
 
   void ShowList(const TExplorerFolderItem& item) override {
@@ -197,6 +202,9 @@ class TExplorerListView : public TExplorerListViewBase {
   }
 
   void FilesDeleted(const TStringList& names) {
+    // A folder that left its path takes its files along: the notice of its
+    // end follows, and the list file keeps their settings for its return.
+    if (!FolderExists()) return;
     BeginItems(0);
     for (const auto& name : names) {
       const int index = FFiles->IndexOfFileName(name);
@@ -207,6 +215,17 @@ class TExplorerListView : public TExplorerListViewBase {
     }
     EndItems();
     SaveEntries();
+  }
+
+  // Nothing of the folder stays shown. The list file is left as it is, so the
+  // entries' settings come back with the folder.
+  void FolderGone() {
+    FWatch->Stop();
+    if (OnFolderGone) OnFolderGone(this);
+    BeginItems(0);
+    Clear();
+    FFiles->Clear();
+    EndItems();
   }
 
   void FilesUpdated(const TStringList& names) {
@@ -255,6 +274,12 @@ class TExplorerListViewPicture : public TExplorerListView<TExplorerFilePicturelI
   void SetZoomIndex(int value) override;
   bool IsItemPaste() const override { return true; }
   TBitmapCache& Cache() { return FCache; }
+  // Why the thumbnail cache is not used; empty while it is.
+  const std::string& CacheError() const { return FCacheError; }
+
+  // The cache failed (when it is made, or while thumbnails are kept in it)
+  // and is no longer used: thumbnails are made without it.
+  std::function<void(TExplorerListViewPicture* sender, const std::string& message)> OnCacheError;
 
  protected:
   void DoGetDisplayBitmap(int index, Bitmap& bitmap) override;
@@ -264,9 +289,14 @@ class TExplorerListViewPicture : public TExplorerListView<TExplorerFilePicturelI
 
  private:
   void ApplyZoom(int index);
+  void OpenCache();
+  // Runs an operation on the cache; when it throws, the cache is given up.
+  void CacheGuarded(const std::function<void()>& operation);
+  void GiveUpCache(const std::string& why);
 
   TImageLoader FImageLoader;
   TBitmapCache FCache;
+  std::string FCacheError;
 };
 
 }  // namespace p2

@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "explorer/ui/ExplorerConfigGrid.h"
 #include "explorer/ui/ExplorerIcons.h"
 #include "explorer/ui/ExplorerToolBar.h"
@@ -92,6 +94,8 @@ std::unique_ptr<TExplorerListViewBase> TFrameExplorerListView::NewListView(int s
       view->OnZoomChange = [this](TExplorerListViewBase*, int zoomIndex) {
         if (OnZoomChange) OnZoomChange(this, zoomIndex);
       };
+      view->OnCacheError = [this](TExplorerListViewPicture*, const std::string& message) { CacheFailed(message); };
+      if (!view->CacheError().empty()) CacheFailed(view->CacheError());
       return view;
     }
     case esSound:
@@ -117,6 +121,7 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& hist) {
     FListViewConfig->LoadFromObject(nullptr);
     FPanelConfig->hide();
   };
+  FExplorer->OnFolderGone = [this](TExplorerListViewBase*) { FolderGone(); };
   FExplorer->ShowList(*folder);
   FExplorer->show();
 
@@ -131,6 +136,23 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& hist) {
   if (pictures) FExplorer->SetZoomIndex(FPictureZoomIndex);
   // Saved once shown: a folder list that cannot be saved keeps the new entry.
   if (added) RunGuarded([this] { FPage.Folders().SaveToFile(); });
+}
+
+void TFrameExplorerListView::CacheFailed(const std::string& message) {
+  if (FCacheFailureShown) return;
+  FCacheFailureShown = true;
+  RunGuarded([&] { throw std::runtime_error(message); });
+}
+
+void TFrameExplorerListView::FolderGone() {
+  FListViewConfig->LoadFromObject(nullptr);
+  FPanelConfig->hide();
+  const std::string folder = FPage.Folder();
+  // Chosen again from the history, the folder is listed anew.
+  FPage.Forget();
+  RunGuarded([&] {
+    throw std::runtime_error("表示していたフォルダが見つからないか監視できないため、一覧を空にしました: " + folder);
+  });
 }
 
 void TFrameExplorerListView::ShowConfig(TExplorerFileItem* entry) {

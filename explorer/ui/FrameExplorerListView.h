@@ -62,11 +62,15 @@ class TFrameExplorerListView : public QWidget {
   void ShowConfig(TExplorerFileItem* entry);
   void ListClicked(TExplorerFileItem* entry);
   void ExplorerCall(void (TExplorerListViewBase::*operation)());
+  void CacheFailed(const std::string& message);
+  void FolderGone();
 
   TExplorerListPage FPage;
   std::unique_ptr<TExplorerListViewBase> FExplorer;
   TListViewRTTI* FListViewConfig = nullptr;
   int FPictureZoomIndex = 2;
+  // A picture view's cache failure is told once, not again for each folder shown.
+  bool FCacheFailureShown = false;
   QFrame* FPanelBase = nullptr;
   QWidget* FPanelExplorer = nullptr;
   QWidget* FPanelConfig = nullptr;

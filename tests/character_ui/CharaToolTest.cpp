@@ -407,6 +407,62 @@ TEST_F(CharaTool, APsdNamedLikeARegisteredOneIsRefusedAndItsSettingsStay) {
   }
 }
 
+// Files dropped from elsewhere.
+void DropOn(QWidget* target, const std::vector<std::string>& paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+  data.setUrls(urls);
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+}
+
+// Only PSD files are registered: the PSD files among the chosen or dropped
+// paths are added, and the rest is named in one message.
+TEST_F(CharaTool, PathsThatAreNoPsdFilesAreNamedAndThePsdFilesAmongThemAdded) {
+  const std::string png = PathToUtf8(Pictures.Path() / "red.png");
+  const std::string text = PathToUtf8(Pictures.Path() / "notes.txt");
+  const std::string folder = PathToUtf8(Pictures.Path() / "texts");
+  WriteFileAtomic(PathFromUtf8(png), "only its kind counts");
+  WriteFileAtomic(PathFromUtf8(text), "text");
+  fs::create_directories(PathFromUtf8(folder));
+  WriteFileAtomic(PathFromUtf8(folder) / "a.txt", "text");
+  TFrameListViewChara* list = Form->FrameList();
+  const std::pair<const char*, std::function<void(const std::vector<std::string>&)>> ways[] = {
+      {"開く",
+       [&](const std::vector<std::string>& paths) {
+         list->AskFiles = [paths] { return paths; };
+         ToolButton(list->ToolBar(), "tbFileOpen")->trigger();
+       }},
+      {"drop on the window", [&](const std::vector<std::string>& paths) { DropOn(Form.get(), paths); }},
+      {"drop on the list", [&](const std::vector<std::string>& paths) { DropOn(list->ListView(), paths); }},
+  };
+  int made = 0;
+  for (const auto& [way, add] : ways) {
+    SCOPED_TRACE(way);
+    const int count = Form->Charas().Count();
+    Errors.clear();
+    add({png});
+    EXPECT_EQ(Form->Charas().Count(), count);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("PSD ファイル（.psd）のみ登録できます"), std::string::npos) << Errors[0];
+    EXPECT_NE(Errors[0].find(png), std::string::npos) << Errors[0];
+
+    const std::string psd = SavePsd(ManyLayers(2), "added" + std::to_string(++made) + ".psd");
+    Errors.clear();
+    add({png, psd, text, folder});
+    ASSERT_EQ(Form->Charas().Count(), count + 1);
+    EXPECT_EQ(Form->Charas()[count]->FileName, psd);
+    ASSERT_EQ(Errors.size(), 1u);
+    for (const std::string& named : {png, text, "フォルダ「" + folder + "」には PSD ファイルがありません"})
+      EXPECT_NE(Errors[0].find(named), std::string::npos) << named << "\n" << Errors[0];
+    EXPECT_EQ(Errors[0].find(psd), std::string::npos) << Errors[0];
+  }
+}
+
 TEST_F(CharaTool, LookingAtTheEditorPagesSavesNothing) {
   TFrameListViewCharaPSD* page = Form->FramePSD();
   const fs::path elements = PathFromUtf8(Chara()->GetElementFileName());

@@ -280,23 +280,6 @@ TEST_F(ExplorerListViewTest, AFailedPasteReportsAnErrorAndWritesNothing) {
   EXPECT_EQ(ListFolderEntries((home / "moved").string()).size(), 3u);
 }
 
-// The uri-list a drag from the row offers.
-std::vector<std::string> DragFrom(TExplorerListViewBase& view, int row) {
-  std::vector<std::string> offered;
-  view.DragSource().SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> data) {
-    for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
-  });
-  view.SetItemIndex(row);
-  QWidget* viewport = view.ActiveView()->viewport();
-  const QPoint at = view.ItemRect(row).center();
-  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
-  QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, 30)), QPointF(viewport->mapToGlobal(at + QPoint(0, 30))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &move);
-  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
-  return offered;
-}
-
 TEST_F(ExplorerListViewTest, APictureRowDragsTheAliasTheAliasWriterGivesForIt) {
   MakePictures();
   TExplorerListViewPicture view;

@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QUrl>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,10 +17,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "explorer/ExplorerFileList.h"
+#include "explorer/ui/ExplorerListView.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 #include "foundation/FolderWatch.h"
@@ -50,6 +56,23 @@ inline void WritePng(const fs::path& file, QColor color, int width = 40, int hei
 // Moves the file's time back so that a later write counts as a change.
 inline void AgeFile(const fs::path& file) {
   fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(30));
+}
+
+// The uri-list a drag from the row offers.
+inline std::vector<std::string> DragFrom(p2::TExplorerListViewBase& view, int row) {
+  std::vector<std::string> offered;
+  view.DragSource().SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> data) {
+    for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
+  });
+  view.SetItemIndex(row);
+  QWidget* viewport = view.ActiveView()->viewport();
+  const QPoint at = view.ItemRect(row).center();
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, 30)), QPointF(viewport->mapToGlobal(at + QPoint(0, 30))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  return offered;
 }
 
 class ExplorerUiTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "common/FullDisk.h"
 #include "editor/AviUtl2EditAccess.h"
@@ -379,6 +380,112 @@ TEST_F(FormExplorerTest, AHistoryThatCanBeReadButNotWrittenIsShownWhenTheWindowO
   EXPECT_EQ(ErrorsNaming(Explorer() + kExplorerHistFile), 1u);
   EXPECT_EQ(Page().Folder(), WithTrailingSlash(alias));
   ClickEveryRow();
+}
+
+}  // namespace
+
+namespace {
+
+class FormExplorerPictureTest : public FormExplorerTest {
+ protected:
+  // The picture folder is shown as pictures: every row named, every thumbnail
+  // drawn from its file.
+  void ExpectPicturesShown() {
+    auto* view = dynamic_cast<TExplorerListViewPicture*>(Page().Explorer());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !view->FillRunning(); }));
+    ASSERT_EQ(view->ItemCount(), 3);
+    const struct {
+      const char* caption;
+      QColor colour;
+    } rows[] = {{"a", Qt::red}, {"b", Qt::green}, {"c", Qt::blue}};
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_EQ(view->Item(row).Caption, rows[row].caption);
+      ASSERT_TRUE(view->Images().ValidIndex(view->Item(row).ImageIndex)) << row;
+      const QImage thumbnail = view->Images().Image(view->Item(row).ImageIndex).toImage();
+      EXPECT_EQ(QColor(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2)), rows[row].colour) << row;
+    }
+  }
+  size_t CacheErrors() const {
+    return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [](const std::string& error) {
+      return error.find("サムネイルはキャッシュを使わずに作ります") != std::string::npos;
+    }));
+  }
+};
+
+// Whether the thumbnail cache cannot be made or cannot be written, the
+// pictures are listed and drawn without it, and the failure is told once, not
+// for each picture nor each time a picture folder is shown.
+TEST_F(FormExplorerPictureTest, PicturesAreListedAndDrawnWhenTheThumbnailCacheCannotBeUsed) {
+  MakePictures();
+  const std::string cacheFolder = Explorer() + "Cache";
+  for (const bool fullDisk : {false, true}) {
+    SCOPED_TRACE(fullDisk ? "the cache cannot be written" : "a file stands where the cache folder goes");
+    fs::remove_all(cacheFolder);
+    if (!fullDisk) std::ofstream(cacheFolder) << "not a folder";
+    Open();
+    errors.clear();
+    {
+      std::optional<TFullDisk> full;
+      if (fullDisk) full.emplace();
+      form->OpenFolder(pictures.string());
+      ExpectPicturesShown();
+      Hist().StyleButton(esSound)->click();
+      Hist().StyleButton(esPicture)->click();
+      ExpectPicturesShown();
+      Page().ZoomInButton()->click();
+      ExpectPicturesShown();
+    }
+    EXPECT_EQ(CacheErrors(), 1u);
+    if (!fullDisk) {
+      ASSERT_EQ(errors.size(), 1u) << "one box";
+      EXPECT_NE(errors[0].find(cacheFolder), std::string::npos) << errors[0];
+      EXPECT_EQ(DragFrom(*Page().Explorer(), 1).size(), 1u);
+    }
+    CloseForm();
+  }
+}
+
+// The folder shown is moved away: the window says so, naming it, and shows
+// nothing of it; its list file keeps the entries. Moved back and chosen
+// again, it is listed and followed anew.
+TEST_F(FormExplorerPictureTest, AShownFolderMovedAwayIsToldAndLeavesNoRows) {
+  MakePictures();
+  Open();
+  form->OpenFolder(pictures.string());
+  TExplorerListViewBase* view = Page().Explorer();
+  const auto batches = CountWatchBatches(view->Watch());
+  ASSERT_TRUE(PumpUntil([&] { return *batches > 0; })) << "the watch's first look at the folder";
+  ASSERT_EQ(view->ItemCount(), 3);
+  ASSERT_TRUE(Page().PanelConfig()->isVisible());
+  const std::string listFile =
+      Explorer() + Page().Folders().GetFolders(Page().Folders().IndexOfFolderName(pictures.string() + "/"))->FileName;
+  const std::string savedList = ReadFileBytes(listFile);
+  errors.clear();
+
+  const fs::path moved = home / "moved";
+  fs::rename(pictures, moved);
+  ASSERT_TRUE(PumpUntil([&] { return !errors.empty(); }));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("フォルダが見つからない"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(pictures.string() + "/"), std::string::npos) << errors[0];
+  EXPECT_EQ(Page().Explorer(), view);
+  EXPECT_EQ(view->ItemCount(), 0);
+  EXPECT_EQ(view->EntryCount(), 0);
+  EXPECT_FALSE(Page().PanelConfig()->isVisible());
+  EXPECT_EQ(Page().ListViewConfig()->Propertys().Object(), nullptr);
+  EXPECT_TRUE(DragFrom(*view, 0).empty());
+  EXPECT_EQ(ReadFileBytes(listFile), savedList);
+
+  fs::rename(moved, pictures);
+  ClickRow(0);
+  view = Page().Explorer();
+  ASSERT_EQ(view->ItemCount(), 3);
+  const auto again = CountWatchBatches(view->Watch());
+  ASSERT_TRUE(PumpUntil([&] { return *again > 0; }));
+  WritePng(pictures / "d.png", Qt::yellow);
+  ASSERT_TRUE(PumpUntil([&] { return view->ItemCount() == 4; }));
+  EXPECT_EQ(errors.size(), 1u);
 }
 
 }  // namespace
