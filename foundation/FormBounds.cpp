@@ -76,10 +76,14 @@ void TRTTIFormPosition::FormToSelf(const TFormGeometry& form, const std::vector<
   Top = form.NormalRect.Top - work.Top;
 }
 
+int TRTTIFormPosition::MonitorIndex(const std::vector<TMonitor>& monitors) const {
+  const int count = static_cast<int>(monitors.size());
+  return Monitor >= 0 && Monitor < count ? Monitor : PrimaryMonitor(monitors);
+}
+
 TFormPlacement TRTTIFormPosition::SelfToForm(const std::vector<TMonitor>& monitors) const {
   TFormPlacement placement;
-  const int count = static_cast<int>(monitors.size());
-  const int index = Monitor >= 0 && Monitor < count ? Monitor : PrimaryMonitor(monitors);
+  const int index = MonitorIndex(monitors);
   if (index < 0) {
     placement.Centre = true;
     return placement;
@@ -127,6 +131,12 @@ TFormPlacement TRTTIFormBounds::SelfToForm(const std::vector<TMonitor>& monitors
   placement.HasSize = true;
   placement.Width = Width < 100 ? 320 : Width;
   placement.Height = Height < 100 ? 200 : Height;
+  // A size saved larger than the screen would hide the title bar's buttons off its edge.
+  if (const int index = MonitorIndex(monitors); index >= 0) {
+    const TRect& work = monitors[static_cast<size_t>(index)].WorkArea;
+    placement.Width = std::min(placement.Width, std::max(work.Width(), 100));
+    placement.Height = std::min(placement.Height, std::max(work.Height(), 100));
+  }
   placement.State =
       WindowState == wsMinimized || WindowState == wsMaximized ? static_cast<TWindowState>(WindowState) : wsNormal;
   return placement;

@@ -54,6 +54,10 @@ class TRTTIFormPosition : public TRTTIPersistentIni {
   virtual void InitializeFromForm(const TFormGeometry& form, int screenWidth, int screenHeight);
   virtual void FormToSelf(const TFormGeometry& form, const std::vector<TMonitor>& monitors);
   virtual TFormPlacement SelfToForm(const std::vector<TMonitor>& monitors) const;
+
+ protected:
+  // The saved monitor, or the primary one when it is gone; -1 without any.
+  int MonitorIndex(const std::vector<TMonitor>& monitors) const;
 };
 
 class TRTTIFormBounds : public TRTTIFormPosition {

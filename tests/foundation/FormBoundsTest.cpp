@@ -57,6 +57,9 @@ TEST(FormBounds, PlacementRulesTable) {
       {"right edge is excluded", 0, 3200, 0, 400, 300, true, 0, 0, 400, 300},
       {"tiny sizes become the default", 0, 0, 0, 50, 99, false, 0, 0, 320, 200},
       {"negative monitor", -1, 0, 0, 400, 300, false, 0, 0, 400, 300},
+      {"wider than its screen fits it", 1, 0, 0, 3000, 300, false, 1920, 0, 1280, 300},
+      {"taller than its screen fits its work area", 0, 0, 0, 400, 5000, false, 0, 0, 400, 1040},
+      {"off every work area fits the primary one", 7, 5000, 5000, 2500, 300, true, 0, 0, 1920, 300},
   };
   for (const auto& c : cases) {
     TRTTIFormBounds bounds;
