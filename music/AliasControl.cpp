@@ -15,26 +15,39 @@ bool TAliasControl::Send(int32_t startFrame, int32_t endFrame, int32_t layer) {
   FLayer = layer;
   FStartFrame = startFrame;
   FPlaced.clear();
+  FRefusal.clear();
   if (!FAlias || FAlias->Count() == 0) return false;
   // The editor puts the earliest copy at the frame it is given: the copies'
   // own first frame keeps every copy on its beat.
   int32_t first = INT32_MAX;
   for (const auto& object : *FAlias) first = std::min(first, object->Frames.GetStartFrame());
-  if (!CreateObjectFromAlias(first, endFrame, layer, FAlias->SaveToText())) return false;
+  if (!CreateObjectFromAlias(first, endFrame, layer, FAlias->SaveToText())) {
+    if (EditHandle) FRefusal = DescribeRefusedPlacement(Spans());
+    return false;
+  }
   RememberPlaced();
   return true;
 }
 
 // The copies keep their own frames (see Send); their layers move together so
 // that the lowest one lands on the send layer.
-void TAliasControl::RememberPlaced() {
+std::vector<TPlacementSpan> TAliasControl::Spans() const {
   int32_t lowest = INT32_MAX;
   for (const auto& object : *FAlias) lowest = std::min(lowest, object->Layer);
+  std::vector<TPlacementSpan> spans;
   for (const auto& object : *FAlias) {
-    const int32_t layer = object->Layer - lowest + FLayer;
-    const int32_t frame = object->Frames.GetStartFrame();
-    if (TObjectHandle found = FindObject(layer, frame)) FPlaced.push_back({layer, frame, GetObjectAlias(found)});
+    const TAliasFrameList& frames = object->Frames;
+    const int32_t start = frames.GetStartFrame();
+    const int32_t end = frames.Count() > 0 ? frames.GetPositions(frames.Count() - 1)->Frame : start;
+    spans.push_back({object->Layer - lowest + FLayer, start, end});
   }
+  return spans;
+}
+
+void TAliasControl::RememberPlaced() {
+  for (const TPlacementSpan& span : Spans())
+    if (TObjectHandle found = FindObject(span.Layer, span.FrameStart))
+      FPlaced.push_back({span.Layer, span.FrameStart, GetObjectAlias(found)});
 }
 
 void TAliasControl::Clear() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/RTTIPersistent.h"
+#include "music/PlacementRefusal.h"
 
 namespace p2 {
 
@@ -23,8 +24,11 @@ class TAliasControl : public TRTTIPersistentIni {
 
   // Creates the list's objects with their own frames, the lowest layer of
   // the list on `layer`. True when the editor created them; an empty list
-  // sends nothing.
+  // sends nothing. When the editor refuses them, Refusal() says why.
   bool Send(int32_t startFrame, int32_t endFrame, int32_t layer);
+  // Why the editor created nothing at the last Send; empty when it created
+  // them, nothing was sent or no editor was asked.
+  const std::string& Refusal() const { return FRefusal; }
   // Deletes what the last Send placed and empties the list.
   void Clear();
 
@@ -39,12 +43,15 @@ class TAliasControl : public TRTTIPersistentIni {
     int32_t Frame;
     std::string Alias;
   };
+  // Where the editor puts each object of the list.
+  std::vector<TPlacementSpan> Spans() const;
   void RememberPlaced();
 
   TALiasList* FAlias = nullptr;
   int32_t FLayer = 0;
   int32_t FStartFrame = 0;
   std::vector<TPlaced> FPlaced;
+  std::string FRefusal;
 };
 
 }  // namespace p2

@@ -17,7 +17,9 @@ void TMusicAliasSyncPage::ShowItem(const std::string& projectsFolder, const TMus
 bool TMusicAliasSyncPage::Execute() {
   FControl.Clear();
   FBuilder.Build(FPlaced, FSong, FConfig);
-  return FControl.Send(1, 2, FConfig.AliasSyncLayer);
+  if (FControl.Send(1, 2, FConfig.AliasSyncLayer)) return true;
+  FPlaced.Clear();
+  return false;
 }
 
 void TMusicAliasSyncPage::Save() {

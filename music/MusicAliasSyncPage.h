@@ -28,8 +28,10 @@ class TMusicAliasSyncPage {
 
   void ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project);
   // Deletes the copies placed before, builds new ones and sends them on the
-  // chosen layer. True when the editor created them.
+  // chosen layer. True when the editor created them; when it refused them,
+  // no copy is kept as placed and Refusal() says why.
   bool Execute();
+  const std::string& Refusal() const { return FControl.Refusal(); }
   // Saves "AliasSync.Ini" (nothing before a project was shown).
   void Save();
 

@@ -126,6 +126,13 @@ TPreviewPair PlacePreviewPair(const TRect& workArea, const TPreviewPair& windows
   return {PlaceBeside(workArea, windows.Preview, windows.Roll, tool), windows.Preview};
 }
 
+TRect PlacePreviewClearOf(const TRect& workArea, const TRect& window, const TRect& tool) {
+  if (!IsEmpty(tool) && RectsOverlap(tool, workArea)) return PlaceBeside(workArea, tool, window, {});
+  const int width = std::min(window.Width(), workArea.Width()), height = std::min(window.Height(), workArea.Height());
+  return At(workArea.Left + (workArea.Width() - width) / 2, workArea.Top + (workArea.Height() - height) / 2, width,
+            height);
+}
+
 bool RectsOverlap(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }

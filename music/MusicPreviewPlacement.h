@@ -1,5 +1,5 @@
 #pragma once
-// Where the caption pages' two preview windows (the piano roll and the song
+// Where the caption pages' preview windows (the piano roll and the song
 // preview) open when they have no saved bounds yet: beside each other in the
 // work area, so that neither covers the other, and clear of the music tool's
 // own window, which is kept above them. Rectangles are whole windows (frame
@@ -22,6 +22,12 @@ struct TPreviewPair {
 // single window beside the other window or beside the tool.
 TPreviewPair PlacePreviewPair(const TRect& workArea, const TPreviewPair& windows, bool rollSaved, bool previewSaved,
                               const TRect& tool = {});
+
+// A song preview opened alone without saved bounds: beside `tool` (right,
+// left, below, above), the first place inside the work area; else shrunk into
+// the free part of the work area that shows most of it. Without a tool in the
+// work area it is centred there.
+TRect PlacePreviewClearOf(const TRect& workArea, const TRect& window, const TRect& tool);
 
 // Whether two rectangles share a pixel.
 bool RectsOverlap(const TRect& a, const TRect& b);

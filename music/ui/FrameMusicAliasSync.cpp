@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "foundation/ui/CellEditorValues.h"
 #include "foundation/ui/ConfigPanel.h"
 #include "foundation/ui/ListViewEditPluginDialog.h"
@@ -34,7 +36,7 @@ TFrameMusicAliasSync::TFrameMusicAliasSync(QWidget* parent) : QWidget(parent) {
   layout->setSpacing(0);
   layout->addWidget(FExecute);
   layout->addWidget(FConfig, 1);
-  connect(FExecute, &QPushButton::clicked, this, [this] { RunGuarded([this] { FPage.Execute(); }); });
+  connect(FExecute, &QPushButton::clicked, this, [this] { RunGuarded([this] { Execute(); }); });
   FConfig->OnChange = [this](TConfigPanel*) { FPage.Save(); };
   // The file editor's dialog offers alias files; set whenever the grid creates it.
   FConfig->ListView()->OnSettingInstance = [](TListViewEditPlugin* instance) {
@@ -60,6 +62,10 @@ void TFrameMusicAliasSync::PrepareGrid() {
   TListViewRowItem* layer = grid->GetRTTINames("AliasSyncLayer");
   layer->AddCaption("配置レイヤー", "オブジェクト配置レイヤー", kRowColor, CellEditorId::ComboIndex);
   layer->Strings().Assign(Numbered("レイヤー ", 1, 100));
+}
+
+void TFrameMusicAliasSync::Execute() {
+  if (!FPage.Execute() && !FPage.Refusal().empty()) throw std::runtime_error("AviUtl2反映失敗: " + FPage.Refusal());
 }
 
 void TFrameMusicAliasSync::ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project) {

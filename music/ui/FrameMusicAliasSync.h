@@ -23,6 +23,8 @@ class TFrameMusicAliasSync : public QWidget {
   explicit TFrameMusicAliasSync(QWidget* parent = nullptr);
 
   void ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project);
+  // The button's work: throws, for the user, why the editor refused the copies.
+  void Execute();
 
   TMusicAliasSyncPage& Page() { return FPage; }
   QPushButton* ExecuteButton() const { return FExecute; }

@@ -4,9 +4,12 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "foundation/FileUtils.h"
 #include "foundation/ui/UiErrorBoundary.h"
+#include "music/MusicPreviewPlacement.h"
 #include "music/ui/FormMusicPreview.h"
 #include "music/ui/MusicLyricTelopMemo.h"
+#include "music/ui/MusicPreviewWindows.h"
 
 namespace p2 {
 
@@ -54,10 +57,22 @@ void TFrameMusicLyricTelopLyric::SetLyric(const std::string& lyric) {
 }
 
 void TFrameMusicLyricTelopLyric::PreviewShow() {
+  const bool firstUse = !FPreview;
   if (!FPreview) FPreview = new TFormMusicPreview(nullptr, FDataFolder);
+  std::error_code error;
+  const bool saved = fs::exists(PathFromUtf8(FPreview->BoundsFile()), error);
   FPreview->SetRender(&FRender);
   FPreview->show();
+  if (firstUse && !saved) PlaceFreshPreview();
   PreviewCaretLine();
+}
+
+// The window opens where the window manager puts it, often under the tool's
+// window, which is kept above others: the first time it goes beside the tool.
+void TFrameMusicLyricTelopLyric::PlaceFreshPreview() {
+  TRect work;
+  if (!WorkAreaOf(*FPreview, work)) return;
+  SetOuterRect(*FPreview, PlacePreviewClearOf(work, OuterRectOf(*FPreview), ToolRectOf(*this)));
 }
 
 void TFrameMusicLyricTelopLyric::PreviewHide() {

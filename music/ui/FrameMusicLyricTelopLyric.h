@@ -41,6 +41,8 @@ class TFrameMusicLyricTelopLyric : public QWidget {
   std::function<void(QObject* sender)> OnLyricChange;
 
  private:
+  void PlaceFreshPreview();
+
   std::string FDataFolder;
   TMusicLyricTelopMemo* FMemo = nullptr;
   TMusicLyricTelopItem FSample;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "foundation/ui/DragAgent.h"
 #include "foundation/ui/UiErrorBoundary.h"
 #include "music/MusicLyricTelopSend.h"
@@ -34,12 +36,16 @@ TFrameMusicLyricTelopSend::TFrameMusicLyricTelopSend(QWidget* parent) : QWidget(
   // Sending needs a layer.
   FButton1->setEnabled(false);
   connect(FLBoxLayer, &QListWidget::currentRowChanged, this, [this](int row) { FButton1->setEnabled(row >= 0); });
-  connect(FButton1, &QPushButton::clicked, this, [this] {
-    RunGuarded([this] { SendLyricTelopToLayer(FSendFileName, FLBoxLayer->currentRow(), 0.0, kSendSeconds); });
-  });
+  connect(FButton1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Send(); }); });
   FDrag = new TDragShellFile(this);
   FDrag->OnDragRequest = [this](TDragShellFile*, std::vector<std::string>& files) { files = {FSendFileName}; };
   FDrag->Attach(FLBoxLayer);
+}
+
+void TFrameMusicLyricTelopSend::Send() {
+  const TLyricTelopSendResult result =
+      SendLyricTelopToLayer(FSendFileName, FLBoxLayer->currentRow(), 0.0, kSendSeconds);
+  if (!result.Error.empty()) throw std::runtime_error("歌詞送信失敗: " + result.Error);
 }
 
 void TFrameMusicLyricTelopSend::ShowSend() {

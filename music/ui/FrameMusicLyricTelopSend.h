@@ -23,6 +23,8 @@ class TFrameMusicLyricTelopSend : public QWidget {
   void SetSendFileName(const std::string& fileName) { FSendFileName = fileName; }
   // Fills the layer list ("レイヤー 1" .. "レイヤー 100").
   void ShowSend();
+  // The button's work: throws, for the user, why the editor refused the caption.
+  void Send();
 
   QListWidget* LBoxLayer() const { return FLBoxLayer; }
   QPushButton* SendButton() const { return FButton1; }

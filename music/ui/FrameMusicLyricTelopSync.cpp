@@ -3,11 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -24,6 +22,7 @@
 #include "music/MusicPreviewPlacement.h"
 #include "music/ui/FormMusicPreview.h"
 #include "music/ui/MusicLyricTelopPreviewForm.h"
+#include "music/ui/MusicPreviewWindows.h"
 
 namespace p2 {
 
@@ -246,27 +245,12 @@ void TFrameMusicLyricTelopSync::PreviewShow() {
 // without saved bounds goes beside the other, clear of the tool's window
 // (kept above others, it would hide them).
 void TFrameMusicLyricTelopSync::PlaceFreshPreviews(bool rollSaved, bool previewSaved) {
-  if (rollSaved && previewSaved) return;
-  const QScreen* screen = FRoll->screen() ? FRoll->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  // The window manager adds its frame later; leave room for a title bar.
-  const QMargins frame(4, 30, 4, 4);
-  const auto outer = [&](const QWidget* w) {
-    const QRect r = w->frameGeometry() == w->geometry() ? w->geometry().marginsAdded(frame) : w->frameGeometry();
-    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-  };
-  const QRect work = screen->availableGeometry();
-  const QWidget* tool = window();
-  const TPreviewPair placed = PlacePreviewPair(
-      {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
-      {outer(FRoll), outer(FPreview)}, rollSaved, previewSaved, tool->isVisible() ? outer(tool) : TRect{});
-  const auto apply = [&](QWidget* w, const TRect& r, bool saved) {
-    if (saved) return;
-    const QRect client = QRect(r.Left, r.Top, r.Width(), r.Height()).marginsRemoved(frame);
-    w->setGeometry(client);
-  };
-  apply(FRoll, placed.Roll, rollSaved);
-  apply(FPreview, placed.Preview, previewSaved);
+  TRect work;
+  if ((rollSaved && previewSaved) || !WorkAreaOf(*FRoll, work)) return;
+  const TPreviewPair placed =
+      PlacePreviewPair(work, {OuterRectOf(*FRoll), OuterRectOf(*FPreview)}, rollSaved, previewSaved, ToolRectOf(*this));
+  if (!rollSaved) SetOuterRect(*FRoll, placed.Roll);
+  if (!previewSaved) SetOuterRect(*FPreview, placed.Preview);
 }
 
 void TFrameMusicLyricTelopSync::PreviewHide() {

@@ -6,6 +6,7 @@
 #include "common/TempDir.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/FileUtils.h"
+#include "host/AliasText.h"
 #include "host/Host.h"
 #include "music/AliasControl.h"
 #include "music/MusicAliasSyncPage.h"
@@ -139,10 +140,47 @@ TEST_F(AliasSyncInEditor, RefusedCreationRemembersNothing) {
   ASSERT_NE(blocker, nullptr);
   EXPECT_FALSE(page.Execute());
   EXPECT_EQ(page.Control().PlacedCount(), 0);
+  EXPECT_EQ(page.Placed().Count(), 0);
   page.Config().TrackIndex = 99;
   page.Execute();
   EXPECT_EQ(timeline.Count(), 1u);
   EXPECT_EQ(timeline.Objects()[0], blocker);
+}
+
+// A tool opened again knows nothing of the copies its first run placed: the
+// editor refuses the new ones on their frames, and the page says where.
+TEST_F(AliasSyncInEditor, ARunAfterReopeningIsRefusedAndSaysWhere) {
+  ChooseTrackWithNotes();
+  ASSERT_TRUE(page.Execute());
+  const std::vector<TTimelineObject*> placed = timeline.Objects();
+  ASSERT_GT(placed.size(), 1u);
+  EXPECT_EQ(page.Refusal(), "");
+
+  TMusicAliasSyncPage reopened;
+  reopened.ShowItem(folder, project);
+  reopened.Config().Assign(page.Config());
+  EXPECT_FALSE(reopened.Execute());
+  EXPECT_EQ(reopened.Refusal(), "エディタがオブジェクトを作成しませんでした。レイヤー 5 のフレーム " +
+                                    std::to_string(placed[0]->FrameStart) + " には既にオブジェクトがあります。");
+  EXPECT_EQ(timeline.Objects(), placed);
+  EXPECT_EQ(reopened.Placed().Count(), 0);
+  EXPECT_EQ(reopened.Control().PlacedCount(), 0);
+  // Once the user has removed the old copies, the same run places its own.
+  for (TTimelineObject* object : placed) DeleteObject(object);
+  EXPECT_TRUE(reopened.Execute());
+  EXPECT_EQ(reopened.Refusal(), "");
+  EXPECT_EQ(timeline.Count(), placed.size());
+}
+
+// Without an object in the way the page names where the copies were to go.
+TEST_F(AliasSyncInEditor, ARefusalWithNothingInTheWayNamesThePlace) {
+  ChooseTrackWithNotes();
+  page.Config().AliasSyncLayer = kMaxAliasLayer + 1;  // one past the editor's last layer
+  EXPECT_FALSE(page.Execute());
+  const std::string where = "エディタがオブジェクトを作成しませんでした。配置先: レイヤー " +
+                            std::to_string(kMaxAliasLayer + 2) + "、フレーム ";
+  EXPECT_EQ(page.Refusal().rfind(where, 0), 0u) << page.Refusal();
+  EXPECT_EQ(timeline.Count(), 0u);
 }
 
 }  // namespace
@@ -157,7 +195,7 @@ struct CaptionSend : ::testing::Test {
 
 TEST_F(CaptionSend, TenSecondsOnTheChosenLayerAndTheCursorAtTheStart) {
   host.Timeline().CursorFrame = 77;
-  ASSERT_TRUE(SendLyricTelopToLayer("/p/LyricTelopData.lyrictelop", 2, 0.0, 10.0));
+  ASSERT_TRUE(SendLyricTelopToLayer("/p/LyricTelopData.lyrictelop", 2, 0.0, 10.0).Created);
   ASSERT_EQ(host.Timeline().Count(), 1u);
   const TTimelineObject* object = host.Timeline().Objects()[0];
   EXPECT_EQ(object->Layer, 2);
@@ -165,8 +203,32 @@ TEST_F(CaptionSend, TenSecondsOnTheChosenLayerAndTheCursorAtTheStart) {
   EXPECT_EQ(object->FrameEnd, 299);
   EXPECT_NE(FormatAliasText(*object).find("/p/LyricTelopData.lyrictelop"), std::string::npos);
   EXPECT_EQ(host.Timeline().CursorFrame, 0);
-  EXPECT_FALSE(SendLyricTelopToLayer("/p/LyricTelopData.lyrictelop", -1, 0.0, 10.0));
+  const TLyricTelopSendResult none = SendLyricTelopToLayer("/p/LyricTelopData.lyrictelop", -1, 0.0, 10.0);
+  EXPECT_FALSE(none.Created);
+  EXPECT_EQ(none.Error, "");
   EXPECT_EQ(host.Timeline().Count(), 1u);
+}
+
+// The editor refuses a caption where an object already is: the user learns
+// where, and the cursor stays.
+TEST_F(CaptionSend, RefusedOnATakenLayerSaysWhereAndLeavesTheCursor) {
+  ASSERT_NE(
+      host.Timeline().CreateFromAlias("[0]\r\nlayer=2\r\nframe=120,130\r\n[0.0]\r\neffect.name=図形\r\n", 2, 120, 10),
+      nullptr);
+  host.Timeline().CursorFrame = 77;
+  const TLyricTelopSendResult result = SendLyricTelopToLayer("/p/LyricTelopData.lyrictelop", 2, 0.0, 10.0);
+  EXPECT_FALSE(result.Created);
+  EXPECT_EQ(result.Error,
+            "エディタがオブジェクトを作成しませんでした。レイヤー 3 のフレーム 120 には既にオブジェクトがあります。");
+  EXPECT_EQ(host.Timeline().Count(), 1u);
+  EXPECT_EQ(host.Timeline().CursorFrame, 77);
+}
+
+TEST_F(CaptionSend, OutsideTheEditorNothingIsRefused) {
+  EditHandle = nullptr;
+  const TLyricTelopSendResult result = SendLyricTelopToLayer("/p/LyricTelopData.lyrictelop", 2, 0.0, 10.0);
+  EXPECT_FALSE(result.Created);
+  EXPECT_EQ(result.Error, "");
 }
 
 }  // namespace

@@ -186,8 +186,8 @@ TEST_F(MusicTool, ProjectFoldersAreRealFoldersInsideTheDataFolder) {
 }
 
 // The tool's window is kept above others: the piano roll opens clear of it
-// the first time. The song preview, placed by the window manager on the
-// lyric page, is left in the top right corner and keeps its place.
+// the first time. The song preview, moved by the user on the lyric page to
+// the top right corner, keeps its place.
 TEST_F(MusicTool, ThePianoRollOpensClearOfTheToolWindow) {
   form->move(0, 0);
   form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
@@ -212,6 +212,39 @@ TEST_F(MusicTool, ThePianoRollOpensClearOfTheToolWindow) {
   EXPECT_FALSE(roll.intersects(tool)) << shown(roll) << " under " << shown(tool);
   EXPECT_FALSE(roll.intersects(preview)) << shown(roll) << " and " << shown(preview);
   EXPECT_TRUE(screen.contains(roll)) << shown(roll);
+  form->FrameLyricTelop()->HidePreviews();
+}
+
+// With a fresh data folder the song preview of the lyric page opens beside
+// the tool's window, not under it, and the sync page's windows keep clear of
+// it too, the song preview where the lyric page left it.
+TEST_F(MusicTool, TheSongPreviewOpensClearOfTheToolWindow) {
+  form->move(0, 0);
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
+  DoubleClickRow(0);
+  form->PageButton(3)->trigger();
+  QApplication::processEvents();
+  TFormMusicPreview* lyricPreview = form->FrameLyricTelop()->LyricPage()->Preview();
+  ASSERT_TRUE(lyricPreview && lyricPreview->isVisible());
+  const QRect screen = lyricPreview->screen()->availableGeometry();
+  const QRect tool = form->frameGeometry();
+  const QRect first = lyricPreview->frameGeometry();
+  const auto shown = [](const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+  };
+  EXPECT_FALSE(first.intersects(tool)) << shown(first) << " under " << shown(tool);
+  EXPECT_TRUE(screen.contains(first)) << shown(first);
+
+  form->FrameLyricTelop()->LyricPage()->SetLyric("さくら");
+  form->FrameLyricTelop()->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  QApplication::processEvents();
+  TFrameMusicLyricTelopSync* sync = form->FrameLyricTelop()->SyncPage();
+  ASSERT_TRUE(sync->PianoRoll()->isVisible() && sync->Preview()->isVisible());
+  const QRect roll = sync->PianoRoll()->frameGeometry(), preview = sync->Preview()->frameGeometry();
+  EXPECT_EQ(preview, first);
+  EXPECT_FALSE(roll.intersects(tool)) << shown(roll) << " under " << shown(tool);
+  EXPECT_FALSE(roll.intersects(preview)) << shown(roll) << " and " << shown(preview);
   form->FrameLyricTelop()->HidePreviews();
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "MusicEditorScope.h"
 #include "MusicUiTestSupport.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/FileUtils.h"
@@ -121,6 +122,33 @@ TEST_F(AliasSyncPage, ExecuteInTheEditorReplacesItsCopies) {
   QTest::mouseClick(frame.ExecuteButton(), Qt::LeftButton);
   EXPECT_EQ(host.Timeline().Count(), copies);
   EditHandle = nullptr;
+}
+
+// The tool closed and opened again does not know the copies it placed: the
+// editor refuses the new ones on their frames. The page says so and where,
+// and keeps what it had.
+TEST_F(AliasSyncPage, ARefusedExecuteSaysWhyAndKeepsItsState) {
+  p2test::TMusicEditorScope editor;
+  Choose(3, 2);
+  PickTemplate();
+  QTest::mouseClick(frame.ExecuteButton(), Qt::LeftButton);
+  const std::vector<TTimelineObject*> placed = editor.Host.Timeline().Objects();
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(editor.Reported, std::vector<std::string>{});
+  const std::string settings = ReadFileBytes(fixture.FileOf(*sung, kMusicAliasSyncFile));
+
+  TFrameMusicAliasSync reopened;
+  reopened.show();
+  reopened.ShowItem(fixture.ProjectsFolder, *sung);
+  QTest::mouseClick(reopened.ExecuteButton(), Qt::LeftButton);
+  EXPECT_EQ(editor.Reported, std::vector<std::string>{
+                                 "AviUtl2反映失敗: エディタがオブジェクトを作成しませんでした。レイヤー 3 のフレーム " +
+                                 std::to_string(placed[0]->FrameStart) + " には既にオブジェクトがあります。"});
+  EXPECT_EQ(editor.Host.Timeline().Objects(), placed);
+  EXPECT_EQ(reopened.Page().Control().PlacedCount(), 0);
+  EXPECT_EQ(reopened.Page().Placed().Count(), 0);
+  EXPECT_EQ(reopened.Config()->ListView()->Cells(1, 3), "2");
+  EXPECT_EQ(ReadFileBytes(fixture.FileOf(*sung, kMusicAliasSyncFile)), settings);
 }
 
 }  // namespace

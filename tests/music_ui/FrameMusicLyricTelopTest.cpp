@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "MusicEditorScope.h"
 #include "MusicUiTestSupport.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/FileUtils.h"
@@ -166,6 +167,31 @@ TEST_F(CaptionPage, SendingNeedsALayerAndPlacesTheCaption) {
   EXPECT_EQ(host.Timeline().Objects()[0]->Layer, 2);
   EXPECT_EQ(host.Timeline().Objects()[0]->FrameEnd, 299);
   EditHandle = nullptr;
+}
+
+// A second send to the same layer is refused by the editor: the page says so
+// and where; the caption in place, the cursor and the page stay as they were.
+TEST_F(CaptionPage, ARefusedSendSaysWhyAndChangesNothing) {
+  p2test::TMusicEditorScope editor;
+  TTimeline& timeline = editor.Host.Timeline();
+  TypeLyricAndSync("さくら");
+  frame->PanelManager()->Activate(TFrameMusicLyricTelop::pgSend);
+  TFrameMusicLyricTelopSend* send = frame->SendPage();
+  send->LBoxLayer()->setCurrentRow(2);
+  QTest::mouseClick(send->SendButton(), Qt::LeftButton);
+  ASSERT_EQ(timeline.Count(), 1u);
+  EXPECT_EQ(editor.Reported, std::vector<std::string>{});
+  const std::string placed = FormatAliasText(*timeline.Objects()[0]);
+  timeline.CursorFrame = 500;
+
+  QTest::mouseClick(send->SendButton(), Qt::LeftButton);
+  EXPECT_EQ(editor.Reported, std::vector<std::string>{"歌詞送信失敗: エディタがオブジェクトを作成しませんでした。"
+                                                      "レイヤー 3 のフレーム 0 には既にオブジェクトがあります。"});
+  ASSERT_EQ(timeline.Count(), 1u);
+  EXPECT_EQ(FormatAliasText(*timeline.Objects()[0]), placed);
+  EXPECT_EQ(timeline.CursorFrame, 500);
+  EXPECT_EQ(send->LBoxLayer()->currentRow(), 2);
+  EXPECT_TRUE(send->SendButton()->isEnabled());
 }
 
 // The document the page saved, opened by the caption input plug-in in the
