@@ -125,6 +125,43 @@ class TDataFolder : public ::testing::Test {
   }
 };
 
+// The editor closing after the explorer failed to save its window: quitting
+// closes the explorer before the event loop ends, so its box is still to come
+// when the editor unloads the extension. It is shown in the window left, or,
+// with none, written to the diagnostics output; nothing of the library stays
+// queued to run after it is gone.
+TEST_F(TDataFolder, AFailureWaitingWhenTheExtensionIsUnloadedIsShownOrWrittenOutAndNeverRunsLater) {
+  const fs::path window = Block("Explorer/ExplorerWindow.ini");
+  const std::string failure = "ファイルを書き込めません: " + window.string();
+  for (const bool editorWindowLeft : {false, true}) {
+    SCOPED_TRACE(editorWindowLeft ? "editor window left" : "editor window closed");
+    std::string diagnostics;
+    p2test::TMessageBoxWatch boxes;
+    {
+      TExtensionInStandIn editor;
+      QTest::mouseClick(editor.Button(1003), Qt::LeftButton);
+      QWidget* explorer = p2test::WindowOfClass("p2::TFormExplorer");
+      ASSERT_NE(explorer, nullptr);
+      if (!editorWindowLeft) editor.window->close();
+      explorer->close();
+      testing::internal::CaptureStderr();
+      editor.host.UnloadGenericPlugins();
+      diagnostics = testing::internal::GetCapturedStderr();
+      if (editorWindowLeft) {
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_NE(boxes.Seen()[0].Text.find(failure), std::string::npos) << boxes.Seen()[0].Text;
+        EXPECT_EQ(boxes.Seen()[0].Parent.data(), editor.window.get());
+      }
+    }
+    // What the editor's event loop, or the application's end, still delivers.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(diagnostics.find("表示できなかったエラー: " + failure) != std::string::npos, !editorWindowLeft)
+        << diagnostics;
+    EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 1u : 0u);
+  }
+}
+
 // A failure while a tool starts from the editor's buttons belongs to the tool's
 // window, not to the editor's window where the button was pressed.
 TEST_F(TDataFolder, AFailureWhileAToolStartsBelongsToTheToolWindow) {
