@@ -44,5 +44,8 @@ void UpdateFace() {
 
 extern "C" {
 
-p2::TFilterPluginTable* GetFilterPluginTable() { return p2::FilterTableBuiltOnce<&p2::BuildTable>(); }
+p2::TFilterPluginTable* GetFilterPluginTable() {
+  return p2::RunPluginGuarded("GetFilterPluginTable", static_cast<p2::TFilterPluginTable*>(nullptr),
+                              [] { return p2::FilterTableBuiltOnce<&p2::BuildTable>(); });
+}
 }

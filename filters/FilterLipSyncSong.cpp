@@ -77,5 +77,8 @@ void UpdateLipSyncSong() {
 
 extern "C" {
 
-p2::TFilterPluginTable* GetFilterPluginTable() { return p2::FilterTableBuiltOnce<&p2::BuildTable>(); }
+p2::TFilterPluginTable* GetFilterPluginTable() {
+  return p2::RunPluginGuarded("GetFilterPluginTable", static_cast<p2::TFilterPluginTable*>(nullptr),
+                              [] { return p2::FilterTableBuiltOnce<&p2::BuildTable>(); });
+}
 }

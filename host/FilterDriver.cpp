@@ -1,5 +1,7 @@
 #include "host/FilterDriver.h"
 
+#include "module/PluginGuard.h"
+
 namespace p2 {
 namespace {
 
@@ -17,7 +19,8 @@ bool TFilterDriver::Load(const std::string& path, std::string* error) {
   if (!FLibrary.Open(path)) return fail(FLibrary.Error());
   auto getTable = FLibrary.Entry<TGetFilterPluginTableFunc>(P2_EXPORT_GET_FILTER_PLUGIN_TABLE);
   if (getTable == nullptr) return fail(FLibrary.Error());
-  FTable = getTable();
+  // What the plug-in lets out is caught while its library is still loaded.
+  FTable = RunPluginGuarded("host: GetFilterPluginTable", static_cast<TFilterPluginTable*>(nullptr), getTable);
   if (FTable == nullptr) return fail(path + ": GetFilterPluginTable が表を返しませんでした");
   if (FTable->name == nullptr) return fail(path + ": フィルタの表に名前がありません");
   if (FTable->func_proc_video == nullptr) return fail(path + ": フィルタの表に映像処理の関数がありません");

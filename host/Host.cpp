@@ -1,9 +1,11 @@
 #include "host/Host.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "foundation/Diagnostics.h"
+#include "module/PluginGuard.h"
 
 namespace p2 {
 namespace {
@@ -186,8 +188,23 @@ bool THost::LoadGenericPlugin(const std::string& path, std::string* error, uint3
   if (registerPlugin == nullptr) return fail(plugin.Library->Error());
   plugin.Uninitialize = plugin.Library->Entry<TUninitializePluginFunc>(P2_EXPORT_UNINITIALIZE_PLUGIN);
   if (plugin.Uninitialize == nullptr) return fail(plugin.Library->Error());
-  if (!initialize(version)) return fail(path + ": InitializePlugin が false を返しました");
-  registerPlugin(&FHostTable);
+  // What a plug-in lets out is caught here, while its library is still loaded.
+  const std::optional<bool> initialized = RunPluginGuarded("host: InitializePlugin", std::optional<bool>(),
+                                                           [&] { return std::optional(initialize(version)); });
+  if (!initialized) return fail(path + ": InitializePlugin が例外を投げました");
+  if (!*initialized) return fail(path + ": InitializePlugin が false を返しました");
+  const size_t windows = FClientWindows.size(), menus = FMenus.size();
+  const bool registered = RunPluginGuarded("host: RegisterPlugin", false, [&] {
+    registerPlugin(&FHostTable);
+    return true;
+  });
+  if (!registered) {
+    // Half registered: what it handed over goes, and it may free what it made.
+    FClientWindows.resize(windows);
+    FMenus.resize(menus);
+    RunPluginGuarded("host: UninitializePlugin", plugin.Uninitialize);
+    return fail(path + ": RegisterPlugin が例外を投げました");
+  }
   FPlugins.push_back(std::move(plugin));
   return true;
 }
@@ -195,7 +212,7 @@ bool THost::LoadGenericPlugin(const std::string& path, std::string* error, uint3
 void THost::UnloadGenericPlugins() {
   while (!FPlugins.empty()) {
     TGenericPlugin& plugin = FPlugins.back();
-    if (plugin.Uninitialize) plugin.Uninitialize();
+    if (plugin.Uninitialize) RunPluginGuarded("host: UninitializePlugin", plugin.Uninitialize);
     FPlugins.pop_back();
   }
 }

@@ -24,6 +24,7 @@
 
 #include "host/ui/HostWindow.h"
 #endif
+#include "module/PluginGuard.h"
 #include "module/SharedMemoryManager.h"
 
 namespace p2 {
@@ -77,7 +78,9 @@ class TCommandLine {
     while (pos_ < args_.size()) {
       const std::string step = args_[pos_++];
       if (step == "--help" || step == "-h") return std::cout << kUsage, 0;
-      if (!Step(step)) return usageError_ ? 2 : 1;
+      // A plug-in that lets an exception out fails the step, caught while its library is loaded.
+      const std::string what = "pelmora2-host: " + step;
+      if (!RunPluginGuarded(what.c_str(), false, [&] { return Step(step); })) return usageError_ ? 2 : 1;
     }
     for (const std::string& problem : module_.Problems()) std::cerr << "モジュールの問題: " << problem << "\n";
     if (!host_.UnexpectedCalls().empty() || !module_.Problems().empty()) return 1;
@@ -349,7 +352,8 @@ class TCommandLine {
 }  // namespace p2
 
 int main(int argc, char** argv) {
-  try {
+  // Nothing leaves main, standard exception or not: the run ends with a failure status and a line.
+  return p2::RunPluginGuarded("pelmora2-host", 1, [argc, argv] {
     const std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef P2_HOST_GUI
     // Made before any plug-in loads, so the plug-ins' windows live in this application.
@@ -362,8 +366,5 @@ int main(int argc, char** argv) {
     }
 #endif
     return p2::TCommandLine(args).Run();
-  } catch (const std::exception& e) {
-    std::cerr << "pelmora2-host: " << e.what() << "\n";
-    return 1;
-  }
+  });
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/StringUtils.h"
+#include "module/PluginGuard.h"
 
 namespace p2 {
 
@@ -15,7 +16,9 @@ bool TInputDriver::Load(const std::string& path, std::string* error) {
     FLibrary.Close();
     return ReportHostFailure(error, FLibrary.Error());
   }
-  TInputPluginTable* table = getTable();
+  // What the plug-in lets out is caught while its library is still loaded.
+  TInputPluginTable* table =
+      RunPluginGuarded("host: GetInputPluginTable", static_cast<TInputPluginTable*>(nullptr), getTable);
   const char* missing = table == nullptr                    ? "表"
                         : table->func_open == nullptr       ? "func_open"
                         : table->func_close == nullptr      ? "func_close"

@@ -1,11 +1,13 @@
 #include "host/ScriptModuleDriver.h"
 
 #include <deque>
+#include <optional>
 #include <utility>
 
 #include "foundation/Diagnostics.h"
 #include "foundation/NumberText.h"
 #include "foundation/StringUtils.h"
+#include "module/PluginGuard.h"
 
 namespace p2 {
 namespace {
@@ -163,10 +165,15 @@ bool TScriptModuleDriver::Load(const std::string& path, std::string* error, uint
   if (FUninitialize == nullptr) return fail(FLibrary.Error());
   auto getTable = FLibrary.Entry<TGetScriptModuleTableFunc>(P2_EXPORT_GET_SCRIPT_MODULE_TABLE);
   if (getTable == nullptr) return fail(FLibrary.Error());
-  if (!initialize(version)) return fail(path + ": InitializePlugin が false を返しました");
-  TSCRIPT_MODULE_TABLE* table = getTable();
+  // What the plug-in lets out is caught while its library is still loaded.
+  const std::optional<bool> initialized = RunPluginGuarded("host: InitializePlugin", std::optional<bool>(),
+                                                           [&] { return std::optional(initialize(version)); });
+  if (!initialized) return fail(path + ": InitializePlugin が例外を投げました");
+  if (!*initialized) return fail(path + ": InitializePlugin が false を返しました");
+  TSCRIPT_MODULE_TABLE* table =
+      RunPluginGuarded("host: GetScriptModuleTable", static_cast<TSCRIPT_MODULE_TABLE*>(nullptr), getTable);
   if (table == nullptr || table->functions == nullptr) {
-    FUninitialize();
+    RunPluginGuarded("host: UninitializePlugin", FUninitialize);
     return fail(path + ": GetScriptModuleTable が関数表を返しませんでした");
   }
   FTable = table;
@@ -174,7 +181,7 @@ bool TScriptModuleDriver::Load(const std::string& path, std::string* error, uint
 }
 
 void TScriptModuleDriver::Unload() {
-  if (FTable != nullptr && FUninitialize != nullptr) FUninitialize();
+  if (FTable != nullptr && FUninitialize != nullptr) RunPluginGuarded("host: UninitializePlugin", FUninitialize);
   FTable = nullptr;
   FUninitialize = nullptr;
   FLibrary.Close();

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -13,6 +12,7 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
+#include "module/PluginGuard.h"
 #include "module/SharedMemoryManager.h"
 
 namespace p2 {
@@ -49,7 +49,10 @@ bool IsReadableFile(const std::string& file) {
   return std::ifstream(path, std::ios::binary).is_open();
 }
 
-void Report(const char* where, const std::exception& e) { OutputDebug(std::string(where) + ": " + e.what()); }
+// Frees what an opening made so far when it fails part way.
+struct THandleFree {
+  void operator()(TLyricTelopHandle* handle) const { FreeHandle(handle); }
+};
 
 // Open while the library is loaded, as in every library holding the
 // shared-memory unit; the plug-in itself never uses them.
@@ -65,13 +68,11 @@ int32_t LyricTelopFrameCount(double maxSec) {
 }
 
 TInputHandle OpenLyricTelop(const char16_t* path) {
-  if (!path) return nullptr;
-  TLyricTelopHandle* handle = nullptr;
-  try {
+  return RunPluginGuarded("OpenLyricTelop", TInputHandle{nullptr}, [path]() -> TInputHandle {
+    if (!path) return nullptr;
     const std::string file = PathText(path);
     if (!IsReadableFile(file)) return nullptr;
-    handle = new TLyricTelopHandle;
-    std::memset(handle, 0, sizeof(*handle));
+    std::unique_ptr<TLyricTelopHandle, THandleFree> handle(new TLyricTelopHandle{});
     handle->LyricTelop = new TMusicLyricTelop;
     handle->Render = new TMusicLyricTelopRender;
     handle->LyricTelop->Filename = file;
@@ -87,59 +88,54 @@ TInputHandle OpenLyricTelop(const char16_t* path) {
     format.biBitCount = 32;
     format.biCompression = P2_BI_RGB;
     format.biSizeImage = static_cast<uint32_t>(format.biWidth) * static_cast<uint32_t>(format.biHeight) * 4;
-    return handle;
-  } catch (const std::exception& e) {
-    Report("OpenLyricTelop", e);
-  } catch (...) {
-    OutputDebug("OpenLyricTelop: unknown error");
-  }
-  if (handle) FreeHandle(handle);
-  return nullptr;
+    return handle.release();
+  });
 }
 
 P2Bool32 CloseLyricTelop(TInputHandle handle) {
-  if (!handle) return 0;
-  try {
+  return RunPluginGuarded("CloseLyricTelop", P2Bool32{0}, [handle]() -> P2Bool32 {
+    if (!handle) return 0;
     FreeHandle(static_cast<TLyricTelopHandle*>(handle));
-  } catch (const std::exception& e) {
-    Report("CloseLyricTelop", e);
-  }
-  return P2_BOOL32_TRUE;
+    return P2_BOOL32_TRUE;
+  });
 }
 
 P2Bool32 GetLyricTelopInfo(TInputHandle handle, TInputPluginInfo* info) {
-  if (!handle || !info) return 0;
-  auto* h = static_cast<TLyricTelopHandle*>(handle);
-  std::memset(info, 0, sizeof(*info));
-  info->flag = P2_INPUT_FLAG_VIDEO;
-  info->rate = kLyricTelopRate;
-  info->scale = kLyricTelopScale;
-  info->n = LyricTelopFrameCount(h->LyricTelop->MaxSec());
-  info->format = &h->Format;
-  info->format_size = sizeof(BITMAPINFOHEADER);
-  return P2_BOOL32_TRUE;
+  return RunPluginGuarded("GetLyricTelopInfo", P2Bool32{0}, [handle, info]() -> P2Bool32 {
+    if (!handle || !info) return 0;
+    auto* h = static_cast<TLyricTelopHandle*>(handle);
+    std::memset(info, 0, sizeof(*info));
+    info->flag = P2_INPUT_FLAG_VIDEO;
+    info->rate = kLyricTelopRate;
+    info->scale = kLyricTelopScale;
+    info->n = LyricTelopFrameCount(h->LyricTelop->MaxSec());
+    info->format = &h->Format;
+    info->format_size = sizeof(BITMAPINFOHEADER);
+    return P2_BOOL32_TRUE;
+  });
 }
 
 // Bottom row first; the key colour, and only it, becomes transparent.
 int32_t ReadLyricTelopVideo(TInputHandle handle, int32_t frame, void* buffer) {
-  if (!handle || !buffer) return 0;
-  auto* h = static_cast<TLyricTelopHandle*>(handle);
-  try {
+  return RunPluginGuarded("ReadLyricTelopVideo", int32_t{0}, [handle, frame, buffer]() -> int32_t {
+    if (!handle || !buffer) return 0;
+    auto* h = static_cast<TLyricTelopHandle*>(handle);
     h->Render->RenderBottomUp(frame / static_cast<double>(kLyricTelopRate), static_cast<uint8_t*>(buffer));
-  } catch (const std::exception& e) {
-    Report("ReadLyricTelopVideo", e);
-    return 0;
-  }
-  return static_cast<int32_t>(h->Format.biSizeImage);
+    return static_cast<int32_t>(h->Format.biSizeImage);
+  });
 }
 
-int32_t ReadLyricTelopAudio(TInputHandle, int32_t, int32_t, void*) { return 0; }
+int32_t ReadLyricTelopAudio(TInputHandle, int32_t, int32_t, void*) {
+  return RunPluginGuarded("ReadLyricTelopAudio", int32_t{0}, [] { return int32_t{0}; });
+}
 
 // Nothing to configure. The editor shows a message box here; without a
 // window system of our own the text goes to the diagnostics output.
-P2Bool32 ShowLyricTelopConfig(void* window, void* instance) {
-  OutputDebug("AviUtl2 PSD Reader: PSD Input Plugin (SharedMemory Test)");
-  return P2_BOOL32_TRUE;
+P2Bool32 ShowLyricTelopConfig(void*, void*) {
+  return RunPluginGuarded("ShowLyricTelopConfig", P2Bool32{0}, []() -> P2Bool32 {
+    OutputDebug("AviUtl2 PSD Reader: PSD Input Plugin (SharedMemory Test)");
+    return P2_BOOL32_TRUE;
+  });
 }
 
 }  // namespace p2
@@ -164,4 +160,7 @@ p2::TInputPluginTable LyricTelopInputTable = {
 
 }  // namespace
 
-extern "C" p2::TInputPluginTable* GetInputPluginTable(void) { return &LyricTelopInputTable; }
+extern "C" p2::TInputPluginTable* GetInputPluginTable(void) {
+  return p2::RunPluginGuarded("GetInputPluginTable", static_cast<p2::TInputPluginTable*>(nullptr),
+                              [] { return &LyricTelopInputTable; });
+}

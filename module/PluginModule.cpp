@@ -136,19 +136,26 @@ TSCRIPT_MODULE_TABLE GScriptModuleTable = {u"翠雲堂2 モジュール AviUtl2 
 
 extern "C" {
 
-bool InitializePlugin(uint32_t version) {
-  if (!p2::OpenSharedAreas()) return false;
-  if (p2::GSongList == nullptr) p2::GSongList = new (std::nothrow) p2::TSongDataCacheList();
-  if (p2::GSongList != nullptr) return true;
-  p2::CloseSharedAreas();
-  return false;
+bool InitializePlugin(uint32_t) {
+  return p2::RunPluginGuarded("InitializePlugin", false, [] {
+    if (!p2::OpenSharedAreas()) return false;
+    if (p2::GSongList == nullptr) p2::GSongList = new (std::nothrow) p2::TSongDataCacheList();
+    if (p2::GSongList != nullptr) return true;
+    p2::CloseSharedAreas();
+    return false;
+  });
 }
 
 void UninitializePlugin() {
-  p2::CloseSharedAreas();
-  delete p2::GSongList;
-  p2::GSongList = nullptr;
+  p2::RunPluginGuarded("UninitializePlugin", [] {
+    p2::CloseSharedAreas();
+    delete p2::GSongList;
+    p2::GSongList = nullptr;
+  });
 }
 
-p2::TSCRIPT_MODULE_TABLE* GetScriptModuleTable() { return &p2::GScriptModuleTable; }
+p2::TSCRIPT_MODULE_TABLE* GetScriptModuleTable() {
+  return p2::RunPluginGuarded("GetScriptModuleTable", static_cast<p2::TSCRIPT_MODULE_TABLE*>(nullptr),
+                              [] { return &p2::GScriptModuleTable; });
+}
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/extension/LibraryMetaTypes.h"
 #include "app/extension/PluginWindow.h"
 #include "app/extension/ToolLaunchers.h"
 #include "app/tools/ToolRegistry.h"
@@ -44,7 +45,9 @@ void CreatePluginWindow(TPluginHostTable* host) {
 
 extern "C" {
 
-P2_PLUGIN_EXPORT bool InitializePlugin(uint32_t) { return true; }
+P2_PLUGIN_EXPORT bool InitializePlugin(uint32_t) {
+  return RunPluginGuarded("Pelmora2_Extension: InitializePlugin", false, [] { return true; });
+}
 
 P2_PLUGIN_EXPORT void RegisterPlugin(TPluginHostTable* host) {
   RunPluginGuarded("Pelmora2_Extension: RegisterPlugin", [host] {
@@ -66,7 +69,9 @@ P2_PLUGIN_EXPORT void UninitializePlugin() {
     CloseToolForms();
     delete gWindow.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    StopWatchingUserInput();
+    // The editor's event loop runs on after this library is gone: nothing of it may wait there.
+    LeaveApplication();
+    UnregisterLibraryMetaTypes();
     EditHandle = nullptr;
     InsideEditorFlag = false;
     gHost = nullptr;

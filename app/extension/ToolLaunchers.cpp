@@ -35,8 +35,11 @@ void ShowToolForm(TLauncher& launcher, const TToolFormFactory& formClass) {
     return;
   }
   EnsureApplication();
+  // What fails while the tool starts belongs to its window, not to the editor's.
+  TFailureOwner starting;
   QWidget* form = formClass ? formClass() : nullptr;
   if (!form) return;
+  starting.SetWidget(form);
   try {
     launcher.Form = form;
     form->setAttribute(Qt::WA_DeleteOnClose);

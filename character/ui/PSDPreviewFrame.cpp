@@ -99,7 +99,7 @@ TFramePSDPreview::TFramePSDPreview(QWidget* parent) : QWidget(parent) {
   scrBox->viewport()->installEventFilter(this);
   FTimer.setSingleShot(true);
   FTimer.setInterval(kRenderDelayMs);
-  connect(&FTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { RenderNow(); }); });
+  connect(&FTimer, &QTimer::timeout, this, [this] { RunGuarded(this, [this] { RenderNow(); }); });
 }
 
 // A render runs to its end on this thread before the frame can go, so there

@@ -159,11 +159,11 @@ void TFormSerif::ConnectWatchers() {
     if (!timer) {
       timer = new QTimer(this);
       timer->setSingleShot(true);
-      connect(timer, &QTimer::timeout, this, [this, &watcher] { RunGuarded([&] { watcher.TimerFired(); }); });
+      connect(timer, &QTimer::timeout, this, [this, &watcher] { RunGuarded(this, [&] { watcher.TimerFired(); }); });
     }
     return TQuietTimer{[timer](int ms) { timer->start(ms); }, [timer] { timer->stop(); }};
   };
-  FWatchers.AttachDelivery = [](TFolderWatch& watch) { DeliverFolderWatchOnThisThread(watch); };
+  FWatchers.AttachDelivery = [this](TFolderWatch& watch) { DeliverFolderWatchOnThisThread(watch, this); };
 }
 
 // The pages show a change before it is saved: a file that cannot be saved
@@ -371,7 +371,7 @@ void TFormSerif::ProjectFolderGone(int& errLine) {
   QMetaObject::invokeMethod(
       this,
       [this, folder] {
-        RunGuarded([&] {
+        RunGuarded(this, [&] {
           if (FProjectFolder != folder || ProjectStillExists()) return;
           CloseProject();
           FFrameMonitor->ShowWatch("プロジェクトフォルダが見つからないため、プロジェクトを閉じました: " +

@@ -58,7 +58,7 @@ TFrameSerifEdit::TFrameSerifEdit(QWidget* parent) : QWidget(parent) {
   FTimerKeySave.setSingleShot(true);
   FTimerKeySave.setInterval(1000);
   connect(&FTimerKeySave, &QTimer::timeout, this, [this] {
-    if (OnChange) RunGuarded([this] { OnChange(this); });
+    if (OnChange) RunGuarded(this, [this] { OnChange(this); });
   });
 }
 

@@ -99,7 +99,7 @@ TFrameSerifSceneMsg::TFrameSerifSceneMsg(QWidget* parent) : QWidget(parent) {
 
   FTimerKeySave.setSingleShot(true);
   FTimerKeySave.setInterval(1000);
-  connect(&FTimerKeySave, &QTimer::timeout, this, [this] { RunGuarded([this] { Changed(); }); });
+  connect(&FTimerKeySave, &QTimer::timeout, this, [this] { RunGuarded(this, [this] { Changed(); }); });
 
   FDrag = new TSerifDragShellFile(this);
   FDrag->Attach(FListBox);

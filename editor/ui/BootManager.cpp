@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "foundation/StringUtils.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
@@ -36,9 +37,12 @@ bool TBootManager::RunByArg(const std::string& arg) {
 bool TBootManager::Run(int index) {
   if (index < 0) return false;
   TBootEntry& entry = FEntries[static_cast<size_t>(index)];
+  // What fails while the tool starts or comes back belongs to its window.
+  TFailureOwner starting(entry.Instance);
   if (!entry.Instance) {
     QWidget* form = entry.FormClass ? entry.FormClass() : nullptr;
     if (!form) return false;
+    starting.SetWidget(form);
     form->setAttribute(Qt::WA_DeleteOnClose);
     entry.Instance = form;
     connect(form, &QObject::destroyed, this, [this](QObject* gone) { FormDestroyed(gone); });

@@ -75,7 +75,7 @@ TExplorerListViewBase::TExplorerListViewBase(QWidget* parent)
   FShortcuts.Add(Qt::Key_Up, ssCtrl, [this] { ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, ssCtrl, [this] { ItemDown(); });
   FShortcuts.Add(Qt::Key_V, ssCtrl, [this] { ItemPaste(); });
-  DeliverFolderWatchOnThisThread(*FWatch);
+  DeliverFolderWatchOnThisThread(*FWatch, this);
   FDrag.OnDragRequest = [this](TDragShellFile*, std::vector<std::string>& fileNames) {
     const int index = ItemIndex();
     if (index < 0) return;

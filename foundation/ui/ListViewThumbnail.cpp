@@ -89,7 +89,10 @@ TListViewThumbnail::TListViewThumbnail(QWidget* parent) : TListViewEx(parent) {
   IconView()->setItemDelegate(new TThumbnailIconDelegate(this));
   FBitmap.Resize(kDefaultThumbnailSide, kDefaultThumbnailSide);
   FTimer.setSingleShot(true);
-  connect(&FTimer, &QTimer::timeout, this, [this] { StepThumbnails(); });
+  connect(&FTimer, &QTimer::timeout, this, [this] {
+    const TFailureOwner owner(this);
+    StepThumbnails();
+  });
 }
 
 TListViewThumbnail::~TListViewThumbnail() { StopFill(); }

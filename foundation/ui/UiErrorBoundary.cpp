@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -124,6 +125,49 @@ QWidget* BoxOwner() {
   return nullptr;
 }
 
+// The window a failure belongs to: a cell that a TFailureOwner names, or that
+// holds the guess made when it was reported.
+using TOwnerCell = std::shared_ptr<const QPointer<QWidget>>;
+
+// The innermost TFailureOwner of the user-interface thread and its cell.
+TFailureOwner* gInnermostOwner = nullptr;
+TOwnerCell gInnermostCell;
+
+// Null when there is nothing to guess.
+TOwnerCell GuessedOwner() {
+  QWidget* window = BoxOwner();
+  if (!window) return nullptr;
+  try {
+    return std::make_shared<const QPointer<QWidget>>(window);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// The outermost window of `widget`: dialogs opened from a window lead to it.
+QWidget* OutermostWindow(QWidget* widget) {
+  QWidget* window = widget->window();
+  while (window->parentWidget()) window = window->parentWidget()->window();
+  return window;
+}
+
+// The owner's window, or above it the dialog it opened that is still open;
+// without an owner left, the guess of now.
+QWidget* BoxOwner(const TOwnerCell& cell) {
+  QWidget* widget = cell ? cell->data() : nullptr;
+  if (!widget || !OnUserInterfaceThread()) return BoxOwner();
+  QWidget* window = widget->window();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal->isVisible() && modal != window && OutermostWindow(modal) == OutermostWindow(window)) return modal;
+  return window;
+}
+
+bool AnyWindowShown() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && !IsPassingWindow(widget)) return true;
+  return false;
+}
+
 void ShowMessageBox(const QString& text, QWidget* owner) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("エラー"), text, QMessageBox::Ok, owner);
   // Above a window that is kept above the others, the box must be kept there too.
@@ -134,45 +178,56 @@ void ShowMessageBox(const QString& text, QWidget* owner) {
 
 // Failures waiting for a box, each once; one box shows them all. A failure
 // reported while a box is open waits for it to close and is never dropped.
+// The call that shows them is queued on an object of this library's own,
+// so that it can be taken back when the library leaves the application.
 std::mutex gBoxLock;
 std::vector<std::string> gPendingTexts;
-QPointer<QWidget> gPendingOwner;  // touched on the user-interface thread only
+TOwnerCell gPendingOwner;
 bool gBoxScheduled = false;
+QObject* gBoxPoster = nullptr;  // lives on the user-interface thread
+
+// Takes the failures waiting and their owner; nothing is scheduled after.
+std::string TakePendingTexts(TOwnerCell& owner) {
+  std::lock_guard guard(gBoxLock);
+  std::string text;
+  for (const std::string& pending : gPendingTexts) text += (text.empty() ? "" : "\n\n") + pending;
+  gPendingTexts.clear();
+  owner = std::move(gPendingOwner);
+  gPendingOwner = nullptr;
+  if (text.empty()) gBoxScheduled = false;
+  return text;
+}
 
 void ShowPendingBoxes() {
   for (;;) {
-    std::string text;
-    QPointer<QWidget> owner;
-    {
-      std::lock_guard guard(gBoxLock);
-      if (gPendingTexts.empty()) {
-        gBoxScheduled = false;
-        return;
-      }
-      for (const std::string& pending : gPendingTexts) text += (text.empty() ? "" : "\n\n") + pending;
-      gPendingTexts.clear();
-      owner = gPendingOwner;
-      gPendingOwner = nullptr;
-    }
-    ShowMessageBox(QString::fromStdString(text), owner ? owner.data() : BoxOwner());
+    TOwnerCell owner;
+    const std::string text = TakePendingTexts(owner);
+    if (text.empty()) return;
+    ShowMessageBox(QString::fromStdString(text), BoxOwner(owner));
   }
+}
+
+QObject* BoxPoster(QCoreApplication* app) {
+  if (!gBoxPoster) {
+    gBoxPoster = new QObject;
+    if (gBoxPoster->thread() != app->thread()) gBoxPoster->moveToThread(app->thread());
+  }
+  return gBoxPoster;
 }
 
 // The message box opens from the event loop, never from inside the handler
 // that failed (which may be a paint).
-void ShowMessageBoxLater(const std::string& message, QWidget* owner) {
+void ShowMessageBoxLater(const std::string& message, TOwnerCell owner) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
-  {
-    std::lock_guard guard(gBoxLock);
-    if (std::find(gPendingTexts.begin(), gPendingTexts.end(), message) == gPendingTexts.end())
-      gPendingTexts.push_back(message);
-    if (owner && !gPendingOwner) gPendingOwner = owner;
-    if (gBoxScheduled) return;
-    gBoxScheduled = true;
-  }
+  std::lock_guard guard(gBoxLock);
+  if (std::find(gPendingTexts.begin(), gPendingTexts.end(), message) == gPendingTexts.end())
+    gPendingTexts.push_back(message);
+  if (owner && !gPendingOwner) gPendingOwner = std::move(owner);
+  if (gBoxScheduled) return;
+  gBoxScheduled = true;
   QMetaObject::invokeMethod(
-      app, [] { ShowPendingBoxes(); }, Qt::QueuedConnection);
+      BoxPoster(app), [] { ShowPendingBoxes(); }, Qt::QueuedConnection);
 }
 
 void ShowToUser(const std::string& message, bool wait) {
@@ -186,9 +241,9 @@ void ShowToUser(const std::string& message, bool wait) {
   else if (!OnUserInterfaceThread())
     ShowMessageBoxLater(message, nullptr);
   else if (wait)
-    ShowMessageBox(QString::fromStdString(message), BoxOwner());
+    ShowMessageBox(QString::fromStdString(message), BoxOwner(gInnermostCell));
   else
-    ShowMessageBoxLater(message, BoxOwner());
+    ShowMessageBoxLater(message, gInnermostCell ? gInnermostCell : GuessedOwner());
 }
 
 void ReportCurrent(bool wait) noexcept {
@@ -222,6 +277,39 @@ bool RunGuarded(const std::function<void()>& fn) noexcept {
   }
 }
 
+// Only the user-interface thread has boxes to own.
+TFailureOwner::TFailureOwner(QWidget* widget) noexcept {
+  if (!OnUserInterfaceThread()) return;
+  FActive = true;
+  FOuter = gInnermostOwner;
+  try {
+    FWidget = std::make_shared<QPointer<QWidget>>(widget);
+  } catch (...) {
+    // Without memory for the cell the boxes take the guess.
+  }
+  gInnermostOwner = this;
+  gInnermostCell = FWidget;
+}
+
+TFailureOwner::~TFailureOwner() {
+  if (!FActive) return;
+  gInnermostOwner = FOuter;
+  gInnermostCell = FOuter ? FOuter->FWidget : nullptr;
+}
+
+void TFailureOwner::SetWidget(QWidget* widget) noexcept {
+  try {
+    if (FWidget) *FWidget = widget;
+  } catch (...) {
+    // Without memory for the pointer the boxes take the guess.
+  }
+}
+
+bool RunGuarded(QWidget* owner, const std::function<void()>& fn) noexcept {
+  const TFailureOwner scope(owner);
+  return RunGuarded(fn);
+}
+
 void WatchUserInput() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || gWatch) return;
@@ -233,6 +321,28 @@ void StopWatchingUserInput() {
   if (!gWatch) return;
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(gWatch);
   delete gWatch.data();
+}
+
+void LeaveApplication() noexcept {
+  try {
+    StopWatchingUserInput();
+    TOwnerCell owner;
+    const std::string text = TakePendingTexts(owner);
+    QObject* poster = nullptr;
+    {
+      std::lock_guard guard(gBoxLock);
+      std::swap(poster, gBoxPoster);
+      gBoxScheduled = false;
+    }
+    delete poster;  // and with it the call queued to show the box
+    if (text.empty()) return;
+    if (AnyWindowShown())
+      ShowMessageBox(QString::fromStdString(text), BoxOwner(owner));
+    else
+      OutputDebug("表示できなかったエラー: " + text);
+  } catch (...) {
+    OutputDebug("エラーの表示に失敗しました");
+  }
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { WatchUserInput(); }

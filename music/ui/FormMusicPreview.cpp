@@ -85,7 +85,7 @@ TFormMusicPreview::TFormMusicPreview(QWidget* parent, const std::string& dataFol
   FTimer->SetInterval(5);
   FTimer->OnTimer = [this](TMMTimer*) { PlayStep(); };
   FTimerMouseDown.setInterval(100);
-  connect(&FTimerMouseDown, &QTimer::timeout, this, [this] { RunGuarded([this] { MouseDownTick(); }); });
+  connect(&FTimerMouseDown, &QTimer::timeout, this, [this] { RunGuarded(this, [this] { MouseDownTick(); }); });
   View();
 }
 

@@ -35,7 +35,7 @@ TFrameMusicLyricTelopLyric::TFrameMusicLyricTelopLyric(QWidget* parent, const st
   FTimerSave.setSingleShot(true);
   FTimerSave.setInterval(1000);
   connect(&FTimerSave, &QTimer::timeout, this, [this] {
-    if (OnLyricChange) RunGuarded([this] { OnLyricChange(this); });
+    if (OnLyricChange) RunGuarded(this, [this] { OnLyricChange(this); });
   });
   connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {
     RunGuarded([this] { PreviewCaretLine(); });

@@ -108,7 +108,7 @@ TFrameMusicLyricTelopSync::TFrameMusicLyricTelopSync(QWidget* parent, const std:
   FTimerDelay.setSingleShot(true);
   FTimerDelay.setInterval(1000);
   connect(&FTimerDelay, &QTimer::timeout, this, [this] {
-    RunGuarded([this] {
+    RunGuarded(this, [this] {
       if (FLyricTelop && !FLyricTelop->Filename.empty()) FLyricTelop->SaveToFile();
     });
   });

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "common/FullDisk.h"
 #include "common/MessageBoxWatch.h"
 #include "common/TempDir.h"
 #include "common/TestDocuments.h"
@@ -105,6 +107,99 @@ TEST_F(TNoDataFolder, EachToolAndTheMenuSayWhichFolderCannotBeMadeAndTheEditorGo
   EXPECT_EQ(p2test::WindowsOfClass("p2::TFormMusic"), 1);
   QApplication::processEvents();
   EXPECT_TRUE(none.Seen().empty());
+}
+
+// A Documents folder of the test's own, whose data folder the test spoils.
+class TDataFolder : public ::testing::Test {
+ protected:
+  p2test::TempDir Dir;
+  fs::path Data = Dir / "Documents" / "Pelmora2";
+
+  void SetUp() override { setenv("XDG_DOCUMENTS_DIR", (Dir / "Documents").c_str(), 1); }
+  void TearDown() override { setenv("XDG_DOCUMENTS_DIR", p2test::TestDocumentsFolder().c_str(), 1); }
+
+  // A file a tool saves made impossible to write: a folder stands in its place.
+  fs::path Block(const fs::path& file) {
+    fs::create_directories(Data / file);
+    return Data / file;
+  }
+};
+
+// The editor closing after the explorer failed to save its window: quitting
+// closes the explorer before the event loop ends, so its box is still to come
+// when the editor unloads the extension. It is shown in the window left, or,
+// with none, written to the diagnostics output; nothing of the library stays
+// queued to run after it is gone.
+TEST_F(TDataFolder, AFailureWaitingWhenTheExtensionIsUnloadedIsShownOrWrittenOutAndNeverRunsLater) {
+  const fs::path window = Block("Explorer/ExplorerWindow.ini");
+  const std::string failure = "ファイルを書き込めません: " + window.string();
+  for (const bool editorWindowLeft : {false, true}) {
+    SCOPED_TRACE(editorWindowLeft ? "editor window left" : "editor window closed");
+    std::string diagnostics;
+    p2test::TMessageBoxWatch boxes;
+    {
+      TExtensionInStandIn editor;
+      QTest::mouseClick(editor.Button(1003), Qt::LeftButton);
+      QWidget* explorer = p2test::WindowOfClass("p2::TFormExplorer");
+      ASSERT_NE(explorer, nullptr);
+      if (!editorWindowLeft) editor.window->close();
+      explorer->close();
+      testing::internal::CaptureStderr();
+      editor.host.UnloadGenericPlugins();
+      diagnostics = testing::internal::GetCapturedStderr();
+      if (editorWindowLeft) {
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_NE(boxes.Seen()[0].Text.find(failure), std::string::npos) << boxes.Seen()[0].Text;
+        EXPECT_EQ(boxes.Seen()[0].Parent.data(), editor.window.get());
+      }
+    }
+    // What the editor's event loop, or the application's end, still delivers.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(diagnostics.find("表示できなかったエラー: " + failure) != std::string::npos, !editorWindowLeft)
+        << diagnostics;
+    EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 1u : 0u);
+  }
+}
+
+// A failure while a tool starts from the editor's buttons belongs to the tool's
+// window, not to the editor's window where the button was pressed.
+TEST_F(TDataFolder, AFailureWhileAToolStartsBelongsToTheToolWindow) {
+  const fs::path moved = Dir / "moved away.psd";
+  const struct {
+    int button;
+    const char* form;
+    std::function<std::string()> spoil;  // gives what the box says
+    bool fullDisk = false;               // while the tool starts
+  } cases[] = {
+      {1001, "p2::TFormChara",
+       [&] {
+         fs::create_directories(Data / "PSD");
+         std::ofstream(Data / "PSD" / "PSDList.Ini") << "[0]\r\nFileName=" << moved.string() << "\r\n";
+         return "PSD ファイル「" + moved.string() + "」が見つかりません";
+       }},
+      {1002, "p2::TFormSerif", [&] { return (Data / "Serif" / "SerifProject.Ini").string(); }, true},
+      {1003, "p2::TFormExplorer", [&] { return Block("Explorer/ExplorerHist.Ini").string(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    fs::remove_all(Data);
+    const std::string said = c.spoil();
+    TExtensionInStandIn editor;
+    p2test::TMessageBoxWatch boxes;
+    {
+      std::optional<p2test::TFullDisk> full;
+      if (c.fullDisk) full.emplace();
+      QTest::mouseClick(editor.Button(c.button), Qt::LeftButton);
+    }
+    ASSERT_TRUE(boxes.WaitForBoxes());
+    QWidget* tool = p2test::WindowOfClass(c.form);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(boxes.Seen()[0].Parent.data(), tool);
+    EXPECT_EQ(boxes.Seen()[0].TransientParent.data(), tool->windowHandle());
+    EXPECT_TRUE(boxes.Seen()[0].StaysOnTop);
+    EXPECT_NE(boxes.Seen()[0].Text.find(said), std::string::npos) << boxes.Seen()[0].Text;
+  }
 }
 
 // What an editor written in another language throws through its callbacks:

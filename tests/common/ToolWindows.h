@@ -33,20 +33,25 @@ inline QPushButton* ButtonTitled(QWidget* window, const QString& text) {
   return nullptr;
 }
 
+// The data folder of the tools under the test program's own Documents folder.
+inline std::filesystem::path TestDataFolder() { return TestDocumentsFolder() / "Pelmora2"; }
+
 // Makes every project of the dialogue tool watch `folder`.
-inline void WatchInEveryProject(const std::filesystem::path& folder) {
+inline void WatchInEveryProject(const std::filesystem::path& folder,
+                                const std::filesystem::path& dataFolder = TestDataFolder()) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(TestDocumentsFolder() / "Pelmora2" / "Serif", error))
+  for (const auto& entry : std::filesystem::directory_iterator(dataFolder / "Serif", error))
     if (entry.is_directory())
       std::ofstream(entry.path() / "Watchers.ini", std::ios::binary)
           << "[0]\r\nName=test\r\nFolder=" << folder.string() << "\r\nDelaySec=0.1\r\n";
 }
 
 // Opens the first project in the dialogue tool's window and presses 開始, with
-// every project watching `folder`. Returns the button (its caption changes
+// every project of the data folder watching `folder`. Returns the button (its caption changes
 // while watching), or null when the window has no project or no such button.
-inline QPushButton* StartWatchingFirstProject(QWidget* serif, const std::filesystem::path& folder) {
-  WatchInEveryProject(folder);
+inline QPushButton* StartWatchingFirstProject(QWidget* serif, const std::filesystem::path& folder,
+                                              const std::filesystem::path& dataFolder = TestDataFolder()) {
+  WatchInEveryProject(folder, dataFolder);
   auto* projects = serif->findChild<QListWidget*>();
   if (projects == nullptr || projects->count() == 0) return nullptr;
   const QRect row = projects->visualItemRect(projects->item(0));

@@ -21,6 +21,7 @@ namespace {
 const std::string kProgram = P2_BINARY_DIR "/host/pelmora2-host";
 const std::string kModule = P2_BINARY_DIR "/module/Pelmora2_Module.so";
 const std::string kInput = P2_BINARY_DIR "/tests/host/TestInputPlugin.so";
+const std::string kFaulty = P2_BINARY_DIR "/tests/host/TestFaultyPlugin.so";
 
 using TRun = p2test::TCommandRun;
 
@@ -153,8 +154,12 @@ TEST_F(HostProgramTest, FailuresGiveAnErrorStatus) {
       {"--plugin " + kModule, 1},
       {"--fps 0", 1},
       {"--play x", 1},
+      {"--plugin " + kFaulty + " --menu 例外", 1},  // lets out what is no standard exception
   };
   for (const auto& c : cases) EXPECT_EQ(RunHost(c.args).status, c.status) << c.args;
+  const TRun faulty = RunIn(dir_.path().string(), kProgram + " --plugin " + kFaulty + " --menu 例外");
+  EXPECT_NE(faulty.output.find("pelmora2-host: --menu: 不明な例外"), std::string::npos) << faulty.output;
+  EXPECT_EQ(faulty.output.find("Sanitizer"), std::string::npos) << faulty.output;
 }
 
 }  // namespace

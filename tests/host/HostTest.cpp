@@ -10,6 +10,7 @@ namespace p2 {
 namespace {
 
 const std::string kTestPlugin = P2_BINARY_DIR "/tests/host/TestGenericPlugin.so";
+const std::string kFaultyPlugin = P2_BINARY_DIR "/tests/host/TestFaultyPlugin.so";
 const std::string kModule = P2_BINARY_DIR "/module/Pelmora2_Module.so";
 
 const std::string kSerifObject =
@@ -173,6 +174,21 @@ TEST(Host, GenericPluginIsInitialisedRegisteredAndUninitialised) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(host.UnexpectedCalls(), std::vector<std::string>{"ホスト表の 3 番の関数が呼ばれました"});
   dlclose(self);
+}
+
+// A registration that lets out what is no standard exception half way is
+// refused while the plug-in is still loaded, and what it registered goes.
+TEST(Host, APluginWhoseRegistrationThrowsIsRefusedAndLeavesNothingRegistered) {
+  THost host;
+  std::string error;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(host.LoadGenericPlugin(kFaultyPlugin, &error, 0));
+  const std::string diagnostics = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(error, kFaultyPlugin + ": RegisterPlugin が例外を投げました");
+  EXPECT_NE(diagnostics.find("host: RegisterPlugin: 不明な例外"), std::string::npos) << diagnostics;
+  EXPECT_TRUE(host.ClientWindows().empty());
+  EXPECT_TRUE(host.Menus().empty());
+  EXPECT_FALSE(host.InvokeMenu("例外"));
 }
 
 TEST(Host, MissingExportsAreNamed) {
