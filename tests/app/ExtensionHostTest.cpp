@@ -128,6 +128,7 @@ TEST_F(TExtensionFixture, AToolButtonPressedTwiceOpensOneForm) {
 }
 
 TEST_F(TExtensionFixture, CopySavesTheFocusedObjectUnchanged) {
+  fs::remove_all(AliasFolder());  // what earlier tests of this process copied
   QTest::mouseClick(Button(PluginWindow(), 1005), Qt::LeftButton);
   EXPECT_EQ(AliasFiles(), 0u);
 
