@@ -30,6 +30,9 @@ std::atomic<bool> gFailed{false};
 
 }  // namespace
 
+// The replacements pair malloc with free themselves; an optimised build cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t size) {
   const long left = gAllocationsLeft.load();
   if (left == 0) {
