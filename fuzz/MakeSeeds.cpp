@@ -6,11 +6,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
+#include <zlib.h>
 
 #include "character/CharaPSDList.h"
 #include "character/PSDImageElementList.h"
@@ -57,9 +61,105 @@ Bitmap Sample(int width, int height) {
   return b;
 }
 
+void Le(std::string& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
+}
+
+// A BMP with an info header of `infoSize` bytes (40, 108 for V4, 124 for V5) and bit-field
+// masks (red, green, blue, alpha) or a palette after it, then the rows as given.
+std::string BmpFile(int width, int height, int bits, uint32_t infoSize, const std::vector<uint32_t>& masks,
+                    const std::vector<uint32_t>& palette, const std::string& rows) {
+  std::string info;
+  Le(info, infoSize, 4), Le(info, uint32_t(width), 4), Le(info, uint32_t(height), 4), Le(info, 1, 2);
+  Le(info, uint32_t(bits), 2), Le(info, masks.empty() ? 0 : 3, 4), Le(info, uint32_t(rows.size()), 4);
+  Le(info, 2835, 4), Le(info, 2835, 4), Le(info, uint32_t(palette.size()), 4), Le(info, 0, 4);
+  for (uint32_t mask : masks) Le(info, mask, 4);
+  if (infoSize > 40) Le(info, 0x73524742, 4);  // "sRGB" colour space
+  info.resize(infoSize, '\0');
+  for (uint32_t entry : palette) Le(info, entry, 4);
+  std::string file = "BM";
+  Le(file, uint32_t(14 + info.size() + rows.size()), 4), Le(file, 0, 4), Le(file, uint32_t(14 + info.size()), 4);
+  return file + info + rows;
+}
+
+void Bmps(const Bitmap& sample) {
+  const int width = sample.Width(), height = sample.Height();
+  Put("bmp/rgba32.bmp", EncodeBmp(sample));
+  std::string rows32(reinterpret_cast<const char*>(sample.Bits()), sample.ByteCount());
+  Put("bmp/v5-bitfields32.bmp",
+      BmpFile(width, -height, 32, 124, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, {}, rows32));
+  std::string rows16;
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = sample.Scanline(y) + x * 4;
+      Le(rows16, uint32_t(p[2] >> 3 << 11 | p[1] >> 2 << 5 | p[0] >> 3), 2);
+    }
+    rows16.resize((rows16.size() + 3) / 4 * 4, '\0');
+  }
+  Put("bmp/v4-rgb565.bmp", BmpFile(width, height, 16, 108, {0xF800, 0x07E0, 0x001F, 0}, {}, rows16));
+  // 4 bits per pixel, two palette entries, as the reader's tests build it.
+  Put("bmp/palette4.bmp", BmpFile(3, 2, 4, 40, {}, {0x00FF0000, 0x0000FF00}, std::string("\x01\x10\0\0\x10\0\0\0", 8)));
+}
+
+std::string BigEndian32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  const std::string typed = type + data;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
+  return BigEndian32(uint32_t(data.size())) + typed + BigEndian32(uint32_t(crc));
+}
+
+// 4 x 3 pixels of 8-bit palette indexes, a transparent entry and a text chunk: the chunks
+// other writers add.
+std::string PalettePng() {
+  std::string raw;
+  for (int y = 0; y < 3; ++y) {
+    raw += '\0';  // no filter
+    for (int x = 0; x < 4; ++x) raw += char((x + y) % 3);
+  }
+  std::string packed(compressBound(uLong(raw.size())), '\0');
+  uLongf packedSize = packed.size();
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+           uLong(raw.size()));
+  packed.resize(packedSize);
+  return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", BigEndian32(4) + BigEndian32(3) + "\x08\x03\0\0\0"s) +
+         PngChunk("tEXt", "Software\0Pelmora2"s) + PngChunk("PLTE", "\xff\0\0\0\xff\0\0\0\xff"s) +
+         PngChunk("tRNS", "\x80"s) + PngChunk("IDAT", packed) + PngChunk("IEND", "");
+}
+
+// Progressive, grey: the JPEG kinds the project's writer does not make.
+std::string GreyProgressiveJpeg(int width, int height) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = JDIMENSION(width);
+  info.image_height = JDIMENSION(height);
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width));
+  while (info.next_scanline < info.image_height) {
+    for (int x = 0; x < width; ++x)
+      row[static_cast<size_t>(x)] = JSAMPLE(static_cast<unsigned>(x * 255 / width) ^ info.next_scanline * 16);
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return bytes;
+}
+
 void Pictures() {
   const Bitmap sample = Sample(5, 3);
-  Put("bmp/rgba32.bmp", EncodeBmp(sample));
+  Bmps(sample);
   // The same rows as 24 bits, top-down: the other common layout.
   std::string rgb = EncodeBmp(sample).substr(0, 54);
   rgb[28] = 24;
@@ -73,7 +173,9 @@ void Pictures() {
   }
   Put("bmp/rgb24-topdown.bmp", rgb);
   Put("png/rgba.png", EncodePng(sample));
+  Put("png/palette-text.png", PalettePng());
   Put("jpeg/colour.jpg", EncodeJpeg(Sample(16, 9), 75));
+  Put("jpeg/grey-progressive.jpg", GreyProgressiveJpeg(16, 9));
   Put("gif/transparent.gif", EncodeGif(sample));
   Put("gif/many-colours.gif", EncodeGif(Sample(20, 16)));
 }
