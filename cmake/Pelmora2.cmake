@@ -26,8 +26,10 @@ if(P2_FUZZ)
   if(P2_SANITIZE OR P2_SANITIZE_THREAD)
     message(FATAL_ERROR "P2_FUZZ brings its own sanitizers; it cannot be combined with P2_SANITIZE*.")
   endif()
+  # Line tables are all a report needs, and build faster than full debug information. The
+  # library's own checks catch indexes inside a container's capacity but past its end.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+                      -fno-sanitize-recover=undefined -gline-tables-only -D_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(P2_SANITIZE_THREAD)

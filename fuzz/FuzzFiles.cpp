@@ -41,3 +41,7 @@ fs::path WriteFuzzFile(const std::string& name, std::string_view bytes) {
 }
 
 }  // namespace p2fuzz
+
+// What a reader writes back (a cache index, say) is thrown away with the
+// input: making it durable would only spend the fuzzing time on the disk.
+extern "C" int fsync(int) { return 0; }

@@ -42,10 +42,11 @@ void ReadCacheIndex(std::string_view bytes) {
   p2::TBitmapCache cache;
   cache.SetCacheFolder(folder.string());
   for (int i = 0; i < cache.Count() && i < kLookups; ++i) {
-    const p2::TBitmapCacheItem& item = *cache[i];
+    // A copy, as the explorer asks with its own file name: a miss drops the entry.
+    const p2::TBitmapCacheItem key = *cache[i];
     p2::Bitmap thumbnail;
     try {
-      cache.GetCache(item.UID, item.Width, item.Height, thumbnail);
+      cache.GetCache(key.UID, key.Width, key.Height, thumbnail);
     } catch (const std::exception&) {
       // A cached picture that does not decode: the explorer draws it anew.
     }
