@@ -6,6 +6,8 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "foundation/JpegCodec.h"
+
 namespace p2 {
 namespace {
 
@@ -47,7 +49,9 @@ bool DecodePsdThumbnail(std::string_view data, Bitmap& picture, int maxSide) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
-  if (static_cast<int64_t>(info.image_width) > maxSide || static_cast<int64_t>(info.image_height) > maxSide) {
+  // A header claiming more pixels than the data could code is refused before their memory.
+  if (static_cast<int64_t>(info.image_width) > maxSide || static_cast<int64_t>(info.image_height) > maxSide ||
+      !JpegDataFits(data, info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -86,11 +90,13 @@ void TPsdFileResourceThumbnail::LoadFromStream(TFileStreamBuf& reader, int64_t d
   // A broken thumbnail leaves it empty; the picture stays usable.
   FBitmap = Bitmap();
   if (FWidth <= 0 || FHeight <= 0 || FWidth > kMaxThumbnailSide || FHeight > kMaxThumbnailSide) return;
+  const int64_t available = dataEnd - reader.Position();
   if (FImageFormat != kJpegRgbFormat) {
-    FBitmap.Resize(FWidth, FHeight);
+    // Sized only when the resource holds rows of that many pixels.
+    if (FWidthbytes >= int64_t{FWidth} * 3 && int64_t{FWidthbytes} * FHeight <= available)
+      FBitmap.Resize(FWidth, FHeight);
     return;
   }
-  const int64_t available = dataEnd - reader.Position();
   const int64_t length = std::min<int64_t>(static_cast<uint32_t>(FDataLength), available);
   const std::string_view data(reinterpret_cast<const char*>(reader.Span(reader.Position(), length)),
                               static_cast<size_t>(length));

@@ -116,6 +116,9 @@ TBmpLayout ReadLayout(TPictureSource& source) {
     if (bits == 16) m[0] = 0x7C00, m[1] = 0x03E0, m[2] = 0x001F, m[3] = 0;
     if (bits == 32) m[0] = 0xFF0000, m[1] = 0xFF00, m[2] = 0xFF, m[3] = 0xFF000000;
   }
+  // Only 16- and 32-bit pixels have room for alpha; V4 and V5 headers carry an alpha mask for
+  // any depth.
+  if (bits != 16 && bits != 32) layout.masks[3] = 0;
   return layout;
 }
 
@@ -172,7 +175,7 @@ void ReadBmpRows(TPictureSource& source, TPictureRowSink& sink) {
   const TBmpLayout layout = ReadLayout(source);
   const int width = static_cast<int>(layout.header.width), height = static_cast<int>(layout.height);
   std::string bytes(layout.rowBytes, '\0');
-  const bool alpha = layout.header.bitCount >= 16 && layout.masks[3] && AnyAlpha(source, layout, bytes);
+  const bool alpha = layout.masks[3] && AnyAlpha(source, layout, bytes);
   int leastWidth = 0, leastHeight = 0;
   sink.Begin(width, height, leastWidth, leastHeight);
   sink.RowSize(width, height);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -49,13 +50,35 @@ void CmykRowToBgra(const uint8_t* cmyk, uint8_t* out, int width, bool inverted) 
 // Every 8x8 block of the full-resolution component takes at least one bit.
 uint64_t LeastJpegBytes(uint64_t width, uint64_t height) { return ((width + 7) / 8 * ((height + 7) / 8) + 7) / 8; }
 
+// A source's bytes by index, read a block at a time without moving its reading position.
+class TByteCursor {
+ public:
+  explicit TByteCursor(const TPictureSource& source) : FSource(source) {}
+  uint64_t Size() const { return FSource.Size(); }
+  uint8_t At(uint64_t i) {
+    if (!FSource.File()) return static_cast<uint8_t>(FSource.Bytes()[i]);
+    if (i < FStart || i - FStart >= FCount) {
+      FStart = i;
+      FCount = FSource.ReadAt(i, FBlock.data(), FBlock.size());
+      if (FCount == 0) return 0;
+    }
+    return static_cast<uint8_t>(FBlock[i - FStart]);
+  }
+
+ private:
+  const TPictureSource& FSource;
+  std::vector<char> FBlock = std::vector<char>(65536);
+  uint64_t FStart = 0, FCount = 0;
+};
+
 // The bytes of the entropy-coded segments, which alone hold pixels: comments, profiles and
 // other marker segments do not count.
-uint64_t EntropyBytes(std::string_view b) {
-  const auto at = [&](size_t i) { return static_cast<uint8_t>(b[i]); };
+uint64_t EntropyBytes(const TPictureSource& source) {
+  TByteCursor b(source);
+  const auto at = [&](uint64_t i) { return b.At(i); };
   uint64_t total = 0;
-  size_t i = 2;
-  while (i + 1 < b.size()) {
+  uint64_t i = 2;
+  while (i + 1 < b.Size()) {
     if (at(i) != 0xFF || at(i + 1) == 0xFF) {
       ++i;
       continue;
@@ -66,12 +89,12 @@ uint64_t EntropyBytes(std::string_view b) {
       i += 2;
       continue;
     }
-    if (i + 3 >= b.size()) break;
-    i += 2 + (size_t{at(i + 2)} << 8 | at(i + 3));
+    if (i + 3 >= b.Size()) break;
+    i += 2 + (uint64_t{at(i + 2)} << 8 | at(i + 3));
     if (marker != 0xDA) continue;
     // Scan data runs to the next marker other than a stuffed byte or a restart.
-    while (i < b.size()) {
-      if (at(i) == 0xFF && i + 1 < b.size() && at(i + 1) != 0x00 && (at(i + 1) < 0xD0 || at(i + 1) > 0xD7)) break;
+    while (i < b.Size()) {
+      if (at(i) == 0xFF && i + 1 < b.Size() && at(i + 1) != 0x00 && (at(i + 1) < 0xD0 || at(i + 1) > 0xD7)) break;
       ++total;
       ++i;
     }
@@ -80,6 +103,7 @@ uint64_t EntropyBytes(std::string_view b) {
 }
 
 struct TJpegRows {
+  TPictureSource& source;
   TPictureRowSink& sink;
   long memoryLimit;
   std::string sizeError;  // set when the sink refused the picture
@@ -104,6 +128,10 @@ bool StartRows(jpeg_decompress_struct& cinfo, TJpegRows& rows) {
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   try {
     CheckBitmapSize(cinfo.image_width, cinfo.image_height, "JPEG");
+    // A picture of several scans holds all its coefficients before its first row.
+    if (cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components)
+      CheckPictureFits(EntropyBytes(rows.source), LeastJpegBytes(cinfo.image_width, cinfo.image_height),
+                       cinfo.image_width, cinfo.image_height, "JPEG");
     int leastWidth = 0, leastHeight = 0;
     rows.sink.Begin(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), leastWidth, leastHeight);
     ChooseScale(cinfo, leastWidth, leastHeight);
@@ -172,15 +200,19 @@ class TJpegBitmapSink : public TBitmapRowSink {
 
 }  // namespace
 
+bool JpegDataFits(std::string_view bytes, uint64_t width, uint64_t height) {
+  return EntropyBytes(TPictureSource(bytes)) >= LeastJpegBytes(width, height);
+}
+
 void ReadJpegRows(TPictureSource& source, TPictureRowSink& sink, long memoryLimit) {
-  TJpegRows rows{sink, memoryLimit, {}};
+  TJpegRows rows{source, sink, memoryLimit, {}};
   ReadRows(source, rows);
 }
 
 Bitmap DecodeJpeg(std::string_view bytes) {
   Bitmap bitmap;
-  TJpegBitmapSink sink(bitmap, EntropyBytes(bytes));
   TPictureSource source(bytes);
+  TJpegBitmapSink sink(bitmap, EntropyBytes(source));
   ReadJpegRows(source, sink, 512L * 1024 * 1024);
   return bitmap;
 }

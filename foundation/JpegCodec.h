@@ -14,8 +14,14 @@ namespace p2 {
 // the entropy-coded data could hold is refused before the picture's memory is taken.
 Bitmap DecodeJpeg(std::string_view bytes);
 // The picture row by row into `sink`, decoded at the smallest DCT scale (1/8, 1/4, 1/2 or 1)
-// that keeps the size the sink asks for. libjpeg's own buffers stay within `memoryLimit` bytes.
+// that keeps the size the sink asks for. libjpeg's own buffers stay within `memoryLimit` bytes;
+// a picture of several scans, which holds all its coefficients before its first row, is refused
+// before them when its coded data is too small for its size.
 void ReadJpegRows(TPictureSource& source, TPictureRowSink& sink, long memoryLimit);
+// Whether the JPEG file `bytes` has coded data enough for a width x height picture: every
+// 8 x 8 block of its full-resolution component takes at least one bit, and comments, profiles
+// and other marker segments hold none.
+bool JpegDataFits(std::string_view bytes, uint64_t width, uint64_t height);
 // Alpha is dropped. Quality 1..100.
 std::string EncodeJpeg(const Bitmap& bitmap, int quality = 90);
 

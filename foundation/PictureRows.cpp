@@ -1,8 +1,10 @@
 #include "foundation/PictureRows.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "foundation/ImageLoader.h"
@@ -138,6 +140,24 @@ size_t TPictureSource::Read(void* to, size_t count) {
     if (done) std::memcpy(to, FBytes.data() + FPosition, done);
   }
   FPosition += done;
+  return done;
+}
+
+size_t TPictureSource::ReadAt(uint64_t position, void* to, size_t count) const {
+  if (position >= FSize) return 0;
+  count = static_cast<size_t>(std::min<uint64_t>(count, FSize - position));
+  if (!FFile) {
+    std::memcpy(to, FBytes.data() + position, count);
+    return count;
+  }
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got =
+        ::pread(fileno(FFile), static_cast<char*>(to) + done, count - done, static_cast<off_t>(position + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
   return done;
 }
 

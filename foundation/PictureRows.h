@@ -74,6 +74,8 @@ class TPictureSource {
   // Up to `count` bytes; fewer only at the end.
   size_t Read(void* to, size_t count);
   bool SeekTo(uint64_t position);
+  // Up to `count` bytes at `position`, leaving the reading position (and a file's) where it is.
+  size_t ReadAt(uint64_t position, void* to, size_t count) const;
   uint64_t Size() const { return FSize; }
   std::FILE* File() const { return FFile; }
   std::string_view Bytes() const { return FBytes; }

@@ -53,6 +53,23 @@ uint64_t IdatBytes(std::string_view bytes) {
   return total;
 }
 
+// libpng reads each chunk before the image data into a block as large as its length field
+// claims, and with benign errors as warnings only warns of a length past the end of the file:
+// such a length is refused here first. The image data itself is read in small pieces.
+void CheckChunkLengths(TPictureSource& source) {
+  char head[8];
+  if (source.Read(head, 8) != 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(head), 0, 8) != 0) return;
+  for (uint64_t at = 8; source.SeekTo(at) && source.Read(head, 8) == 8;) {
+    const std::string_view header(head, 8);
+    if (header.substr(4) == "IDAT") return;
+    const uint64_t length = BE32(header, 0), left = source.Size() - at - 8;
+    if (length > left)
+      throw std::runtime_error("PNG header: chunk length " + std::to_string(length) + " at byte offset " +
+                               std::to_string(at) + " exceeds the " + std::to_string(left) + " bytes left in the file");
+    at += 12 + length;
+  }
+}
+
 [[noreturn]] void Fail(const png_image& image, const char* stage) {
   throw std::runtime_error(std::string("PNG ") + stage + ": " + image.message);
 }
@@ -111,6 +128,8 @@ int SetUpBgra(png_structp png, png_infop info, TPngInfo* pngInfo) {
 int ReadHeaderUnguarded(TPngReader& reader, TPictureSource& source, TPngInfo* info) {
   png_set_read_fn(reader.png, &source, ReadFromSource);
   png_set_benign_errors(reader.png, 1);
+  // Wider pictures are refused at the header, before libpng sizes its row buffers by them.
+  png_set_user_limits(reader.png, Bitmap::kMaxSide, Bitmap::kMaxSide);
   png_read_info(reader.png, reader.info);
   return SetUpBgra(reader.png, reader.info, info);
 }
@@ -167,6 +186,8 @@ Bitmap DecodePng(std::string_view bytes, TPngInfo* info) {
 }
 
 void ReadPngRows(TPictureSource& source, TPictureRowSink& sink, TPngInfo* info) {
+  CheckChunkLengths(source);
+  if (!source.SeekTo(0)) throw std::runtime_error("PNG header: file truncated");
   TPngReader reader;
   reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, OnPngError, OnPngWarning);
   if (reader.png) reader.info = png_create_info_struct(reader.png);

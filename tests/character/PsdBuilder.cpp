@@ -189,7 +189,8 @@ std::vector<uint8_t> PackBitsRow(const uint8_t* data, int count) {
   return out;
 }
 
-std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint32_t>& argb, int quality) {
+std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint32_t>& argb, int quality,
+                                bool progressive) {
   jpeg_compress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
@@ -203,6 +204,7 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint32_
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {

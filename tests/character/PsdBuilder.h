@@ -88,6 +88,8 @@ void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint32_t> DrawnPartPixels(int width, int height, uint32_t seed);
 
 std::vector<uint8_t> PackBitsRow(const uint8_t* data, int count);
-std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint32_t>& argb, int quality = 90);
+// Baseline, or progressive (coded in several scans) when `progressive`.
+std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint32_t>& argb, int quality = 90,
+                                bool progressive = false);
 
 }  // namespace p2test

@@ -1,16 +1,16 @@
-// Small picture files whose headers claim huge pictures: each decoder must refuse them before
-// taking the memory, also when junk (comments, text) pads the file to the size such a picture
-// could have; thumbnails of them, and of large real pictures, never take a picture's memory.
-// Its own program, because it replaces the global operator new to see the largest block asked
-// for.
+// Small picture files whose headers claim huge pictures or chunks: each decoder must refuse
+// them before taking the memory, also when junk (comments, text) pads the file to the size
+// such a picture could have; thumbnails of them, and of large real pictures, never take a
+// picture's memory. Its own program, because it counts every block taken from the heap.
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "common/HeapUse.h"
 #include "common/TempDir.h"
 #include "foundation/Bitmap.h"
 #include "foundation/FileUtils.h"
@@ -18,21 +18,6 @@
 #include "foundation/ImageLoader.h"
 #include "foundation/JpegCodec.h"
 #include "foundation/PngCodec.h"
-
-namespace {
-
-bool gCounting = false;
-size_t gLargest = 0;
-
-}  // namespace
-
-void* operator new(size_t size) {
-  if (gCounting && size > gLargest) gLargest = size;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace p2 {
 namespace {
@@ -86,6 +71,34 @@ std::string LargeRealPng() {
   return Png(4096, 1, 0, raw);
 }
 
+// A 3 x 2 PNG of 170 bytes whose chunk of `type` after the header claims `claimed` bytes.
+std::string ClaimingPng(const char* type, uint32_t claimed) {
+  std::string header;
+  PutBE32(header, 3);
+  PutBE32(header, 2);
+  header += std::string{8, 6, 0, 0, 0};
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  PutChunk(png, "IHDR", header);
+  PutBE32(png, claimed);
+  png += type;
+  png += "Comment";
+  png.resize(170, '\0');
+  return png;
+}
+
+// A PNG a million pixels wide and one high, 16 bits a channel, with a few bytes of data.
+std::string WidePng() {
+  std::string header;
+  PutBE32(header, 1000000);
+  PutBE32(header, 1);
+  header += std::string{16, 6, 0, 0, 0};
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", Deflate(std::string(64, '\0')));
+  PutChunk(png, "IEND", "");
+  return png;
+}
+
 // A GIF with a 16384 x 16384 screen and image and a few bytes of data.
 std::string TinyGif() {
   std::string gif = "GIF89a";
@@ -124,13 +137,51 @@ std::string TinyJpeg(unsigned side = 16000, int comments = 0) {
   return jpeg.insert(2, padding);
 }
 
+// A real 8 x 8 progressive JPEG whose frame header says side x side, with `comments` comment
+// segments of 65000 bytes after the header: its every coefficient is held before a row.
+std::string ProgressiveJpeg(unsigned side, int comments = 0) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr error;
+  cinfo.err = jpeg_std_error(&error);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = cinfo.image_height = 8;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::string grey(24, '\x80');
+  JSAMPROW row = reinterpret_cast<JSAMPROW>(grey.data());
+  while (cinfo.next_scanline < cinfo.image_height) jpeg_write_scanlines(&cinfo, &row, 1);
+  jpeg_finish_compress(&cinfo);
+  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(buffer);
+  const size_t sof = jpeg.find("\xff\xc2");
+  jpeg[sof + 5] = jpeg[sof + 7] = static_cast<char>(side >> 8);
+  jpeg[sof + 6] = jpeg[sof + 8] = static_cast<char>(side & 0xFF);
+  for (int i = 0; i < comments; ++i) jpeg.insert(2, std::string("\xff\xfe\xfd\xea", 4) + std::string(65000, 'x'));
+  return jpeg;
+}
+
+// A real JPEG with a segment of `marker` after its header claiming 65533 bytes, cut short.
+std::string CutSegmentJpeg(char marker) {
+  Bitmap bitmap(8, 8);
+  bitmap.Fill(0xFF808080u);
+  return EncodeJpeg(bitmap, 90).insert(2, std::string{'\xff', marker, '\xff', '\xff'} + "Exif");
+}
+
+// A GIF whose extension of `label` claims a 255-byte block of which the file holds a few.
+std::string CutExtensionGif(char label) {
+  return TinyGif().substr(0, 19) + std::string{'\x21', label, '\xff'} + "NETSCAPE2.0";
+}
+
 template <class Work>
 size_t LargestAllocation(Work work) {
-  gLargest = 0;
-  gCounting = true;
-  work();
-  gCounting = false;
-  return gLargest;
+  return p2test::MeasureHeapUse(work).LargestBlock;
 }
 
 TEST(HostilePictures, TinyFilesWithHugeHeadersAreRefusedWithoutTheirMemory) {
@@ -163,14 +214,65 @@ TEST(HostilePictures, TinyFilesWithHugeHeadersAreRefusedWithoutTheirMemory) {
   }
 }
 
+// Chunks, segments and blocks whose lengths claim more than the file holds, and a PNG wider
+// than any picture drawn: refused or read to the end of the file without taking what they
+// claim, whole and as thumbnails.
+TEST(HostilePictures, LengthsBeyondTheFileAreRefusedBeforeAllocating) {
+  p2test::TempDir dir;
+  const std::pair<std::string, std::string> files[] = {
+      {"text.png", ClaimingPng("tEXt", 0x40000025)},
+      {"compressed text.png", ClaimingPng("zTXt", 0x40000025)},
+      {"international text.png", ClaimingPng("iTXt", 0x7FFFFFFF)},
+      {"profile.png", ClaimingPng("iCCP", 0x40000025)},
+      {"suggested palette.png", ClaimingPng("sPLT", 0x40000025)},
+      {"exif.png", ClaimingPng("eXIf", 0x40000025)},
+      {"private.png", ClaimingPng("prIv", 0x40000025)},
+      {"wide.png", WidePng()},
+      {"comment.jpg", CutSegmentJpeg('\xfe')},
+      {"exif.jpg", CutSegmentJpeg('\xe1')},
+      {"application.gif", CutExtensionGif('\xff')},
+      {"comment.gif", CutExtensionGif('\xfe')},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const fs::path file = dir / name;
+    WriteFileAtomic(file, bytes);
+    std::string error;
+    const auto peak = [&](auto work) {
+      return p2test::MeasureHeapUse([&] {
+               try {
+                 work();
+               } catch (const std::exception& e) {
+                 error = e.what();
+               }
+             })
+          .PeakBytes;
+    };
+    Bitmap whole, thumbnail(96, 96);
+    EXPECT_LT(peak([&] { LoadPictureFile(file, whole); }), size_t{1} << 20);
+    const bool png = name.ends_with(".png");  // the other readers may draw what there is
+    EXPECT_TRUE(!png || !error.empty()) << "whole";
+    error.clear();
+    EXPECT_LT(peak([&] { TImageLoader().LoadToBitmap(file, thumbnail); }), size_t{1} << 20);
+    EXPECT_TRUE(!png || !error.empty()) << "thumbnail";
+  }
+}
+
 // A thumbnail is shrunk while the rows come: a lying header fails on the missing data or
 // gives a thumbnail of what is there, and a large real picture never lies whole in memory.
 TEST(HostilePictures, ThumbnailsNeverTakeThePicturesMemory) {
   p2test::TempDir dir;
   const std::pair<const char*, std::string> files[] = {
-      {"padded.png", PaddedPng()},       {"padded.gif", PaddedGif(25000)}, {"padded.jpg", TinyJpeg(16384, 9)},
-      {"tiny.png", TinyPng()},           {"tiny.gif", TinyGif()},          {"tiny.jpg", TinyJpeg()},
+      {"padded.png", PaddedPng()},
+      {"padded.gif", PaddedGif(25000)},
+      {"padded.jpg", TinyJpeg(16384, 9)},
+      {"tiny.png", TinyPng()},
+      {"tiny.gif", TinyGif()},
+      {"tiny.jpg", TinyJpeg()},
+      {"progressive.jpg", ProgressiveJpeg(6000)},
+      {"padded progressive.jpg", ProgressiveJpeg(6000, 2)},
       {"real 4096.png", LargeRealPng()},
+      {"real progressive.jpg", ProgressiveJpeg(8)},
   };
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);

@@ -1,0 +1,130 @@
+// PSD files whose lengths or thumbnail sizes claim far more than the file holds: read or
+// refused without taking what they claim. Its own program, because it counts every block
+// taken from the heap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "character/PSDImage.h"
+#include "character/PsdTestFiles.h"
+#include "common/HeapUse.h"
+
+namespace p2 {
+namespace {
+
+using p2test::TPsdBuilder;
+
+// A picture of one layer with a thumbnail whose JPEG frame header and resource both say
+// side x side, as a few hundred bytes of JPEG and `comment` bytes of comment.
+TPsdBuilder WithThumbnail(int side, bool progressive, uint16_t comment = 0) {
+  TPsdBuilder builder;
+  builder.Layers = {p2test::SolidLayer("a", 0, 0, 4, 4, 0xFF336699)};
+  std::vector<uint8_t> jpeg = p2test::EncodeJpeg(8, 8, std::vector<uint32_t>(64, 0xFF336699), 90, progressive);
+  for (size_t i = 0; i + 9 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      jpeg[i + 5] = jpeg[i + 7] = static_cast<uint8_t>(side >> 8);
+      jpeg[i + 6] = jpeg[i + 8] = static_cast<uint8_t>(side);
+      break;
+    }
+  const std::vector<uint8_t> segment = {0xFF, 0xFE, static_cast<uint8_t>((comment + 2) >> 8),
+                                        static_cast<uint8_t>(comment + 2)};
+  if (comment) {
+    jpeg.insert(jpeg.begin() + 2, comment, 'x');
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+  }
+  builder.ThumbnailJpeg = jpeg;
+  builder.ThumbnailWidth = builder.ThumbnailHeight = side;
+  return builder;
+}
+
+size_t Find(const std::vector<uint8_t>& bytes, const std::string& text) {
+  const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+  if (at == bytes.end()) throw std::runtime_error("no " + text);
+  return static_cast<size_t>(at - bytes.begin());
+}
+
+void PutBig32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * (3 - i)));
+}
+
+// The same with the thumbnail stored in another format than JPEG, with no pixels.
+std::vector<uint8_t> WithRawThumbnail(int side) {
+  std::vector<uint8_t> bytes = WithThumbnail(side, false).Build();
+  PutBig32(bytes, Find(bytes, "8BIM\x04\x0c") + 12, 0);
+  return bytes;
+}
+
+TEST(HostilePsd, ThumbnailsLargerThanTheirDataStayEmpty) {
+  const std::pair<std::string, std::vector<uint8_t>> files[] = {
+      {"baseline.psd", WithThumbnail(4096, false).Build()},
+      {"progressive.psd", WithThumbnail(4096, true).Build()},
+      {"padded progressive.psd", WithThumbnail(4096, true, 40000).Build()},
+      {"raw.psd", WithRawThumbnail(4096)},
+  };
+  p2test::TPsdTempDir dir;
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const fs::path file = dir.Path() / name;
+    p2test::SaveBytes(file.string(), bytes);
+    TPSDImage image;
+    const p2test::THeapUse use = p2test::MeasureHeapUse([&] { image.LoadFromFile(file); });
+    EXPECT_LT(use.PeakBytes, size_t{1} << 20);
+    EXPECT_TRUE(image.BitmapThumbnail().Empty());
+    EXPECT_EQ(image.Layers().Count(), 1);
+  }
+  // A thumbnail whose data holds it is still read.
+  p2test::SaveBytes((dir.Path() / "real.psd").string(), WithThumbnail(8, true).Build());
+  TPSDImage image;
+  image.LoadFromFile(dir.Path() / "real.psd");
+  EXPECT_EQ(image.BitmapThumbnail().Width(), 8);
+}
+
+// Each length field of the sections, resources and layer records, claiming more than the file.
+TEST(HostilePsd, LengthsBeyondTheFileAreRefusedBeforeAllocating) {
+  TPsdBuilder builder;
+  p2test::TPsdLayerSpec layer = p2test::SolidLayer("a", 0, 0, 4, 4, 0xFF336699);
+  layer.UnicodeName = "顔";
+  builder.Layers = {layer};
+  const std::vector<uint8_t> good = builder.Build();
+  const size_t resources = 30;
+  size_t resourceBytes = 0;
+  for (size_t i = 0; i < 4; ++i) resourceBytes = resourceBytes << 8 | good[resources + i];
+  const size_t layerSection = resources + 4 + resourceBytes;
+  const size_t record = layerSection + 10, blend = Find(good, "8BIMnorm");
+  const std::pair<std::string, size_t> fields[] = {
+      {"colour mode data", 26},
+      {"image resources", resources},
+      {"a resource", resources + 4 + 8},
+      {"layer and mask information", layerSection},
+      {"layer information", layerSection + 4},
+      {"channel data", record + 16 + 2 + 2},
+      {"extra data", blend + 12},
+      {"layer mask data", blend + 16},
+      {"blending ranges", blend + 20},
+      {"unicode name block", Find(good, "8BIMluni") + 8},
+      {"unicode name characters", Find(good, "8BIMluni") + 12},
+  };
+  p2test::TPsdTempDir dir;
+  for (const auto& [name, at] : fields) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> bytes = good;
+    PutBig32(bytes, at, 0x7FFFFFF0);
+    const fs::path file = dir.Path() / "claiming.psd";
+    p2test::SaveBytes(file.string(), bytes);
+    const p2test::THeapUse use = p2test::MeasureHeapUse([&] {
+      try {
+        TPSDImage image;
+        image.LoadFromFile(file);
+        image.Bitmap();
+      } catch (const EPSDError&) {
+      }
+    });
+    EXPECT_LT(use.PeakBytes, size_t{1} << 20);
+  }
+}
+
+}  // namespace
+}  // namespace p2
