@@ -65,13 +65,15 @@ void Le(std::string& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
 }
 
-// A BMP with an info header of `infoSize` bytes (40, 108 for V4, 124 for V5) and bit-field
-// masks (red, green, blue, alpha) or a palette after it, then the rows as given.
-std::string BmpFile(int width, int height, int bits, uint32_t infoSize, const std::vector<uint32_t>& masks,
-                    const std::vector<uint32_t>& palette, const std::string& rows) {
+enum : uint32_t { kBmpRgb = 0, kBmpBitFields = 3 };
+
+// A BMP with an info header of `infoSize` bytes (40, 108 for V4, 124 for V5) and masks (red,
+// green, blue, alpha) or a palette after it, then the rows as given.
+std::string BmpFile(int width, int height, int bits, uint32_t infoSize, uint32_t compression,
+                    const std::vector<uint32_t>& masks, const std::vector<uint32_t>& palette, const std::string& rows) {
   std::string info;
   Le(info, infoSize, 4), Le(info, uint32_t(width), 4), Le(info, uint32_t(height), 4), Le(info, 1, 2);
-  Le(info, uint32_t(bits), 2), Le(info, masks.empty() ? 0 : 3, 4), Le(info, uint32_t(rows.size()), 4);
+  Le(info, uint32_t(bits), 2), Le(info, compression, 4), Le(info, uint32_t(rows.size()), 4);
   Le(info, 2835, 4), Le(info, 2835, 4), Le(info, uint32_t(palette.size()), 4), Le(info, 0, 4);
   for (uint32_t mask : masks) Le(info, mask, 4);
   if (infoSize > 40) Le(info, 0x73524742, 4);  // "sRGB" colour space
@@ -84,11 +86,18 @@ std::string BmpFile(int width, int height, int bits, uint32_t infoSize, const st
 
 void Bmps(const Bitmap& sample) {
   const int width = sample.Width(), height = sample.Height();
+  const std::vector<uint32_t> argbMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
   Put("bmp/rgba32.bmp", EncodeBmp(sample));
   std::string rows32(reinterpret_cast<const char*>(sample.Bits()), sample.ByteCount());
-  Put("bmp/v5-bitfields32.bmp",
-      BmpFile(width, -height, 32, 124, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, {}, rows32));
-  std::string rows16;
+  Put("bmp/v5-bitfields32.bmp", BmpFile(width, -height, 32, 124, kBmpBitFields, argbMasks, {}, rows32));
+  std::string rows24, rows16;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) rows24.append(reinterpret_cast<const char*>(sample.Scanline(y) + x * 4), 3);
+    rows24.resize((rows24.size() + 3) / 4 * 4, '\0');
+  }
+  Put("bmp/rgb24-topdown.bmp", BmpFile(width, -height, 24, 40, kBmpRgb, {}, {}, rows24));
+  // What common tools write for an opaque picture: a V5 header with an alpha mask.
+  Put("bmp/v5-rgb24.bmp", BmpFile(width, -height, 24, 124, kBmpRgb, argbMasks, {}, rows24));
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
       const uint8_t* p = sample.Scanline(y) + x * 4;
@@ -96,9 +105,10 @@ void Bmps(const Bitmap& sample) {
     }
     rows16.resize((rows16.size() + 3) / 4 * 4, '\0');
   }
-  Put("bmp/v4-rgb565.bmp", BmpFile(width, height, 16, 108, {0xF800, 0x07E0, 0x001F, 0}, {}, rows16));
+  Put("bmp/v4-rgb565.bmp", BmpFile(width, height, 16, 108, kBmpBitFields, {0xF800, 0x07E0, 0x001F, 0}, {}, rows16));
   // 4 bits per pixel, two palette entries, as the reader's tests build it.
-  Put("bmp/palette4.bmp", BmpFile(3, 2, 4, 40, {}, {0x00FF0000, 0x0000FF00}, std::string("\x01\x10\0\0\x10\0\0\0", 8)));
+  Put("bmp/palette4.bmp",
+      BmpFile(3, 2, 4, 40, kBmpRgb, {}, {0x00FF0000, 0x0000FF00}, std::string("\x01\x10\0\0\x10\0\0\0", 8)));
 }
 
 std::string BigEndian32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
@@ -160,18 +170,6 @@ std::string GreyProgressiveJpeg(int width, int height) {
 void Pictures() {
   const Bitmap sample = Sample(5, 3);
   Bmps(sample);
-  // The same rows as 24 bits, top-down: the other common layout.
-  std::string rgb = EncodeBmp(sample).substr(0, 54);
-  rgb[28] = 24;
-  const int32_t topDown = -sample.Height();
-  rgb.replace(22, 4, reinterpret_cast<const char*>(&topDown), 4);
-  for (int y = 0; y < sample.Height(); ++y) {
-    std::string row;
-    for (int x = 0; x < sample.Width(); ++x) row.append(reinterpret_cast<const char*>(sample.Scanline(y) + x * 4), 3);
-    row.resize((row.size() + 3) / 4 * 4, '\0');
-    rgb += row;
-  }
-  Put("bmp/rgb24-topdown.bmp", rgb);
   Put("png/rgba.png", EncodePng(sample));
   Put("png/palette-text.png", PalettePng());
   Put("jpeg/colour.jpg", EncodeJpeg(Sample(16, 9), 75));
