@@ -345,7 +345,7 @@ void TPsdFileLayer::WalkRows(int pictureWidth, int pictureHeight, int left, int 
 }
 
 void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top, const TDrawPass& pass) {
-  const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[FBlendMode] : BlendNormal();
+  const TBlendFunc blend = FOwner ? FOwner->BlendModeBMPFuncs()[static_cast<size_t>(FBlendMode)] : BlendNormal();
   std::vector<uint32_t>& pixels = Scratch().Pixels;
   if (pixels.size() < static_cast<size_t>(picture.Width())) pixels.resize(static_cast<size_t>(picture.Width()));
   const auto walk = [&](auto emit) { WalkRows(picture.Width(), picture.Height(), left, top, pass, emit); };
@@ -364,7 +364,7 @@ void TPsdFileLayer::DrawBitmap(Bitmap& picture, int left, int top, const TDrawPa
 void TPsdFileLayer::DrawAviUtlFilter(uint8_t* destBuffer, int width, int height, int left, int top,
                                      const TDrawPass& pass) {
   if (!destBuffer) return;
-  const TBlendFunc blend = FOwner ? FOwner->BlendModeFilterFuncs()[FBlendMode] : BlendNormal();
+  const TBlendFunc blend = FOwner ? FOwner->BlendModeFilterFuncs()[static_cast<size_t>(FBlendMode)] : BlendNormal();
   TRowScratch& scratch = Scratch();
   if (scratch.Pixels.size() < static_cast<size_t>(width)) scratch.Pixels.resize(static_cast<size_t>(width));
   if (scratch.Dest.size() < static_cast<size_t>(width)) scratch.Dest.resize(static_cast<size_t>(width));

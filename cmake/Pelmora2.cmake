@@ -18,6 +18,20 @@ if(P2_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(P2_FUZZ)
+  # libFuzzer's coverage in every library; the fuzz programs link the fuzzer itself.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "P2_FUZZ needs clang (scripts/build fuzz).")
+  endif()
+  if(P2_SANITIZE OR P2_SANITIZE_THREAD)
+    message(FATAL_ERROR "P2_FUZZ brings its own sanitizers; it cannot be combined with P2_SANITIZE*.")
+  endif()
+  # Line tables are all a report needs, and build faster than full debug information. The
+  # library's own checks catch indexes inside a container's capacity but past its end.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined -gline-tables-only -D_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(P2_SANITIZE_THREAD)
   if(P2_SANITIZE)
     message(FATAL_ERROR "P2_SANITIZE_THREAD cannot be combined with P2_SANITIZE.")
@@ -67,6 +81,11 @@ function(p2_plugin target)
   target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  if(P2_FUZZ)
+    # clang links the sanitizer runtimes into programs only, so a plug-in cannot
+    # be linked with --no-undefined there; the fuzz build needs none.
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 # p2_test(<name> SOURCES ... LIBS ... DEPENDS ...): a GoogleTest program whose cases are

@@ -148,7 +148,7 @@ void TMidiPlayer::Tick() {
   const uint32_t elapsed = FTimer->ElapsedTime();
   const uint32_t delta = FTimer->GetTickCnt();
   if (delta == 0 || !FSong) return;
-  PlayWindow(FPositionMs / 1000.0, (uint64_t(FPositionMs) + delta) / 1000.0);
+  PlayWindow(FPositionMs / 1000.0, static_cast<double>(uint64_t(FPositionMs) + delta) / 1000.0);
   FPositionMs += delta;
   FElapsedAtTick = elapsed;
   if (OnPosition) OnPosition();

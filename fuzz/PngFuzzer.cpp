@@ -1,0 +1,21 @@
+// PNG pictures: whole, row by row, and as a thumbnail from a file.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/PngCodec.h"
+#include "fuzz/FuzzFiles.h"
+#include "fuzz/PictureFuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  p2fuzz::FuzzFolder();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const p2fuzz::TPictureFormat format{
+      ".png", [](std::string_view bytes) { return p2::DecodePng(bytes); },
+      [](p2::TPictureSource& source, p2::TPictureRowSink& sink) { p2::ReadPngRows(source, sink); }};
+  p2fuzz::FuzzPicture(format, p2fuzz::Bytes(data, size));
+  return 0;
+}
