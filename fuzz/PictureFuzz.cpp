@@ -13,15 +13,6 @@ namespace {
 constexpr int kThumbnailWidth = 64;
 constexpr int kThumbnailHeight = 48;
 
-template <class F>
-void Quietly(const F& read) {
-  try {
-    read();
-  } catch (const std::exception&) {
-    // Refused input: what the readers must do with bad bytes.
-  }
-}
-
 }  // namespace
 
 void FuzzPicture(const TPictureFormat& format, std::string_view bytes) {

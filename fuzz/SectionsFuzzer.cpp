@@ -37,15 +37,6 @@ void ReadList(const std::string& file) {
   list.LoadFromFile();
 }
 
-template <class F>
-void Quietly(const F& read) {
-  try {
-    read();
-  } catch (const std::exception&) {
-    // Text that is not UTF-8, or a file that cannot be read.
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -55,9 +46,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file = p2fuzz::WriteFuzzFile("sections.ini", p2fuzz::Bytes(data, size)).string();
-  Quietly([&] { ReadSections(file); });
-  Quietly([&] { ReadList<p2::TSerifSceneList>(file); });
-  Quietly([&] { ReadList<p2::TCharaPSDList>(file); });
-  Quietly([&] { ReadList<p2::TPSDElementList>(file); });
+  p2fuzz::Quietly([&] { ReadSections(file); });
+  p2fuzz::Quietly([&] { ReadList<p2::TSerifSceneList>(file); });
+  p2fuzz::Quietly([&] { ReadList<p2::TCharaPSDList>(file); });
+  p2fuzz::Quietly([&] { ReadList<p2::TPSDElementList>(file); });
   return 0;
 }

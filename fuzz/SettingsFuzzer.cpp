@@ -53,15 +53,6 @@ void ReadCacheIndex(std::string_view bytes) {
   }
 }
 
-template <class F>
-void Quietly(const F& read) {
-  try {
-    read();
-  } catch (const std::exception&) {
-    // A file that cannot be read.
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -72,8 +63,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = p2fuzz::Bytes(data, size);
   const std::string file = p2fuzz::WriteFuzzFile("settings.ini", bytes).string();
-  Quietly([&] { ReadObject(file); });
-  Quietly([&] { ReadList(file); });
-  Quietly([&] { ReadCacheIndex(bytes); });
+  p2fuzz::Quietly([&] { ReadObject(file); });
+  p2fuzz::Quietly([&] { ReadList(file); });
+  p2fuzz::Quietly([&] { ReadCacheIndex(bytes); });
   return 0;
 }

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "common/TempDir.h"
+#include "common/ThumbnailPictures.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ImageLoader.h"
 
 using namespace p2;
+using p2test::Placeholder;
+using p2test::WholePictureThumbnail;
 using p2test::TempDir;
 
 namespace {
@@ -155,21 +158,6 @@ TBmpFile MakeBmp(const TBmpKind& kind, int width, int height, bool topDown, bool
   PutRows(kind, width, height, topDown, dark, file);
   file.bytes.insert(0, head);
   return file;
-}
-
-Bitmap Placeholder(int width, int height) {
-  Bitmap b(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) b.SetPixel(x, y, (x / 3 + y / 3) % 2 ? 0xFF808080u : 0x80FFFFFFu);
-  return b;
-}
-
-Bitmap WholePictureThumbnail(const Bitmap& picture, int width, int height) {
-  Bitmap dest = Placeholder(width, height);
-  TRect rect{0, 0, width, height};
-  FitRectToAspect(rect, picture.Width(), picture.Height());
-  StretchBitmap(dest, rect.Left, rect.Top, rect.Width(), rect.Height(), picture, true);
-  return dest;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/TempDir.h"
+#include "common/ThumbnailPictures.h"
 #include "foundation/BmpCodec.h"
 #include "foundation/FileUtils.h"
 #include "foundation/GifCodec.h"
@@ -21,6 +22,8 @@
 #include "foundation/PngCodec.h"
 
 using namespace p2;
+using p2test::Placeholder;
+using p2test::WholePictureThumbnail;
 using p2test::TempDir;
 
 namespace {
@@ -164,22 +167,6 @@ std::string Make24BitBmp(const Bitmap& picture, bool topDown) {
     out += line;
   }
   return out;
-}
-
-// What the caller paints before the thumbnail: a half transparent checkerboard.
-Bitmap Placeholder(int width, int height) {
-  Bitmap b(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) b.SetPixel(x, y, (x / 3 + y / 3) % 2 ? 0xFF808080u : 0x80FFFFFFu);
-  return b;
-}
-
-Bitmap WholePictureThumbnail(const Bitmap& picture, int width, int height) {
-  Bitmap dest = Placeholder(width, height);
-  TRect rect{0, 0, width, height};
-  FitRectToAspect(rect, picture.Width(), picture.Height());
-  StretchBitmap(dest, rect.Left, rect.Top, rect.Width(), rect.Height(), picture, true);
-  return dest;
 }
 
 Bitmap LoadedThumbnail(const fs::path& file, int width, int height) {
