@@ -5,7 +5,6 @@
 // reset before each case) and the wall time until every thumbnail was drawn.
 #include <benchmark/benchmark.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PictureBytes.h"
 #include "explorer/ExplorerFileList.h"
 #include "explorer/ui/ExplorerListView.h"
 #include "foundation/AppFolderUtils.h"
@@ -42,17 +42,8 @@ double PeakMegabytes() {
 
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-void PutBE32(std::string& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-  PutBE32(out, static_cast<uint32_t>(data.size()));
-  const std::string body = type + data;
-  out += body;
-  PutBE32(out,
-          static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
+using p2test::PutBE32;
+using p2test::PutPngChunk;
 
 // 16384 x 16384, one bit per pixel, a few bytes of image data and a 32 KB text chunk.
 std::string PaddedPng() {
@@ -60,16 +51,11 @@ std::string PaddedPng() {
   PutBE32(header, 16384);
   PutBE32(header, 16384);
   header += std::string{1, 0, 0, 0, 0};
-  const std::string raw(64, '\0');
-  std::string packed(128, '\0');
-  uLongf size = packed.size();
-  compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
-  packed.resize(size);
   std::string png("\x89PNG\r\n\x1a\n", 8);
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "tEXt", "Comment" + std::string(1, '\0') + std::string(33000, 'x'));
-  PutChunk(png, "IDAT", packed);
-  PutChunk(png, "IEND", "");
+  PutPngChunk(png, "IHDR", header);
+  PutPngChunk(png, "tEXt", "Comment" + std::string(1, '\0') + std::string(33000, 'x'));
+  PutPngChunk(png, "IDAT", p2test::Deflate(std::string(64, '\0')));
+  PutPngChunk(png, "IEND", "");
   return png;
 }
 

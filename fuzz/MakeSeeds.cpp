@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-#include <zlib.h>
-
 #include "character/CharaPSDList.h"
 #include "character/PSDImageElementList.h"
 #include "character/PsdBuilder.h"
+#include "common/AllKindsSettings.h"
+#include "common/PictureBytes.h"
 #include "common/WaveBytes.h"
 #include "dialogue/SerifSceneList.h"
 #include "foundation/BitmapCache.h"
@@ -30,7 +29,6 @@
 #include "foundation/PngCodec.h"
 #include "foundation/SectionFileManager.h"
 #include "foundation/StringUtils.h"
-#include "fuzz/FuzzSettings.h"
 #include "music/AliasList.h"
 #include "music/SongCacheFile.h"
 #include "music/SongData.h"
@@ -39,6 +37,10 @@
 namespace fs = std::filesystem;
 using namespace p2;
 using namespace std::string_literals;
+using p2test::Deflate;
+using p2test::PutBE32;
+using p2test::PutPngChunk;
+using p2test::RawJpeg;
 
 namespace {
 
@@ -111,14 +113,6 @@ void Bmps(const Bitmap& sample) {
       BmpFile(3, 2, 4, 40, kBmpRgb, {}, {0x00FF0000, 0x0000FF00}, std::string("\x01\x10\0\0\x10\0\0\0", 8)));
 }
 
-std::string BigEndian32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-
-std::string PngChunk(const std::string& type, const std::string& data) {
-  const std::string typed = type + data;
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
-  return BigEndian32(uint32_t(data.size())) + typed + BigEndian32(uint32_t(crc));
-}
-
 // 4 x 3 pixels of 8-bit palette indexes, a transparent entry and a text chunk: the chunks
 // other writers add.
 std::string PalettePng() {
@@ -127,44 +121,18 @@ std::string PalettePng() {
     raw += '\0';  // no filter
     for (int x = 0; x < 4; ++x) raw += char((x + y) % 3);
   }
-  std::string packed(compressBound(uLong(raw.size())), '\0');
-  uLongf packedSize = packed.size();
-  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-           uLong(raw.size()));
-  packed.resize(packedSize);
-  return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", BigEndian32(4) + BigEndian32(3) + "\x08\x03\0\0\0"s) +
-         PngChunk("tEXt", "Software\0Pelmora2"s) + PngChunk("PLTE", "\xff\0\0\0\xff\0\0\0\xff"s) +
-         PngChunk("tRNS", "\x80"s) + PngChunk("IDAT", packed) + PngChunk("IEND", "");
-}
-
-// Progressive, grey: the JPEG kinds the project's writer does not make.
-std::string GreyProgressiveJpeg(int width, int height) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = JDIMENSION(width);
-  info.image_height = JDIMENSION(height);
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(width));
-  while (info.next_scanline < info.image_height) {
-    for (int x = 0; x < width; ++x)
-      row[static_cast<size_t>(x)] = JSAMPLE(static_cast<unsigned>(x * 255 / width) ^ info.next_scanline * 16);
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
+  std::string header;
+  PutBE32(header, 4);
+  PutBE32(header, 3);
+  header += "\x08\x03\0\0\0"s;
+  std::string png = "\x89PNG\r\n\x1a\n";
+  PutPngChunk(png, "IHDR", header);
+  PutPngChunk(png, "tEXt", "Software\0Pelmora2"s);
+  PutPngChunk(png, "PLTE", "\xff\0\0\0\xff\0\0\0\xff"s);
+  PutPngChunk(png, "tRNS", "\x80"s);
+  PutPngChunk(png, "IDAT", Deflate(raw));
+  PutPngChunk(png, "IEND", "");
+  return png;
 }
 
 void Pictures() {
@@ -173,7 +141,7 @@ void Pictures() {
   Put("png/rgba.png", EncodePng(sample));
   Put("png/palette-text.png", PalettePng());
   Put("jpeg/colour.jpg", EncodeJpeg(Sample(16, 9), 75));
-  Put("jpeg/grey-progressive.jpg", GreyProgressiveJpeg(16, 9));
+  Put("jpeg/grey-progressive.jpg", RawJpeg(JCS_GRAYSCALE, {0x60}, 16, 9, {.Quality = 75, .Progressive = true}));
   Put("gif/transparent.gif", EncodeGif(sample));
   Put("gif/many-colours.gif", EncodeGif(Sample(20, 16)));
 }
@@ -292,17 +260,7 @@ void Aliases() {
 }
 
 void Settings() {
-  p2fuzz::TFuzzAllKinds settings;
-  settings.Count = -12;
-  settings.Big = 9000000000LL;
-  settings.Mode = p2fuzz::fmSlow;
-  settings.Enabled = true;
-  settings.Scale = 0.1;
-  settings.When = EncodeDateTime({2026, 12, 13, 18, 38, 59, 123});
-  settings.Letter = 'z';
-  settings.Name = "a=b,c&d\te\r\nf";
-  settings.Inner.Text = "x=1,y\r\n";
-  settings.Inner.Size = 3;
+  const p2test::TAllKinds settings = p2test::FilledAllKinds();
   Put("settings/all-kinds.ini", kUtf8Bom + settings.SerializeToText(settings));
 
   TSerifSceneMsgList msgs;

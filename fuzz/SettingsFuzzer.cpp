@@ -8,18 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/AllKindsSettings.h"
 #include "dialogue/SerifSceneList.h"
 #include "foundation/BitmapCache.h"
 #include "fuzz/FuzzFiles.h"
-#include "fuzz/FuzzSettings.h"
 
 namespace {
 
 void ReadObject(const std::string& file) {
-  p2fuzz::TFuzzAllKinds settings;
+  p2test::TAllKinds settings;
   settings.Filename = file;
   settings.LoadFromFile();
-  p2fuzz::TFuzzAllKinds copy;
+  p2test::TAllKinds copy;
   copy.DeserializeFromText(copy, settings.SerializeToText(settings));
   copy.Assign(settings);
 }

@@ -33,6 +33,7 @@
 #include "character/ui/CharaPSDListView.h"
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
+#include "common/WatchBatches.h"
 #include "dialogue/SerifCharaList.h"
 #include "dialogue/SerifProject.h"
 #include "dialogue/SerifScenario.h"
@@ -325,9 +326,7 @@ class TExplorerEntries : public TExplorerList {
       // watched, so a picture put in it is listed.
       ClickHistRow(0);
       ClickHistRow(1);
-      auto batches = std::make_shared<int>(0);
-      Page().Explorer()->Watch().OnFileChange = [batches](TFolderWatch&, const TStringList&, const TStringList&,
-                                                          const TStringList&) { ++*batches; };
+      const auto batches = p2test::CountWatchBatches(Page().Explorer()->Watch());
       EXPECT_TRUE(p2test::ProcessEventsUntil([&] { return *batches > 0; })) << "the folder is watched";
       fs::copy_file(Home / "a" / "a1.png", Home / "a" / "a4.png");
       EXPECT_TRUE(p2test::ProcessEventsUntil([&] { return Page().Explorer()->EntryCount() == 4; }));

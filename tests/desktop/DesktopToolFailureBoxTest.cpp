@@ -24,6 +24,7 @@
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "common/ToolWindows.h"
+#include "common/WatchBatches.h"
 #include "common/WaveBytes.h"
 #include "dialogue/ui/FormSerif.h"
 #include "editor/ui/BootManager.h"
@@ -160,13 +161,7 @@ TEST(ToolFailureBoxes, AFailureFromAFolderTheDialogueToolWatchesBelongsToItsWind
   ASSERT_FALSE(serif.isNull());
   p2test::TempDir watched;
   ASSERT_NE(p2test::StartWatchingFirstProject(serif, watched.path(), GetAppFolder()), nullptr);
-  TFolderWatch& watch = serif->Watchers().GetWatchers(0)->Watch();
-  auto batches = std::make_shared<int>(0);
-  watch.OnFileChange = [batches, deliver = watch.OnFileChange](TFolderWatch& w, const TStringList& added,
-                                                               const TStringList& deleted, const TStringList& updated) {
-    ++*batches;
-    if (deliver) deliver(w, added, deleted, updated);
-  };
+  const auto batches = p2test::CountWatchBatches(serif->Watchers().GetWatchers(0)->Watch());
   ASSERT_TRUE(p2test::ProcessEventsUntil([&] { return *batches > 0; }));  // its first look at the folder
 
   TInputElsewhere elsewhere;
@@ -188,9 +183,7 @@ TEST(ToolFailureBoxes, AFailureFromAFolderTheExplorerShowsBelongsToItsWindow) {
   explorer->OpenFolder(shown.path().string());
   TFrameExplorerListView& page = *explorer->FrameExplorer();
   ASSERT_EQ(page.Folder(), WithTrailingSlash(shown.path().string()));
-  auto batches = std::make_shared<int>(0);
-  page.Explorer()->Watch().OnFileChange = [batches](TFolderWatch&, const TStringList&, const TStringList&,
-                                                    const TStringList&) { ++*batches; };
+  const auto batches = p2test::CountWatchBatches(page.Explorer()->Watch());
   ASSERT_TRUE(p2test::ProcessEventsUntil([&] { return *batches > 0; }));  // its first look at the folder
 
   TInputElsewhere elsewhere;

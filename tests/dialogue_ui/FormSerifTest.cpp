@@ -15,6 +15,7 @@
 
 #include "SerifUiFixture.h"
 #include "common/RunCommand.h"
+#include "common/WatchBatches.h"
 #include "dialogue/AviUtl2Serif.h"
 #include "dialogue/SerifWatcherList.h"
 #include "dialogue/ui/FormSerif.h"
@@ -84,15 +85,18 @@ struct Form : ::testing::Test {
   // Until the started watch has taken its first look at the folder (its
   // first batch): files written after it are reported, earlier ones are not.
   bool FirstLookTaken() {
-    TFolderWatch& watch = Window->Watchers().GetWatchers(0)->Watch();
-    auto batches = std::make_shared<int>(0);
-    watch.OnFileChange = [batches, deliver = watch.OnFileChange](TFolderWatch& w, const TStringList& added,
-                                                                 const TStringList& deleted,
-                                                                 const TStringList& updated) {
-      ++*batches;
-      if (deliver) deliver(w, added, deleted, updated);
-    };
+    const auto batches = p2test::CountWatchBatches(Window->Watchers().GetWatchers(0)->Watch());
     return p2test::WaitFor([&] { return *batches > 0; });
+  }
+  // Watches `folder`, starts, and takes the folder away until the monitor is back on standby
+  // (its message line names the folder lost).
+  bool WatchedFolderLost(const fs::path& folder) {
+    fs::create_directories(folder);
+    WatchFolder(folder);
+    QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+    if (!FirstLookTaken()) return false;
+    fs::remove_all(folder);
+    return p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); });
   }
   // Counts the hand-overs that follow the folder event in which `file` was deleted.
   std::shared_ptr<int> HandOversAfterDeletionOf(const fs::path& file) {
@@ -655,12 +659,7 @@ TEST_F(Form, ALongMessageKeepsTheWindowWidth) {
   QApplication::processEvents();
   const int width = Window->width();
   const fs::path out = Output / std::string(150, 'x') / "音声合成ソフトの出力フォルダ";
-  fs::create_directories(out);
-  WatchFolder(out);
-  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  ASSERT_TRUE(FirstLookTaken());
-  fs::remove_all(out);
-  ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); }));
+  ASSERT_TRUE(WatchedFolderLost(out));
   Monitor().AddWatch(std::string(40, 'y'));  // a second line of the same hand-over
   QApplication::processEvents();
 
@@ -708,12 +707,7 @@ TEST_F(Form, AMessageAboutOneProjectLeavesWhenAnotherIsOpened) {
   p2test::WriteFile(broken + "Scene.ini", "[Root]\r\n[0]\r\n{Root}\r\nName=\x82\xB8\r\n");
   Window->OpenProject(0);
   const fs::path out = Output / "out";
-  fs::create_directories(out);
-  WatchFolder(out);
-  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
-  ASSERT_TRUE(FirstLookTaken());
-  fs::remove_all(out);
-  ASSERT_TRUE(p2test::WaitFor([&] { return Status() == QStringLiteral("待機中"); }));
+  ASSERT_TRUE(WatchedFolderLost(out));
   const std::string gone = Activity();
   ASSERT_NE(gone.find(out.string()), std::string::npos) << gone;
 

@@ -21,6 +21,7 @@
 
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
+#include "common/WatchBatches.h"
 #include "explorer/ExplorerFileList.h"
 #include "explorer/ui/ExplorerListView.h"
 #include "foundation/AppFolderUtils.h"
@@ -34,18 +35,6 @@ namespace fs = std::filesystem;
 
 // Pumps events until `done` holds or the time is up; the result of `done`.
 inline bool PumpUntil(const std::function<bool()>& done) { return ProcessEventsUntil(done); }
-
-// Counts the batches of the view's folder watch: the first (empty) one comes
-// once the watch has taken its first look at the folder, so changes made
-// after it are reported. Call before events are processed again.
-inline std::shared_ptr<int> CountWatchBatches(p2::TFolderWatch& watch) {
-  using p2::TStringList;
-  auto batches = std::make_shared<int>(0);
-  watch.OnFileChange = [batches](p2::TFolderWatch&, const TStringList&, const TStringList&, const TStringList&) {
-    ++*batches;
-  };
-  return batches;
-}
 
 inline void WritePng(const fs::path& file, QColor color, int width = 40, int height = 30) {
   QImage image(width, height, QImage::Format_ARGB32);

@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdio>
-
-#include <jpeglib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "common/PictureBytes.h"
 #include "common/TempDir.h"
 #include "foundation/BitmapEx.h"
 #include "foundation/BmpCodec.h"
@@ -461,34 +458,7 @@ TEST(ImageLoader, DrawsPicturesOverThePlaceholderAndIconsThroughTheDrawer) {
 
 namespace {
 
-// A JPEG written straight through libjpeg with `components` channels of `fill` per pixel.
-std::string RawJpeg(J_COLOR_SPACE space, int components, const std::vector<uint8_t>& fill, int width, int height) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr error;
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = components;
-  cinfo.in_color_space = space;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row;
-  for (int x = 0; x < width; ++x) row.insert(row.end(), fill.begin(), fill.end());
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&cinfo, &r, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(buffer);
-  return out;
-}
+using p2test::RawJpeg;
 
 bool Near(TColor32 a, TColor32 b, int tolerance) {
   for (int shift = 0; shift < 32; shift += 8)
@@ -500,14 +470,14 @@ bool Near(TColor32 a, TColor32 b, int tolerance) {
 }  // namespace
 
 TEST(BitmapCodecs, JpegGreyAndAdobeCmykBecomeOpaqueColour) {
-  const Bitmap grey = DecodeJpeg(RawJpeg(JCS_GRAYSCALE, 1, {100}, 16, 8));
+  const Bitmap grey = DecodeJpeg(RawJpeg(JCS_GRAYSCALE, {100}, 16, 8));
   ASSERT_EQ(grey.Width(), 16);
   EXPECT_TRUE(Near(grey.Pixel(3, 3), 0xFF646464, 2)) << std::hex << grey.Pixel(3, 3);
   // Adobe stores CMYK inverted: full cyan ink is 0, no black ink is 255. This is red.
-  const Bitmap red = DecodeJpeg(RawJpeg(JCS_CMYK, 4, {255, 0, 0, 255}, 16, 8));
+  const Bitmap red = DecodeJpeg(RawJpeg(JCS_CMYK, {255, 0, 0, 255}, 16, 8));
   EXPECT_TRUE(Near(red.Pixel(3, 3), 0xFFFF0000, 4)) << std::hex << red.Pixel(3, 3);
   TBitmapEx assigned;
-  assigned.AssignJpeg(RawJpeg(JCS_GRAYSCALE, 1, {100}, 5, 3));
+  assigned.AssignJpeg(RawJpeg(JCS_GRAYSCALE, {100}, 5, 3));
   EXPECT_EQ(assigned.Width(), 5);
   EXPECT_EQ(assigned.Height(), 3);
 }

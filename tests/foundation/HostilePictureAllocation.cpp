@@ -3,14 +3,12 @@
 // such a picture could have; thumbnails of them, and of large real pictures, never take a
 // picture's memory. Its own program, because it counts every block taken from the heap.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "common/HeapUse.h"
+#include "common/PictureBytes.h"
 #include "common/TempDir.h"
 #include "foundation/Bitmap.h"
 #include "foundation/FileUtils.h"
@@ -22,26 +20,9 @@
 namespace p2 {
 namespace {
 
-void PutBE32(std::string& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-  PutBE32(out, static_cast<uint32_t>(data.size()));
-  const std::string body = type + data;
-  out += body;
-  PutBE32(out,
-          static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
-std::string Deflate(const std::string& raw) {
-  std::string packed(compressBound(raw.size()), '\0');
-  uLongf packedSize = packed.size();
-  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-           raw.size());
-  packed.resize(packedSize);
-  return packed;
-}
+using p2test::Deflate;
+using p2test::PutBE32;
+using p2test::PutPngChunk;
 
 // A PNG of `side` x `side` pixels of the given depth and colour type whose image data unpacks
 // to `raw`, with `text` bytes of text before it.
@@ -51,10 +32,10 @@ std::string Png(uint32_t side, char depth, char colourType, const std::string& r
   PutBE32(header, side);
   header += std::string{depth, colourType, 0, 0, 0};
   std::string png("\x89PNG\r\n\x1a\n", 8);
-  PutChunk(png, "IHDR", header);
-  if (text) PutChunk(png, "tEXt", "Comment" + std::string(1, '\0') + std::string(text, 'x'));
-  PutChunk(png, "IDAT", Deflate(raw));
-  PutChunk(png, "IEND", "");
+  PutPngChunk(png, "IHDR", header);
+  if (text) PutPngChunk(png, "tEXt", "Comment" + std::string(1, '\0') + std::string(text, 'x'));
+  PutPngChunk(png, "IDAT", Deflate(raw));
+  PutPngChunk(png, "IEND", "");
   return png;
 }
 
@@ -78,7 +59,7 @@ std::string ClaimingPng(const char* type, uint32_t claimed) {
   PutBE32(header, 2);
   header += std::string{8, 6, 0, 0, 0};
   std::string png("\x89PNG\r\n\x1a\n", 8);
-  PutChunk(png, "IHDR", header);
+  PutPngChunk(png, "IHDR", header);
   PutBE32(png, claimed);
   png += type;
   png += "Comment";
@@ -93,9 +74,9 @@ std::string WidePng() {
   PutBE32(header, 1);
   header += std::string{16, 6, 0, 0, 0};
   std::string png("\x89PNG\r\n\x1a\n", 8);
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", Deflate(std::string(64, '\0')));
-  PutChunk(png, "IEND", "");
+  PutPngChunk(png, "IHDR", header);
+  PutPngChunk(png, "IDAT", Deflate(std::string(64, '\0')));
+  PutPngChunk(png, "IEND", "");
   return png;
 }
 
@@ -140,26 +121,7 @@ std::string TinyJpeg(unsigned side = 16000, int comments = 0) {
 // A real 8 x 8 progressive JPEG whose frame header says side x side, with `comments` comment
 // segments of 65000 bytes after the header: its every coefficient is held before a row.
 std::string ProgressiveJpeg(unsigned side, int comments = 0) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr error;
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = cinfo.image_height = 8;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::string grey(24, '\x80');
-  JSAMPROW row = reinterpret_cast<JSAMPROW>(grey.data());
-  while (cinfo.next_scanline < cinfo.image_height) jpeg_write_scanlines(&cinfo, &row, 1);
-  jpeg_finish_compress(&cinfo);
-  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(buffer);
+  std::string jpeg = p2test::RawJpeg(JCS_RGB, {0x80, 0x80, 0x80}, 8, 8, {.Quality = 75, .Progressive = true});
   const size_t sof = jpeg.find("\xff\xc2");
   jpeg[sof + 5] = jpeg[sof + 7] = static_cast<char>(side >> 8);
   jpeg[sof + 6] = jpeg[sof + 8] = static_cast<char>(side & 0xFF);

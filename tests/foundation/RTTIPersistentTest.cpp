@@ -11,6 +11,7 @@
 #include "foundation/NumberText.h"
 #include "foundation/StringUtils.h"
 
+#include "common/AllKindsSettings.h"
 #include "common/CommaLocale.h"
 #include "common/TempDir.h"
 
@@ -19,48 +20,10 @@ using p2test::TempDir;
 
 namespace {
 
-enum TMode { mdNone, mdFast, mdSlow };
-
-class TInner : public TRTTIPersistentIni {
- public:
-  P2_PUBLISHED(TInner, TRTTIPersistentIni)
-  std::string Text;
-  int32_t Size = 0;
-};
-void TInner::DefineProperties(TClassBuilder& b) {
-  inherited::DefineProperties(b);
-  b.String("Text", &TInner::Text);
-  b.Integer("Size", &TInner::Size);
-}
-
-// One property of every kind.
-class TAllKinds : public TRTTIPersistentIni {
- public:
-  P2_PUBLISHED(TAllKinds, TRTTIPersistentIni)
-  int32_t Count = 0;
-  int64_t Big = 0;
-  TMode Mode = mdNone;
-  bool Enabled = false;
-  double Scale = 0;
-  double When = 0;
-  char Letter = 'a';
-  std::string Name;
-  TInner Inner;
-  int32_t ReadOnlyValue() const { return 7; }
-};
-void TAllKinds::DefineProperties(TClassBuilder& b) {
-  inherited::DefineProperties(b);
-  b.Integer("Count", &TAllKinds::Count);
-  b.Integer("Big", &TAllKinds::Big);
-  b.Enumeration("Mode", &TAllKinds::Mode, {"mdNone", "mdFast", "mdSlow"});
-  b.Boolean("Enabled", &TAllKinds::Enabled);
-  b.Float("Scale", &TAllKinds::Scale);
-  b.DateTime("When", &TAllKinds::When);
-  b.Char("Letter", &TAllKinds::Letter);
-  b.String("Name", &TAllKinds::Name);
-  b.Object("Inner", &TAllKinds::Inner);
-  b.IntegerProperty("ReadOnly", &TAllKinds::ReadOnlyValue);
-}
+using p2test::FilledAllKinds;
+using p2test::mdFast;
+using p2test::TAllKinds;
+using p2test::TInner;
 
 class TDerived : public TAllKinds {
  public:
@@ -80,21 +43,6 @@ class TNamed : public TListBoxRTTIItem {
 void TNamed::DefineProperties(TClassBuilder& b) {
   inherited::DefineProperties(b);
   b.String("Name", &TNamed::Name);
-}
-
-TAllKinds Filled() {
-  TAllKinds o;
-  o.Count = -12;
-  o.Big = 9000000000LL;
-  o.Mode = mdSlow;
-  o.Enabled = true;
-  o.Scale = 0.1;
-  o.When = EncodeDateTime({2026, 12, 13, 18, 38, 59, 123});
-  o.Letter = 'z';
-  o.Name = "a=b,c&d\te\r\nf";
-  o.Inner.Text = "x=1,y\r\n";
-  o.Inner.Size = 3;
-  return o;
 }
 
 void ExpectSame(const TAllKinds& a, const TAllKinds& b) {
@@ -129,7 +77,7 @@ TEST(Escaping, TableOfValues) {
 
 TEST(Persistence, EveryKindRoundTripsThroughAFile) {
   TempDir dir;
-  TAllKinds saved = Filled();
+  TAllKinds saved = FilledAllKinds();
   saved.Filename = PathToUtf8(dir / "all.ini");
   ASSERT_TRUE(saved.SaveToFile());
 
@@ -180,7 +128,7 @@ TEST(Persistence, ReadingRulesOfLines) {
 }
 
 TEST(Persistence, RealsReadBackUnderACommaDecimalLocale) {
-  TAllKinds saved = Filled();
+  TAllKinds saved = FilledAllKinds();
   TAllKinds loaded;
   {
     p2test::CommaLocale comma;
@@ -192,7 +140,7 @@ TEST(Persistence, RealsReadBackUnderACommaDecimalLocale) {
 
 TEST(Persistence, AssignCopiesNestedObjectsWithoutSharing) {
   TDerived source;
-  static_cast<TAllKinds&>(source) = Filled();
+  static_cast<TAllKinds&>(source) = FilledAllKinds();
   source.Extra = "extra";
   TAllKinds target;
   target.Assign(source);  // a derived source is accepted
@@ -205,7 +153,7 @@ TEST(Persistence, AssignCopiesNestedObjectsWithoutSharing) {
 }
 
 TEST(Persistence, NestedObjectIsOneEscapedValue) {
-  TAllKinds o = Filled();
+  TAllKinds o = FilledAllKinds();
   TStrings lines;
   o.SerializeToStrings(o, lines);
   const auto inner = std::find_if(lines.begin(), lines.end(), [](auto& l) { return StartsWith(l, "Inner="); });
