@@ -1,6 +1,5 @@
 #include "host/Host.h"
 
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -189,10 +188,8 @@ bool THost::LoadGenericPlugin(const std::string& path, std::string* error, uint3
   plugin.Uninitialize = plugin.Library->Entry<TUninitializePluginFunc>(P2_EXPORT_UNINITIALIZE_PLUGIN);
   if (plugin.Uninitialize == nullptr) return fail(plugin.Library->Error());
   // What a plug-in lets out is caught here, while its library is still loaded.
-  const std::optional<bool> initialized = RunPluginGuarded("host: InitializePlugin", std::optional<bool>(),
-                                                           [&] { return std::optional(initialize(version)); });
-  if (!initialized) return fail(path + ": InitializePlugin が例外を投げました");
-  if (!*initialized) return fail(path + ": InitializePlugin が false を返しました");
+  if (const std::string refused = InitializePluginRefusal(initialize, version); !refused.empty())
+    return fail(path + refused);
   const size_t windows = FClientWindows.size(), menus = FMenus.size();
   const bool registered = RunPluginGuarded("host: RegisterPlugin", false, [&] {
     registerPlugin(&FHostTable);

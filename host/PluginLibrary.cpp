@@ -2,10 +2,20 @@
 
 #include <dlfcn.h>
 
+#include <optional>
+
 #include "foundation/Diagnostics.h"
 #include "foundation/StringUtils.h"
+#include "module/PluginGuard.h"
 
 namespace p2 {
+
+std::string InitializePluginRefusal(bool (*initialize)(uint32_t), uint32_t version) {
+  const std::optional<bool> accepted = RunPluginGuarded("host: InitializePlugin", std::optional<bool>(),
+                                                        [&] { return std::optional(initialize(version)); });
+  if (!accepted) return ": InitializePlugin が例外を投げました";
+  return *accepted ? "" : ": InitializePlugin が false を返しました";
+}
 
 std::string PluginText(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string(); }
 

@@ -3,6 +3,7 @@
 // symbols kept local, entry points looked up by name. Also what every driver
 // of a loaded plug-in needs: its texts and the report of a failed step.
 
+#include <cstdint>
 #include <string>
 
 namespace p2 {
@@ -34,6 +35,10 @@ class TPluginLibrary {
   std::string FPath;
   std::string FError;
 };
+
+// Calls a plug-in's InitializePlugin, stopping what it lets out while its library is still
+// loaded. Empty when the plug-in accepted, else why not (after its path).
+std::string InitializePluginRefusal(bool (*initialize)(uint32_t), uint32_t version);
 
 // A plug-in's UTF-16 text as UTF-8; empty for null.
 std::string PluginText(const char16_t* text);

@@ -166,10 +166,8 @@ bool TScriptModuleDriver::Load(const std::string& path, std::string* error, uint
   auto getTable = FLibrary.Entry<TGetScriptModuleTableFunc>(P2_EXPORT_GET_SCRIPT_MODULE_TABLE);
   if (getTable == nullptr) return fail(FLibrary.Error());
   // What the plug-in lets out is caught while its library is still loaded.
-  const std::optional<bool> initialized = RunPluginGuarded("host: InitializePlugin", std::optional<bool>(),
-                                                           [&] { return std::optional(initialize(version)); });
-  if (!initialized) return fail(path + ": InitializePlugin が例外を投げました");
-  if (!*initialized) return fail(path + ": InitializePlugin が false を返しました");
+  if (const std::string refused = InitializePluginRefusal(initialize, version); !refused.empty())
+    return fail(path + refused);
   TSCRIPT_MODULE_TABLE* table =
       RunPluginGuarded("host: GetScriptModuleTable", static_cast<TSCRIPT_MODULE_TABLE*>(nullptr), getTable);
   if (table == nullptr || table->functions == nullptr) {
