@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/AviUtl2PluginCore.h"
 #include "foundation/RTTIPersistent.h"
 #include "music/PlacementRefusal.h"
 
@@ -31,6 +32,10 @@ class TAliasControl : public TRTTIPersistentIni {
   const std::string& Refusal() const { return FRefusal; }
   // Deletes what the last Send placed and empties the list.
   void Clear();
+  // Why the editor would refuse `alias` sent on `layer` once Clear has run:
+  // an object other than the copies Clear deletes already lies on one of its
+  // frames. Empty when none is found.
+  std::string ForeseeRefusal(const TALiasList& alias, int32_t layer) const;
 
   int32_t Layer() const { return FLayer; }
   int32_t StartFrame() const { return FStartFrame; }
@@ -43,8 +48,10 @@ class TAliasControl : public TRTTIPersistentIni {
     int32_t Frame;
     std::string Alias;
   };
-  // Where the editor puts each object of the list.
-  std::vector<TPlacementSpan> Spans() const;
+  // A copy still where and as the last Send placed it (none when the user
+  // moved, changed or deleted it), and all of them: what Clear deletes.
+  static TObjectHandle FindPlaced(const TPlaced& placed);
+  std::vector<TObjectHandle> PlacedObjects() const;
   void RememberPlaced();
 
   TALiasList* FAlias = nullptr;

@@ -37,6 +37,7 @@ bool TMusicAliasSyncBuilder::Build(TALiasList& alias, const TSongData& song, con
   FSong = &song;
   FConfig = &config;
   FTickSec = frameSec > 0 ? frameSec : GetFrameSeconds();
+  FUnbuilt.clear();
   if (config.SyncStyle == kAliasSyncByTempo) BuildTempo();
   return true;
 }
@@ -51,15 +52,31 @@ double TMusicAliasSyncBuilder::BeatSecAt(const TSongData& song, double sec) {
 }
 
 void TMusicAliasSyncBuilder::BuildTempo() {
+  const std::string& file = FConfig->AliasSyncFile;
   std::error_code error;
-  if (FConfig->AliasSyncFile.empty() || !fs::is_regular_file(PathFromUtf8(FConfig->AliasSyncFile), error)) return;
+  if (file.empty()) {
+    FUnbuilt = "同期させるオブジェクトが設定されていません。";
+    return;
+  }
+  if (!fs::is_regular_file(PathFromUtf8(file), error)) {
+    FUnbuilt = "オブジェクトのファイル「" + file + "」が見つかりません。";
+    return;
+  }
   TALiasList templ;
-  templ.LoadFromAlias(FConfig->AliasSyncFile);
-  if (templ.Count() == 0 || !(FTickSec > 0)) return;
+  templ.LoadFromAlias(file);
+  if (templ.Count() == 0) {
+    FUnbuilt = "「" + file + "」にオブジェクトがありません。";
+    return;
+  }
+  if (!(FTickSec > 0)) return;
   const int trackIndex = FSong->Tracks().IndexOfTrack(FConfig->TrackIndex);
-  if (trackIndex < 0) return;
+  if (trackIndex < 0 || FSong->Tracks().GetTracks(trackIndex).Notes.Count() == 0) {
+    FUnbuilt = FSong->Notes().Count() == 0
+                   ? "曲に音符がありません。"
+                   : "トラック " + std::to_string(FConfig->TrackIndex) + " に音符がありません。";
+    return;
+  }
   const TSongNoteListEx& notes = FSong->Tracks().GetTracks(trackIndex).Notes;
-  if (notes.Count() == 0) return;
 
   double t = notes.GetTracks(0).StartSec;
   const double last = notes.GetTracks(notes.Count() - 1).StartSec;

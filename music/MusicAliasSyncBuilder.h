@@ -4,6 +4,7 @@
 // the first note, each lasting one beat in frames of the edited project.
 
 #include <cstdint>
+#include <string>
 
 namespace p2 {
 
@@ -19,6 +20,9 @@ class TMusicAliasSyncBuilder {
   // frame (the editor's when omitted). Always true; missing template, empty
   // template, unknown track or a track without notes build nothing.
   bool Build(TALiasList& alias, const TSongData& song, const TMusicAliasSync& config, double frameSec = 0);
+  // Why the last Build made no copy, for the user; empty when it made some
+  // or no reason is known.
+  const std::string& Unbuilt() const { return FUnbuilt; }
 
   // Seconds per beat at `sec`: the last tempo event at or before it; 120
   // beats per minute before the first event or without any.
@@ -31,6 +35,7 @@ class TMusicAliasSyncBuilder {
   const TSongData* FSong = nullptr;
   const TMusicAliasSync* FConfig = nullptr;
   double FTickSec = 0;
+  std::string FUnbuilt;
 };
 
 }  // namespace p2

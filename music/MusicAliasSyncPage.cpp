@@ -15,9 +15,19 @@ void TMusicAliasSyncPage::ShowItem(const std::string& projectsFolder, const TMus
 }
 
 bool TMusicAliasSyncPage::Execute() {
+  TALiasList copies;
+  FBuilder.Build(copies, FSong, FConfig);
+  if (copies.Count() == 0) {
+    FRefusal = "配置するオブジェクトがありません。" + FBuilder.Unbuilt();
+    return false;
+  }
+  // Looked at before anything is deleted, so a refusal keeps the copies placed before.
+  FRefusal = FControl.ForeseeRefusal(copies, FConfig.AliasSyncLayer);
+  if (!FRefusal.empty()) return false;
   FControl.Clear();
-  FBuilder.Build(FPlaced, FSong, FConfig);
+  FPlaced.Assign(copies);
   if (FControl.Send(1, 2, FConfig.AliasSyncLayer)) return true;
+  FRefusal = FControl.Refusal();
   FPlaced.Clear();
   return false;
 }

@@ -27,11 +27,13 @@ class TMusicAliasSyncPage {
   const TAliasControl& Control() const { return FControl; }
 
   void ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project);
-  // Deletes the copies placed before, builds new ones and sends them on the
-  // chosen layer. True when the editor created them; when it refused them,
-  // no copy is kept as placed and Refusal() says why.
+  // Builds new copies and, when they can be placed, deletes the copies
+  // placed before and sends the new ones on the chosen layer. True when the
+  // editor created them. With nothing to place, or an object of someone
+  // else's on their frames, nothing is deleted and Refusal() says why; when
+  // the editor refuses them after all, no copy is kept as placed.
   bool Execute();
-  const std::string& Refusal() const { return FControl.Refusal(); }
+  const std::string& Refusal() const { return FRefusal; }
   // Saves "AliasSync.Ini" (nothing before a project was shown).
   void Save();
 
@@ -41,6 +43,7 @@ class TMusicAliasSyncPage {
   TMusicAliasSync FConfig;
   TAliasControl FControl;
   TMusicAliasSyncBuilder FBuilder;
+  std::string FRefusal;
 };
 
 }  // namespace p2

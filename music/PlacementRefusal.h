@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/AviUtl2PluginCore.h"
+
 namespace p2 {
 
 // Where one object was to go: an editor layer (0-based) and its frames, both ends included.
@@ -20,5 +22,10 @@ struct TPlacementSpan {
 // found on one of the spans, on which layer (numbered from 1, as the tools
 // show them) and frame; else where the objects were to go.
 std::string DescribeRefusedPlacement(const std::vector<TPlacementSpan>& spans);
+
+// Asked before placing: the same text when an object other than those in
+// `leaving` (objects about to be deleted) lies on one of the spans; empty
+// when none is found.
+std::string DescribeTakenPlacement(const std::vector<TPlacementSpan>& spans, std::vector<TObjectHandle> leaving);
 
 }  // namespace p2

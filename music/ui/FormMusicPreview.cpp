@@ -27,10 +27,11 @@ constexpr int kTimeWidth = 100;
 
 }  // namespace
 
-TFormMusicPreview::TFormMusicPreview(QWidget* parent, const std::string& dataFolder)
+TFormMusicPreview::TFormMusicPreview(QWidget* parent, const std::string& dataFolder, QWidget* owner)
     : QWidget(parent, NoBorderIconFlags(Qt::Window)),
-      FPlayer(std::make_unique<TMidiPlayer>()),
-      FTimer(std::make_unique<TMMTimerQt>()) {
+      FOwner(owner ? owner : this),
+      FPlayer(std::make_unique<TMidiPlayer>(MakeAlsaMidiOut(), std::make_unique<TMMTimerQt>(FOwner))),
+      FTimer(std::make_unique<TMMTimerQt>(FOwner)) {
   KeepNoBorderIcons(this);
   setWindowTitle("プレビュー");
   resize(624, 441);
@@ -85,7 +86,7 @@ TFormMusicPreview::TFormMusicPreview(QWidget* parent, const std::string& dataFol
   FTimer->SetInterval(5);
   FTimer->OnTimer = [this](TMMTimer*) { PlayStep(); };
   FTimerMouseDown.setInterval(100);
-  connect(&FTimerMouseDown, &QTimer::timeout, this, [this] { RunGuarded(this, [this] { MouseDownTick(); }); });
+  connect(&FTimerMouseDown, &QTimer::timeout, this, [this] { RunGuarded(FOwner, [this] { MouseDownTick(); }); });
   View();
 }
 

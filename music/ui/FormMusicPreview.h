@@ -4,6 +4,7 @@
 // mouse, play and stop, and the time. Closing hides the window (its bounds
 // are saved), so the page that made it keeps a valid window.
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,7 +31,10 @@ class TFormMusicPreview : public QWidget {
 
  public:
   // `dataFolder` holds "PreviewWindow.ini" (the music data folder when empty).
-  explicit TFormMusicPreview(QWidget* parent = nullptr, const std::string& dataFolder = "");
+  // A failure in the work of its timers and of its player belongs to the
+  // window of `owner`, the page of the tool that shows the preview (this
+  // window when none).
+  explicit TFormMusicPreview(QWidget* parent = nullptr, const std::string& dataFolder = "", QWidget* owner = nullptr);
   ~TFormMusicPreview() override;
 
   // Not owned; shown from now on.
@@ -51,6 +55,7 @@ class TFormMusicPreview : public QWidget {
   QLabel* PanelTime() const { return FPanelTime; }
   QPushButton* Button(const char* name) const;
   TMMTimer& Timer() { return *FTimer; }
+  TMidiPlayer& Player() { return *FPlayer; }
   TMusicPreviewPosition& Position() { return FPosition; }
   // One tick of the 100 ms step timer.
   void MouseDownTick();
@@ -68,6 +73,7 @@ class TFormMusicPreview : public QWidget {
   TMusicPreviewPaintBox* FPaintBox = nullptr;
   QSlider* FTrackBar = nullptr;
   QLabel* FPanelTime = nullptr;
+  QPointer<QWidget> FOwner;
   QTimer FTimerMouseDown;
   TRTTIFormBounds FBound;
   TAviUtl2Render* FRender = nullptr;

@@ -23,7 +23,7 @@ class TFrameMusicAliasSync : public QWidget {
   explicit TFrameMusicAliasSync(QWidget* parent = nullptr);
 
   void ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project);
-  // The button's work: throws, for the user, why the editor refused the copies.
+  // The button's work: throws, for the user, why no copy was placed.
   void Execute();
 
   TMusicAliasSyncPage& Page() { return FPage; }

@@ -58,7 +58,7 @@ void TFrameMusicLyricTelopLyric::SetLyric(const std::string& lyric) {
 
 void TFrameMusicLyricTelopLyric::PreviewShow() {
   const bool firstUse = !FPreview;
-  if (!FPreview) FPreview = new TFormMusicPreview(nullptr, FDataFolder);
+  if (!FPreview) FPreview = new TFormMusicPreview(nullptr, FDataFolder, this);
   std::error_code error;
   const bool saved = fs::exists(PathFromUtf8(FPreview->BoundsFile()), error);
   FPreview->SetRender(&FRender);

@@ -222,7 +222,7 @@ void TFrameMusicLyricTelopSync::FillDetail() {
 
 void TFrameMusicLyricTelopSync::PreviewShow() {
   const bool firstUse = !FPreview || !FRoll;
-  if (!FPreview) FPreview = new TFormMusicPreview(nullptr, FDataFolder);
+  if (!FPreview) FPreview = new TFormMusicPreview(nullptr, FDataFolder, this);
   if (!FRoll) FRoll = new TFormMusicLyricTelopPreview(nullptr, FDataFolder);
   std::error_code error;
   const bool rollSaved = fs::exists(PathFromUtf8(FRoll->BoundsFile()), error);

@@ -4,10 +4,10 @@
 
 namespace p2 {
 
-TMMTimerQt::TMMTimerQt() {
+TMMTimerQt::TMMTimerQt(QWidget* owner) : FOwner(owner) {
   FTimer.setTimerType(Qt::PreciseTimer);
   FTimer.setInterval(static_cast<int>(Interval()));
-  QObject::connect(&FTimer, &QTimer::timeout, [this] { RunGuarded([this] { TimerTick(); }); });
+  QObject::connect(&FTimer, &QTimer::timeout, [this] { RunGuarded(FOwner.data(), [this] { TimerTick(); }); });
 }
 
 TMMTimerQt::~TMMTimerQt() { FTimer.stop(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The playback clock ticked by a precise QTimer.
 
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include "music/MMTimer.h"
 
@@ -9,7 +11,8 @@ namespace p2 {
 
 class TMMTimerQt : public TMMTimer {
  public:
-  TMMTimerQt();
+  // A failure in a tick belongs to `owner`'s window (see TFailureOwner).
+  explicit TMMTimerQt(QWidget* owner = nullptr);
   ~TMMTimerQt() override;
 
  protected:
@@ -18,6 +21,7 @@ class TMMTimerQt : public TMMTimer {
 
  private:
   QTimer FTimer;
+  QPointer<QWidget> FOwner;
 };
 
 }  // namespace p2

@@ -53,28 +53,43 @@ TEST_F(AliasSyncBuilder, OneCopyPerBeatFromTheFirstNoteToTheLast) {
 
 TEST_F(AliasSyncBuilder, NothingWithoutTemplateTrackOrNotes) {
   AddNotes({1.0});
+  const std::string none = PathToUtf8(dir / "none.object"), empty = PathToUtf8(dir / "empty.object");
   struct Case {
     const char* what;
     std::function<void(TMusicAliasSync&)> change;
+    std::string why;
   };
   const Case cases[] = {
-      {"missing template", [&](TMusicAliasSync& c) { c.AliasSyncFile = PathToUtf8(dir / "none.object"); }},
+      {"no template", [](TMusicAliasSync& c) { c.AliasSyncFile.clear(); },
+       "同期させるオブジェクトが設定されていません。"},
+      {"missing template", [&](TMusicAliasSync& c) { c.AliasSyncFile = none; },
+       "オブジェクトのファイル「" + none + "」が見つかりません。"},
       {"empty template",
        [&](TMusicAliasSync& c) {
          WriteFileAtomic(dir / "empty.object", "");
-         c.AliasSyncFile = PathToUtf8(dir / "empty.object");
-       }},
-      {"no such track", [](TMusicAliasSync& c) { c.TrackIndex = 7; }},
-      {"another mode", [](TMusicAliasSync& c) { c.SyncStyle = 1; }},
+         c.AliasSyncFile = empty;
+       },
+       "「" + empty + "」にオブジェクトがありません。"},
+      {"no such track", [](TMusicAliasSync& c) { c.TrackIndex = 7; }, "トラック 7 に音符がありません。"},
+      {"another mode", [](TMusicAliasSync& c) { c.SyncStyle = 1; }, ""},
   };
   for (const Case& c : cases) {
     TMusicAliasSync changed;
     changed.Assign(config);
     c.change(changed);
     copies.Clear();
-    EXPECT_TRUE(TMusicAliasSyncBuilder().Build(copies, song, changed, kFrameSec));
+    TMusicAliasSyncBuilder builder;
+    EXPECT_TRUE(builder.Build(copies, song, changed, kFrameSec));
     EXPECT_EQ(copies.Count(), 0) << c.what;
+    EXPECT_EQ(builder.Unbuilt(), c.why) << c.what;
   }
+  TMusicAliasSyncBuilder builder;
+  TSongData silent;
+  builder.Build(copies, silent, config, kFrameSec);
+  EXPECT_EQ(builder.Unbuilt(), "曲に音符がありません。");
+  builder.Build(copies, song, config, kFrameSec);
+  EXPECT_GT(copies.Count(), 0);
+  EXPECT_EQ(builder.Unbuilt(), "");
 }
 
 TEST_F(AliasSyncBuilder, AtMost9999Copies) {

@@ -110,12 +110,22 @@ TEST_F(AliasSyncInEditor, ClearRemovesExactlyItsOwnCopies) {
   ASSERT_NE(replaced, nullptr);
   TTimelineObject* beside = UserObject(5, start, end);
 
-  // A second execute first removes the copies of the first; its new copies
-  // would overlap the user's object, so the editor refuses them.
+  // On the same layer the new copies would overlap the user's object: the
+  // execute is refused before it deletes anything.
+  const std::vector<TTimelineObject*> all = timeline.Objects();
   EXPECT_FALSE(page.Execute());
-  const std::vector<TTimelineObject*> left = timeline.Objects();
-  EXPECT_EQ(std::set<const TTimelineObject*>(left.begin(), left.end()),
-            (std::set<const TTimelineObject*>{before, replaced, beside}));
+  EXPECT_EQ(page.Refusal(), "エディタがオブジェクトを作成しませんでした。レイヤー 5 のフレーム " +
+                                std::to_string(start) + " には既にオブジェクトがあります。");
+  EXPECT_EQ(timeline.Objects(), all);
+
+  // On another layer the execute removes the copies of the first, and only them.
+  page.Config().AliasSyncLayer = 7;
+  ASSERT_TRUE(page.Execute());
+  std::set<const TTimelineObject*> left;
+  for (TTimelineObject* object : timeline.Objects())
+    if (object->Layer != 7) left.insert(object);
+  EXPECT_EQ(left, (std::set<const TTimelineObject*>{before, replaced, beside}));
+  EXPECT_EQ(timeline.Count(), left.size() + placed);
 }
 
 TEST_F(AliasSyncInEditor, ClearLooksWhereTheEditorPlacedTheCopies) {
@@ -128,10 +138,11 @@ TEST_F(AliasSyncInEditor, ClearLooksWhereTheEditorPlacedTheCopies) {
   EXPECT_FALSE(control.Send(1, 2, 0));
   EXPECT_EQ(timeline.Count(), placed);
 
-  // Executing with a template on no track removes the copies and places nothing.
+  // A track without notes has nothing to place: the copies stay.
   page.Config().TrackIndex = 99;
   EXPECT_FALSE(page.Execute());
-  EXPECT_EQ(timeline.Count(), 0u);
+  EXPECT_EQ(page.Refusal(), "配置するオブジェクトがありません。トラック 99 に音符がありません。");
+  EXPECT_EQ(timeline.Count(), placed);
 }
 
 TEST_F(AliasSyncInEditor, RefusedCreationRemembersNothing) {

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <set>
+
 #include "MusicEditorScope.h"
 #include "MusicUiTestSupport.h"
 #include "editor/AviUtl2EditAccess.h"
@@ -149,6 +152,73 @@ TEST_F(AliasSyncPage, ARefusedExecuteSaysWhyAndKeepsItsState) {
   EXPECT_EQ(reopened.Page().Placed().Count(), 0);
   EXPECT_EQ(reopened.Config()->ListView()->Cells(1, 3), "2");
   EXPECT_EQ(ReadFileBytes(fixture.FileOf(*sung, kMusicAliasSyncFile)), settings);
+}
+
+// A layer where an object of the user's lies: the page says so before it
+// deletes anything, so the copies of its last execute stay, and stay its own.
+TEST_F(AliasSyncPage, ARefusedExecuteKeepsTheCopiesOfTheLastOne) {
+  p2test::TMusicEditorScope editor;
+  TTimeline& timeline = editor.Host.Timeline();
+  Choose(3, 1);
+  PickTemplate();
+  QTest::mouseClick(frame.ExecuteButton(), Qt::LeftButton);
+  const std::vector<TTimelineObject*> copies = timeline.Objects();
+  ASSERT_EQ(copies.size(), 3u);
+  const int32_t start = copies[1]->FrameStart, end = copies[1]->FrameEnd;
+  TTimelineObject* user = timeline.CreateFromAlias("[0]\r\nlayer=4\r\nframe=" + std::to_string(start) + "," +
+                                                       std::to_string(end) + "\r\n[0.0]\r\neffect.name=図形\r\n",
+                                                   4, start, end - start);
+  ASSERT_NE(user, nullptr);
+
+  Choose(3, 4);
+  QTest::mouseClick(frame.ExecuteButton(), Qt::LeftButton);
+  EXPECT_EQ(editor.Reported, std::vector<std::string>{
+                                 "AviUtl2反映失敗: エディタがオブジェクトを作成しませんでした。レイヤー 5 のフレーム " +
+                                 std::to_string(start) + " には既にオブジェクトがあります。"});
+  std::vector<TTimelineObject*> kept = copies;
+  kept.push_back(user);
+  const std::vector<TTimelineObject*> after = timeline.Objects();
+  EXPECT_EQ(std::set(after.begin(), after.end()), std::set(kept.begin(), kept.end()));
+  EXPECT_EQ(frame.Page().Control().PlacedCount(), 3);
+
+  // Back on their layer the new copies replace them.
+  Choose(3, 1);
+  QTest::mouseClick(frame.ExecuteButton(), Qt::LeftButton);
+  EXPECT_EQ(editor.Reported.size(), 1u);
+  ASSERT_EQ(timeline.Count(), 4u);
+  for (TTimelineObject* object : timeline.Objects()) EXPECT_EQ(object->Layer, object == user ? 4 : 1);
+}
+
+// Nothing to place: the page says why, and the copies placed before stay.
+TEST_F(AliasSyncPage, AnExecuteWithNothingToPlaceSaysSo) {
+  const struct {
+    const char* name;
+    std::function<void()> empty;
+    std::string said;
+  } cases[] = {
+      {"a song without notes",
+       [&] {
+         frame.ShowItem(fixture.ProjectsFolder, *plain);
+         PickTemplate();
+       },
+       "曲に音符がありません。"},
+      {"a track without notes", [&] { Choose(0, 1); }, "トラック 1 に音符がありません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    p2test::TMusicEditorScope editor;
+    frame.ShowItem(fixture.ProjectsFolder, *sung);
+    Choose(0, 0);
+    PickTemplate();
+    QTest::mouseClick(frame.ExecuteButton(), Qt::LeftButton);
+    const std::vector<TTimelineObject*> copies = editor.Host.Timeline().Objects();
+    ASSERT_EQ(copies.size(), 3u);
+    c.empty();
+    QTest::mouseClick(frame.ExecuteButton(), Qt::LeftButton);
+    EXPECT_EQ(editor.Reported,
+              std::vector<std::string>{"AviUtl2反映失敗: 配置するオブジェクトがありません。" + c.said});
+    EXPECT_EQ(editor.Host.Timeline().Objects(), copies);
+  }
 }
 
 }  // namespace
