@@ -117,6 +117,22 @@ bool ReadFileNameSpeaker(const std::string& textOrg, const std::string& text, TS
   return true;
 }
 
+// A text that does not decode, or yields no speaker, would make a blank card
+// and a nameless cast member.
+bool TextReadable(const TSerifAnalyzerFileItem& entry) {
+  std::optional<std::string> text;
+  try {
+    text = DecodeTextStrict(ReadFileBytes(PathFromUtf8(entry.Txt)));
+  } catch (const std::exception&) {
+  }
+  if (!text) return false;
+  TSerifSceneMsgItem probe;
+  const std::string line = WithoutTrailingCrLf(*text);
+  return ReadSpeakerText(line, probe) || ReadFileNameSpeaker(entry.Txt, line, probe);
+}
+
+void AddName(std::string& names, const std::string& name) { names += (names.empty() ? "" : "、") + name; }
+
 }  // namespace
 
 bool SplitSpeakerEmotion(const std::string& part, std::string& name, std::string& emotion) {
@@ -234,26 +250,21 @@ void TSerifAnalyzer::ReadMessageText(const TSerifAnalyzerFileItem& entry, TSerif
   if (!ReadSpeakerText(text, msg)) ReadFileNameSpeaker(entry.TextOrg, text, msg);
 }
 
-// A text that does not decode, or yields no speaker, would make a blank card
-// and a nameless cast member: its pair stays in the watched folder instead.
-bool TSerifAnalyzer::DropUnreadableTexts() {
-  std::string unreadable;
+// A pair whose text or voice cannot be read would become a card without a
+// speaker or without a length: it stays in the watched folder instead.
+bool TSerifAnalyzer::DropUnreadablePairs() {
+  std::string texts, voices;
   std::erase_if(FileNames.Items(), [&](const TSerifAnalyzerFileItem& entry) {
-    std::optional<std::string> text;
-    try {
-      text = DecodeTextStrict(ReadFileBytes(PathFromUtf8(entry.Txt)));
-    } catch (const std::exception&) {
-    }
-    TSerifSceneMsgItem probe;
-    if (text) {
-      const std::string line = WithoutTrailingCrLf(*text);
-      if (ReadSpeakerText(line, probe) || ReadFileNameSpeaker(entry.Txt, line, probe)) return false;
-    }
-    unreadable += (unreadable.empty() ? "" : "、") + ShownFileName(entry.Txt);
-    return true;
+    const bool textRead = TextReadable(entry);
+    if (!textRead) AddName(texts, ShownFileName(entry.Txt));
+    const TWaveLength voice = ReadWaveFileLength(PathFromUtf8(entry.Wav));
+    if (voice.Fault != TWaveFault::None)
+      AddName(voices, ShownFileName(entry.Wav) + "（" + WaveFaultText(voice.Fault) + "）");
+    return !textRead || voice.Fault != TWaveFault::None;
   });
-  if (!unreadable.empty())
-    LastError = "テキストを読み取れないため、監視フォルダに残しました（文字コードまたは話者が不明）: " + unreadable;
+  if (!texts.empty())
+    AddError("テキストを読み取れないため、監視フォルダに残しました（文字コードまたは話者が不明）: " + texts);
+  if (!voices.empty()) AddError("音声を読み取れないため、監視フォルダに残しました: " + voices);
   return FileNames.Count() > 0;
 }
 
@@ -321,7 +332,7 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, 
   if (std::all_of(entries.begin(), entries.end(), [](auto& e) { return NumberAfterLastDash(e.FileName) >= 0; }))
     ExchangeSort(entries, [](const TSerifAnalyzerFileItem& e) { return NumberAfterLastDash(e.FileName); });
 
-  if (!DropUnreadableTexts()) return false;
+  if (!DropUnreadablePairs()) return false;
   if (!CopyPairs()) {
     errLine = kSerifBatchFailed;
     return false;

@@ -59,10 +59,11 @@ class TSerifAnalyzer {
   // removed, Msgs is emptied and every source file stays, to be handed over
   // again. Otherwise (analysed) it is left as it came; false then means a
   // source file could not be deleted. LastError says why in every failure;
-  // it also names the texts that could not be read, whose pairs were left in
-  // the watched folder (false when no pair was left to take). A pair whose
-  // source changed after its copy stays in the watched folder and errLine
-  // becomes kSerifBatchKept, so that it is handed over again with the change.
+  // it also names the texts and voices that could not be read, whose pairs
+  // were left in the watched folder (false when no pair was left to take). A
+  // pair whose source changed after its copy stays in the watched folder and
+  // errLine becomes kSerifBatchKept, so that it is handed over again with the
+  // change.
   bool Execute(TSerifSceneMsgList& msgs, TSerifCharaList& charas, const std::string& sendFolder,
                const std::vector<std::string>& fileNames, const TSerifConfigItem& config, int& errLine,
                const TCommit& commit = nullptr);
@@ -74,7 +75,7 @@ class TSerifAnalyzer {
 
  private:
   int PairFiles(const std::vector<std::string>& fileNames);
-  bool DropUnreadableTexts();
+  bool DropUnreadablePairs();
   bool CopyPairs();
   void RemoveCopies();
   void ReadMessageText(const TSerifAnalyzerFileItem& entry, TSerifSceneMsgItem& msg) const;

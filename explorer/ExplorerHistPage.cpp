@@ -7,14 +7,15 @@
 
 namespace p2 {
 
-void SeedExplorerHistory(TExplorerHistList& hists, const std::string& picturesFolder, const std::string& aliasFolder) {
+void SeedExplorerHistory(TExplorerHistList& hists, const std::string& picturesFolder,
+                         const std::function<std::string()>& aliasFolder) {
   bool added = false;
   if (hists.Count() == 0) {
     hists.PutOnTop(picturesFolder)->Style = esAlias;
     added = true;
   }
   if (hists.IndexOfStyle(esAlias) < 0) {
-    hists.PutOnTop(aliasFolder);
+    hists.PutOnTop(aliasFolder());
     added = true;
   }
   if (added && !hists.Filename.empty()) hists.SaveToFile();

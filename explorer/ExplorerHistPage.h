@@ -2,6 +2,7 @@
 // The decisions of the explorer's history page and window: first entries,
 // moving and deleting entries, and which folder a drop opens.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@ namespace p2 {
 
 // First entries when the window opens: an empty history gets the pictures
 // folder as an alias list; a history without an alias list gets the alias
-// folder. The history is saved once both are made: when the save throws,
-// the entries are in the list all the same.
-void SeedExplorerHistory(TExplorerHistList& hists, const std::string& picturesFolder, const std::string& aliasFolder);
+// folder, which `aliasFolder` gives (and may make) only then. The history is
+// saved once both are made: when the save throws, the entries are in the list
+// all the same.
+void SeedExplorerHistory(TExplorerHistList& hists, const std::string& picturesFolder,
+                         const std::function<std::string()>& aliasFolder);
 
 // Exchanges entry `index` with its neighbour `index + delta`. The new index,
 // or -1 when there is no such neighbour. Saving is the caller's, once its

@@ -30,16 +30,20 @@ bool ReadExact(std::ifstream& in, unsigned char* buffer, std::streamsize count) 
 
 }  // namespace
 
-double GetWaveFileLength(const std::filesystem::path& file) {
+TWaveLength ReadWaveFileLength(const std::filesystem::path& file) {
+  const auto fault = [](TWaveFault why) { return TWaveLength{0, why}; };
   std::ifstream in(file, std::ios::binary);
-  if (!in) return 0;
+  if (!in) return fault(TWaveFault::CannotOpen);
   in.seekg(0, std::ios::end);
   const std::streamoff end = in.tellg();
-  if (end < 12) return 0;
+  if (end < 0) return fault(TWaveFault::CannotOpen);
+  if (end == 0) return fault(TWaveFault::Empty);
+  if (end < 12) return fault(TWaveFault::HeaderCut);
   const uint64_t fileSize = static_cast<uint64_t>(end);
   in.seekg(0);
   unsigned char riff[12];
-  if (!ReadExact(in, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
+  if (!ReadExact(in, riff, 12)) return fault(TWaveFault::CannotOpen);
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return fault(TWaveFault::NotWave);
 
   TWaveFormat format;
   bool haveFormat = false, haveData = false;
@@ -53,11 +57,13 @@ double GetWaveFileLength(const std::filesystem::path& file) {
     const uint64_t body = position + 8;
     if (std::memcmp(header, "fmt ", 4) == 0) {
       unsigned char fmt[40];
-      if (size < 16 || !ReadExact(in, fmt, 16)) return 0;
+      if (size < 16) return fault(TWaveFault::BadFormat);
+      if (!ReadExact(in, fmt, 16)) return fault(TWaveFault::HeaderCut);
       format = {Le16(fmt), Le16(fmt + 2), Le32(fmt + 4), Le16(fmt + 14)};
       if (format.formatTag == kFormatExtensible) {
         // The sample format proper is the sub-format's first two bytes.
-        if (size < 40 || !ReadExact(in, fmt + 16, 24)) return 0;
+        if (size < 40) return fault(TWaveFault::BadFormat);
+        if (!ReadExact(in, fmt + 16, 24)) return fault(TWaveFault::HeaderCut);
         const bool known = std::memcmp(fmt + 26, kSubFormatTail, sizeof kSubFormatTail) == 0;
         format.formatTag = known ? Le16(fmt + 24) : 0;
       }
@@ -68,11 +74,36 @@ double GetWaveFileLength(const std::filesystem::path& file) {
     }
     position = body + size + (size & 1);
   }
-  if (!haveFormat || !haveData || (format.formatTag != kFormatPcm && format.formatTag != kFormatFloat)) return 0;
-  if (format.channels == 0 || format.bitsPerSample == 0 || format.sampleRate == 0) return 0;
+  // The walk only stops early at the end of the file.
+  if (!haveFormat || !haveData) return fault(TWaveFault::HeaderCut);
+  if (format.formatTag != kFormatPcm && format.formatTag != kFormatFloat) return fault(TWaveFault::BadFormat);
+  if (format.channels == 0 || format.bitsPerSample == 0 || format.sampleRate == 0) return fault(TWaveFault::BadFormat);
   const uint32_t frameBytes = format.channels * format.bitsPerSample / 8;
-  if (frameBytes == 0) return 0;
-  return static_cast<double>(dataBytes) / frameBytes / format.sampleRate;
+  if (frameBytes == 0) return fault(TWaveFault::BadFormat);
+  const double seconds = static_cast<double>(dataBytes) / frameBytes / format.sampleRate;
+  return seconds > 0 ? TWaveLength{seconds, TWaveFault::None} : fault(TWaveFault::NoSound);
+}
+
+double GetWaveFileLength(const std::filesystem::path& file) { return ReadWaveFileLength(file).Seconds; }
+
+std::string WaveFaultText(TWaveFault fault) {
+  switch (fault) {
+    case TWaveFault::None:
+      return {};
+    case TWaveFault::CannotOpen:
+      return "開けません";
+    case TWaveFault::Empty:
+      return "空のファイルです";
+    case TWaveFault::NotWave:
+      return "WAVE ファイルではありません";
+    case TWaveFault::HeaderCut:
+      return "ヘッダーが途中で切れています";
+    case TWaveFault::BadFormat:
+      return "対応していない形式です（PCM または浮動小数点）";
+    case TWaveFault::NoSound:
+      return "音声データがありません";
+  }
+  return {};
 }
 
 }  // namespace p2

@@ -153,9 +153,10 @@ void TFormChara::ChooseChara(TCharaItem* chara) {
   std::string problem = LoadPicture(chara->FileName);
   FPictureMissing = !problem.empty();
   problem += SharedSettingsWarning(*chara);
+  // Each list on its own: one whose folder cannot be made leaves the others shown.
+  RunGuarded([&] { chara->LoadCharaPSD(*FCharaPSDs); });
+  RunGuarded([&] { chara->LoadCharaFace(*FFaces); });
   RunGuarded([&] {
-    chara->LoadCharaPSD(*FCharaPSDs);
-    chara->LoadCharaFace(*FFaces);
     if (!FPictureMissing) {
       chara->LoadCharaElements(*FElements, *FPsdImage);
       return;

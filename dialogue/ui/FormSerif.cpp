@@ -208,24 +208,29 @@ void TFormSerif::ConnectFrames() {
 void TFormSerif::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (ToolFormOpenFlags.Serif) return;
+  // Each step on its own: one that fails is reported and the window is still
+  // set up, its project page shown.
   RunGuarded([this] {
     if (FBounds.LoadFromFile())
       SelfToForm(FBounds, *this);
     else
       InitializeFromForm(FBounds, *this);
-    ToolFormOpenFlags.Serif = true;
-    if (FProjects->Count() == 0) {
+  });
+  ToolFormOpenFlags.Serif = true;
+  if (FProjects->Count() == 0)
+    RunGuarded([this] {
       FProjects->ProjectAdd()->ProjectName = kNewProjectName;
       // A project list that cannot be saved keeps the new project: it is listed all the same.
       RunGuarded([this] { FProjects->SaveToFile(); });
-    }
+    });
+  RunGuarded([this] {
     for (int page = spScenario; page < spPageCount; ++page) FPageButtons[page]->setVisible(false);
     FPanels->Attach(FToolBar);
     FPanels->Activate(spProject);
-    FFrameProject->ShowList();
-    FFrameMonitor->ShowStatus(&FWatchers);
-    FFrameScenario->ShowScenario(&FScenarioCharas, &FScenarioMsgs);
   });
+  RunGuarded([this] { FFrameProject->ShowList(); });
+  RunGuarded([this] { FFrameMonitor->ShowStatus(&FWatchers); });
+  RunGuarded([this] { FFrameScenario->ShowScenario(&FScenarioCharas, &FScenarioMsgs); });
 }
 
 void TFormSerif::ShowPage(TSerifPage page) { FPanels->Activate(page); }

@@ -114,7 +114,7 @@ void TFormExplorer::FormShow() {
     FormToSelf(*FBound, *this);
   ToolFormOpenFlags.Explorer = true;
   // A history that was read but cannot be saved is shown with its first entries.
-  RunGuarded([this] { SeedExplorerHistory(*FHists, PicturesFolder(), GetAppFolder("Alias")); });
+  RunGuarded([this] { SeedExplorerHistory(*FHists, PicturesFolder(), [] { return GetAppFolder("Alias"); }); });
   FFrameHist->ShowList(FHists.get());
   FFrameExplorer->SetPictureZoomIndex(FBound->PictureZoomIndex);
   if (FHists->Count() > 0) FFrameExplorer->ShowList(*FHists->GetHists(0));

@@ -2,22 +2,27 @@
 // the user is told in a box and the editor goes on.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/FullDisk.h"
 #include "common/MessageBoxWatch.h"
 #include "common/TempDir.h"
 #include "common/TestDocuments.h"
 #include "common/ToolWindows.h"
+#include "common/Unprivileged.h"
 #include "host/Host.h"
 #include "host/ui/HostWindow.h"
 
@@ -200,6 +205,39 @@ TEST_F(TDataFolder, AFailureWhileAToolStartsBelongsToTheToolWindow) {
     EXPECT_TRUE(boxes.Seen()[0].StaysOnTop);
     EXPECT_NE(boxes.Seen()[0].Text.find(said), std::string::npos) << boxes.Seen()[0].Text;
   }
+}
+
+// The dialogue tool started from the editor's button by a user who cannot
+// write into its data folder: once the box is answered, the window shows its
+// project page, empty, with the button that leads to it.
+TEST_F(TDataFolder, TheDialogueToolWithoutAProjectFolderShowsItsProjectPage) {
+  const fs::path serif = Data / "Serif";
+  fs::create_directories(serif);
+  fs::permissions(serif, fs::perms::owner_write, fs::perm_options::remove);
+  TExtensionInStandIn editor;
+  p2test::TMessageBoxWatch boxes;
+  {
+    p2test::TUnprivileged unprivileged;
+    QTest::mouseClick(editor.Button(1002), Qt::LeftButton);
+  }
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  EXPECT_NE(boxes.Seen()[0].Text.find("プロジェクトフォルダを作成できません: " + serif.string() + "/"),
+            std::string::npos)
+      << boxes.Seen()[0].Text;
+  QWidget* tool = p2test::WindowOfClass("p2::TFormSerif");
+  ASSERT_NE(tool, nullptr);
+  QToolBar* pages = tool->findChild<QToolBar*>();
+  ASSERT_NE(pages, nullptr);
+  std::vector<std::string> shown;
+  for (QAction* button : pages->actions())
+    if (button->isVisible()) shown.push_back(button->text().toStdString());
+  EXPECT_EQ(shown, std::vector<std::string>{"台本"});
+  EXPECT_TRUE(p2test::ClickToolButton(pages, QStringLiteral("台本")));
+  auto* projects = tool->findChild<QListWidget*>();
+  ASSERT_NE(projects, nullptr);
+  EXPECT_TRUE(projects->isVisible());
+  EXPECT_EQ(projects->count(), 0);
+  fs::permissions(serif, fs::perms::owner_write, fs::perm_options::add);
 }
 
 // What an editor written in another language throws through its callbacks:

@@ -33,6 +33,7 @@
 #include "character/ui/CharaPSDListView.h"
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
+#include "common/ToolWindows.h"
 #include "common/WatchBatches.h"
 #include "dialogue/SerifCharaList.h"
 #include "dialogue/SerifProject.h"
@@ -85,16 +86,6 @@ void DoubleClickListRow(QListWidget* list, int row) {
   const QPoint at = list->visualItemRect(list->item(row)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-// The caption button of a tool bar inside `root`, as the user sees it.
-void ClickCaption(QWidget* root, const std::string& caption) {
-  for (TToolbarCaptionItem* item : root->findChildren<TToolbarCaptionItem*>())
-    if (item->CaptionText() == caption && item->isVisible()) {
-      QTest::mouseClick(item, Qt::LeftButton);
-      return;
-    }
-  ADD_FAILURE() << "no button " << caption;
 }
 
 // Types `text` into the in-place editor of the list and presses Return.
@@ -424,29 +415,29 @@ class TSerifProjects : public TSerifList {
     list->SetConfirmFunction([](const std::string&) { return mrOk; });
     ClickListRow(list, operation == "delete" ? 1 : 0);
     if (operation == "add") {
-      ClickCaption(Window->FrameProject(), "追加");
+      p2test::ClickCaption(Window->FrameProject(), "追加");
       SelectedRow = 0;
       return {"新しいプロジェクト", "一", "二"};
     }
     if (operation == "copy") {
-      ClickCaption(Window->FrameProject(), "複製");
+      p2test::ClickCaption(Window->FrameProject(), "複製");
       SelectedRow = 1;
       // The copy has the files of its source.
       EXPECT_TRUE(fs::exists(Window->Projects().GetAbsoluteFolderByIndex(1) + "/" + kSerifCharasFile));
       return {"一", "一(コピー)", "二"};
     }
     if (operation == "delete") {
-      ClickCaption(Window->FrameProject(), "削除");
+      p2test::ClickCaption(Window->FrameProject(), "削除");
       SelectedRow = 0;
       return {"一"};
     }
     if (operation == "move") {
-      ClickCaption(Window->FrameProject(), "下へ");
+      p2test::ClickCaption(Window->FrameProject(), "下へ");
       SelectedRow = 1;
       return {"二", "一"};
     }
     // rename
-    ClickCaption(Window->FrameProject(), "改名");
+    p2test::ClickCaption(Window->FrameProject(), "改名");
     TypeIntoEditor(list->Editor(), "三");
     SelectedRow = 0;
     return {"三", "二"};
@@ -489,7 +480,7 @@ class TSerifCast : public TSerifList {
   TNames Change(const std::string& operation) override {
     ClickListRow(Frame().ListBox(), operation == "move" ? 0 : 1);
     if (operation == "delete") {
-      ClickCaption(&Frame(), "解除");
+      p2test::ClickCaption(&Frame(), "解除");
       SelectedRow = 0;
       return {"甲", "丙"};
     }
@@ -503,7 +494,7 @@ class TSerifCast : public TSerifList {
       SelectedRow = 1;
       return {"甲", "丁", "丙"};
     }
-    ClickCaption(&Frame(), "下へ");
+    p2test::ClickCaption(&Frame(), "下へ");
     SelectedRow = 1;
     ExpectedTold = 0;  // the page saves the order itself
     return {"乙", "甲", "丙"};

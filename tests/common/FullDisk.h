@@ -1,7 +1,8 @@
 #pragma once
 // While an object of this class lives, no file of the process can grow, as on
 // a full disk: files are still read, and every write of a byte fails (EFBIG),
-// also for root, whom permissions do not stop.
+// also for root, whom permissions do not stop. With `roomBytes`, files grow
+// up to that size and no further.
 
 #include <sys/resource.h>
 
@@ -11,12 +12,12 @@ namespace p2test {
 
 class TFullDisk {
  public:
-  TFullDisk() {
+  explicit TFullDisk(rlim_t roomBytes = 0) {
     getrlimit(RLIMIT_FSIZE, &FOld);
     // The write fails instead of ending the program.
     FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit full = FOld;
-    full.rlim_cur = 0;
+    full.rlim_cur = roomBytes;
     setrlimit(RLIMIT_FSIZE, &full);
   }
   ~TFullDisk() {

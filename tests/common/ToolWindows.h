@@ -1,16 +1,21 @@
 #pragma once
-// Finding the tools' windows and buttons as a user sees them, and starting the
-// dialogue tool's folder watch through its window.
+// Finding the tools' windows and buttons as a user sees them and clicking
+// them, and starting the dialogue tool's folder watch through its window.
 
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "common/TestDocuments.h"
+#include "foundation/ui/ToolbarCaptions.h"
 
 namespace p2test {
 
@@ -31,6 +36,29 @@ inline QPushButton* ButtonTitled(QWidget* window, const QString& text) {
   for (QPushButton* button : window->findChildren<QPushButton*>())
     if (button->text() == text && button->isVisible()) return button;
   return nullptr;
+}
+
+// The caption button of a tool bar inside `root`, as the user sees it.
+inline void ClickCaption(QWidget* root, const std::string& caption) {
+  for (p2::TToolbarCaptionItem* item : root->findChildren<p2::TToolbarCaptionItem*>())
+    if (item->CaptionText() == caption && item->isVisible()) {
+      QTest::mouseClick(item, Qt::LeftButton);
+      return;
+    }
+  ADD_FAILURE() << "no button " << caption;
+}
+
+// The button of `bar` captioned `caption`, clicked as the user does; false
+// when it is not shown.
+inline bool ClickToolButton(QToolBar* bar, const QString& caption) {
+  QApplication::processEvents();  // the bar lays out the buttons just shown
+  for (QAction* action : bar->actions()) {
+    QWidget* button = bar->widgetForAction(action);
+    if (action->text() != caption || !action->isVisible() || button == nullptr || !button->isVisible()) continue;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+  }
+  return false;
 }
 
 // The data folder of the tools under the test program's own Documents folder.

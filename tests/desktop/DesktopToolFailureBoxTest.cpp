@@ -19,19 +19,29 @@
 
 #include "app/tools/ToolRegistry.h"
 #include "character/CharaList.h"
+#include "character/FaceList.h"
+#include "character/ui/CharaForm.h"
+#include "character/ui/CharaPSDFrame.h"
+#include "character/ui/ListViewFace.h"
+#include "character/ui/ListViewFaceFrame.h"
 #include "common/FullDisk.h"
 #include "common/MessageBoxWatch.h"
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "common/ToolWindows.h"
+#include "common/Unprivileged.h"
 #include "common/WatchBatches.h"
 #include "common/WaveBytes.h"
 #include "dialogue/ui/FormSerif.h"
+#include "dialogue/ui/FrameSerifCharaList.h"
+#include "dialogue/ui/FrameSerifProject.h"
 #include "editor/ui/BootManager.h"
 #include "explorer/ExplorerFileList.h"
 #include "explorer/ui/FormExplorer.h"
+#include "explorer/ui/FrameExplorerHist.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FolderWatch.h"
+#include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
 using namespace p2;
@@ -137,6 +147,118 @@ TEST(ToolFailureBoxes, AFailureWhileAToolStartsBelongsToItsWindow) {
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(boxes.WaitForBoxes());
     ExpectOwnedBy(boxes.Seen()[0], tool, named);
+  }
+}
+
+// A step of a tool's start that fails is told, and the rest of the start
+// still runs: the window is complete and its pages work.
+TEST(ToolStartSteps, AToolWhoseStartStepFailsIsCompleteAndItsPagesWork) {
+  const struct {
+    const char* tool;
+    std::function<std::string()> breakIt;  // what the box says, or nothing when no step fails
+    std::function<void(QWidget*)> use;
+    bool unprivileged = false;  // while the tool starts
+  } cases[] = {
+      {"Serif",
+       [] {
+         // No project folder can be made in it.
+         fs::permissions(GetAppFolder("Serif"), fs::perms::owner_write, fs::perm_options::remove);
+         return "プロジェクトフォルダを作成できません: " + GetAppFolder("Serif");
+       },
+       [](QWidget* tool) {
+         auto* serif = qobject_cast<TFormSerif*>(tool);
+         ASSERT_NE(serif, nullptr);
+         EXPECT_EQ(serif->PanelManager()->ActiveIndex(), spProject);
+         EXPECT_TRUE(serif->FrameProject()->isVisible());
+         EXPECT_EQ(serif->FrameProject()->ListBox()->count(), 0);
+         for (int page = 0; page < spPageCount; ++page)
+           EXPECT_EQ(serif->PageButton(TSerifPage(page))->isVisible(), page == spProject) << page;
+         EXPECT_TRUE(p2test::ClickToolButton(serif->ToolBar(), QStringLiteral("台本")));
+         EXPECT_TRUE(serif->FrameProject()->isVisible());
+
+         // Once the folder can be written, a project is added and opened, and the buttons switch its pages.
+         fs::permissions(GetAppFolder("Serif"), fs::perms::owner_write, fs::perm_options::add);
+         p2test::ClickCaption(serif->FrameProject(), "追加");
+         QListWidget* projects = serif->FrameProject()->ListBox();
+         ASSERT_EQ(projects->count(), 1);
+         const QPoint row = projects->visualItemRect(projects->item(0)).center();
+         QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, row);
+         QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, row);
+         EXPECT_EQ(serif->PanelManager()->ActiveIndex(), spScene);
+         EXPECT_TRUE(p2test::ClickToolButton(serif->ToolBar(), QStringLiteral("台本")));
+         EXPECT_EQ(serif->PanelManager()->ActiveIndex(), spProject);
+         EXPECT_TRUE(p2test::ClickToolButton(serif->ToolBar(), QStringLiteral("配役")));
+         EXPECT_EQ(serif->PanelManager()->ActiveIndex(), spChara);
+         EXPECT_TRUE(serif->FrameChara()->isVisible());
+       },
+       true},
+      {"PSD",
+       [] {
+         const std::string picture = (fs::path(GetAppFolder()) / "moved away" / "chara.psd").string();
+         TCharaList charas;
+         charas.Filename = GetAppFolder("PSD") + "PSDList.Ini";
+         charas.AddNew()->FileName = picture;
+         charas.SaveToFile();
+         TCharaFaceList faces;
+         faces.Filename = GetAppFolder("Face") + "chara.Ini";
+         faces.AddNew()->Name = "笑顔";
+         faces.AddNew()->Name = "泣き顔";
+         faces.SaveToFile();
+         // The folder of the character's set-ups cannot be made.
+         const fs::path setUps = fs::path(GetAppFolder()) / "Chara";
+         std::ofstream(setUps) << "not a folder";
+         return "フォルダを作成できません: " + setUps.string() + "/";
+       },
+       [](QWidget* tool) {
+         auto* chara = qobject_cast<TFormChara*>(tool);
+         ASSERT_NE(chara, nullptr);
+         // Its expressions are there all the same.
+         EXPECT_EQ(chara->Faces().Count(), 2);
+         EXPECT_TRUE(p2test::ClickToolButton(chara->ToolBar(), QStringLiteral("表情")));
+         EXPECT_EQ(chara->PageSwitch()->ActiveIndex(), 1);
+         EXPECT_TRUE(chara->FrameFace()->isVisible());
+         EXPECT_EQ(chara->FrameFace()->ListView()->ItemCount(), 2);
+         EXPECT_TRUE(p2test::ClickToolButton(chara->ToolBar(), QStringLiteral("立ち絵")));
+         EXPECT_EQ(chara->PageSwitch()->ActiveIndex(), 0);
+         EXPECT_TRUE(chara->FramePSD()->isVisible());
+       }},
+      {"Explorer",
+       [] {
+         // Only asked for at a later start, once no entry is an alias list.
+         std::ofstream(fs::path(GetAppFolder()) / "Alias") << "not a folder";
+         return std::string();
+       },
+       [](QWidget* tool) {
+         auto* explorer = qobject_cast<TFormExplorer*>(tool);
+         ASSERT_NE(explorer, nullptr);
+         const std::string pictures = WithTrailingSlash((fs::path(std::getenv("HOME")) / "Pictures").string());
+         QListWidget* history = explorer->FrameHist()->ListBox();
+         ASSERT_EQ(history->count(), 1);
+         EXPECT_EQ(explorer->FrameExplorer()->Folder(), pictures);
+         QTest::mouseClick(history->viewport(), Qt::LeftButton, {}, history->visualItemRect(history->item(0)).center());
+         EXPECT_EQ(explorer->FrameExplorer()->Folder(), pictures);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    TDesktopTools tools;
+    const std::string said = c.breakIt();
+    p2test::TMessageBoxWatch boxes;
+    {
+      std::optional<p2test::TUnprivileged> unprivileged;
+      if (c.unprivileged) unprivileged.emplace();
+      ASSERT_TRUE(tools.Manager.RunByArg(c.tool));
+    }
+    QWidget* tool = tools.Manager.RunningForm();
+    ASSERT_NE(tool, nullptr);
+    if (said.empty()) {
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].Text;
+    } else {
+      ASSERT_TRUE(boxes.WaitForBoxes());
+      ExpectOwnedBy(boxes.Seen()[0], tool, said);
+    }
+    c.use(tool);
   }
 }
 

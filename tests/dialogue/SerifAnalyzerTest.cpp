@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/FullDisk.h"
 #include "common/TempDir.h"
 #include "common/WaveBytes.h"
 #include "dialogue/SerifWatcherList.h"
@@ -172,6 +173,73 @@ TEST(SerifAnalyzer, TextsThatCannotBeReadStayInTheWatchedFolder) {
   }
 }
 
+// A voice that gives no length would become a card of no length and objects
+// one frame long: its pair stays in the watched folder and the error names the
+// voice and why.
+TEST(SerifAnalyzer, VoicesThatCannotBeReadStayInTheWatchedFolder) {
+  const std::string whole = SilentWaveBytes(1.0);
+  const struct {
+    const char* file;
+    std::string text;
+    std::string voice;
+    const char* why;
+  } cases[] = {
+      {"empty", "甲＞空の音声", "", "空のファイル"},
+      {"header30", "甲＞途中まで", whole.substr(0, 30), "ヘッダーが途中で切れています"},
+      {"text29", "甲＞" + std::string(23, 'a'), "", "空のファイル"},
+      {"header44", "甲＞データなし", whole.substr(0, 44), "音声データがありません"},
+      {"riff", "甲＞別の形式", std::string("RIFF\x04\0\0\0AVI ", 12), "WAVE ファイルではありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Fixture f;
+    const std::vector<std::string> bad = {f.Put(std::string(c.file) + ".txt", c.text),
+                                          f.Put(std::string(c.file) + ".wav", c.voice)};
+    f.Run(Join(bad, f.Pair("good", "甲＞読める")));
+    ASSERT_EQ(f.msgs.Count(), 1);
+    EXPECT_EQ(f.msgs[0]->Voice, "読める");
+    EXPECT_GT(f.msgs[0]->WaveLength, 0.9);
+    EXPECT_EQ(p2test::FileNamesIn(f.project).size(), 2u);  // the good pair's copies only
+    for (const auto& name : bad) EXPECT_TRUE(fs::exists(name)) << name;
+    EXPECT_NE(f.analyzer.LastError.find(std::string(c.file) + ".wav"), std::string::npos) << f.analyzer.LastError;
+    EXPECT_NE(f.analyzer.LastError.find(c.why), std::string::npos) << f.analyzer.LastError;
+
+    Fixture alone;
+    EXPECT_FALSE(
+        alone.Run({alone.Put(std::string(c.file) + ".txt", c.text), alone.Put(std::string(c.file) + ".wav", c.voice)}));
+    EXPECT_EQ(alone.msgs.Count(), 0);
+    EXPECT_EQ(alone.cast.Count(), 0);
+    EXPECT_EQ(p2test::FileNamesIn(alone.project), std::vector<std::string>{});
+    EXPECT_NE(alone.analyzer.LastError.find(std::string(c.file) + ".wav"), std::string::npos);
+  }
+}
+
+// A take cut off after its header is measured by the sound it holds.
+TEST(SerifAnalyzer, CutOffTakesAreTakenWithTheLengthOfTheirSound) {
+  const std::string whole = SilentWaveBytes(1.0);  // 44 header bytes, 16000 of sound
+  const struct {
+    const char* file;
+    size_t bytes;
+    double seconds;
+  } cases[] = {
+      {"whole", whole.size(), 1.0},
+      {"half", 44 + 8000, 0.5},
+      {"mid-sample", 44 + 1601, 0.1},
+      {"one frame", 44 + 2, 1.0 / 8000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Fixture f;
+    const std::vector<std::string> names = {f.Put(std::string(c.file) + ".txt", "甲＞切れた"),
+                                            f.Put(std::string(c.file) + ".wav", whole.substr(0, c.bytes))};
+    ASSERT_TRUE(f.Run(names)) << f.analyzer.LastError;
+    ASSERT_EQ(f.msgs.Count(), 1);
+    EXPECT_NEAR(f.msgs[0]->WaveLength, c.seconds, 1e-4);
+    for (const auto& name : names) EXPECT_FALSE(fs::exists(name)) << name;
+    EXPECT_TRUE(f.analyzer.LastError.empty()) << f.analyzer.LastError;
+  }
+}
+
 // Names unpacked from an archive made on a Japanese system are CP932 bytes.
 TEST(SerifAnalyzer, Cp932FileNamesGiveUtf8Speakers) {
   Fixture f;
@@ -226,12 +294,15 @@ TEST(SerifAnalyzer, FailedCopyRemovesThePartialCopiesOfTheRun) {
   Fixture f;
   ASSERT_TRUE(f.Run(f.Pair("earlier", "甲＞kept")));
   const auto before = p2test::FileNamesIn(f.project);
-  // The second pair's voice cannot be copied (it is a folder): the first
-  // pair's copies and the second's text copy are removed again.
-  fs::create_directory(f.watched / "b.wav");
-  const auto names = Join(f.Pair("a", "甲＞a"), {f.Put("b.txt", "甲＞b"), (f.watched / "b.wav").string()});
+  // The second pair's voice cannot be copied (the disk has no room for a
+  // file of its size): the first pair's copies and the second's text copy are
+  // removed again.
+  const auto names = Join(f.Pair("a", "甲＞a", 1.0), f.Pair("b", "甲＞b", 3.0));
   int errLine = static_cast<int>(names.size());
-  EXPECT_FALSE(f.Run(names, errLine));
+  {
+    p2test::TFullDisk room(fs::file_size(names[1]) + 1);
+    EXPECT_FALSE(f.Run(names, errLine));
+  }
   EXPECT_EQ(errLine, kSerifBatchFailed);
   EXPECT_EQ(p2test::FileNamesIn(f.project), before);
   EXPECT_EQ(f.msgs.Count(), 0);

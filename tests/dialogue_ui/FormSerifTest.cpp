@@ -651,6 +651,51 @@ TEST_F(FormInEditor, LinesSentAsTheyArriveAreSavedWithTheirPlacement) {
   EXPECT_EQ(corrections->Msg(1)->Voice, "二つ目");
 }
 
+// Sent as they arrive: a pair whose voice gives no length stays in the watched
+// folder, the status line names the voice and why, and nothing is placed; a
+// take cut off in its sound arrives with the length of the sound it holds.
+TEST_F(FormInEditor, AVoiceThatCannotBeReadStaysAndNothingIsPlaced) {
+  Window->OpenProject(0);
+  WatchFolder(Output.path());
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  QTest::mouseClick(Monitor().btnStartStop, Qt::LeftButton);
+  ASSERT_EQ(Status(), QStringLiteral("流入中"));
+  ASSERT_TRUE(FirstLookTaken());
+  const std::string whole = p2test::SilentWaveBytes(1.0);
+  const struct {
+    const char* base;
+    std::string text;
+    std::string voice;
+    QString why;
+  } cases[] = {
+      {"empty", "つむぎ＞空", "", QStringLiteral("空のファイル")},
+      {"header", "つむぎ＞途中まで", whole.substr(0, 30), QStringLiteral("ヘッダーが途中で切れています")},
+      {"text29", "つむぎ＞" + std::string(17, 'a'), "", QStringLiteral("空のファイル")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    ASSERT_EQ(c.text.size() == 29, std::string(c.base) == "text29");
+    const fs::path voice = Output / (std::string(c.base) + ".wav");
+    p2test::WriteFile(voice, c.voice);
+    p2test::WriteFile(Output / (std::string(c.base) + ".txt"), c.text);
+    ASSERT_TRUE(p2test::WaitFor([&] {
+      return Monitor().LabelWatch->text().contains(QString::fromStdString(voice.filename().string()));
+    })) << Activity();
+    EXPECT_TRUE(Monitor().LabelWatch->text().contains(c.why)) << Activity();
+    EXPECT_EQ(SceneMsgs().Count(), 0);
+    EXPECT_EQ(Host.Timeline().Count(), 0u);
+    EXPECT_TRUE(fs::exists(voice));
+    EXPECT_TRUE(fs::exists(Output / (std::string(c.base) + ".txt")));
+  }
+
+  p2test::WriteFile(Output / "cut.wav", whole.substr(0, 44 + 8000));
+  p2test::WriteFile(Output / "cut.txt", "つむぎ＞切れた");
+  ASSERT_TRUE(p2test::WaitFor([&] { return SceneMsgs().Count() == 1; }));
+  EXPECT_DOUBLE_EQ(SceneMsgs().GetMsgs(0)->WaveLength, 0.5);
+  EXPECT_EQ(Host.Timeline().Count(), 2u);  // its voice and its line
+  EXPECT_FALSE(fs::exists(Output / "cut.wav"));
+}
+
 // A message of any length leaves the window as wide as it was (and as it is
 // saved); what does not fit is in the tooltip.
 TEST_F(Form, ALongMessageKeepsTheWindowWidth) {

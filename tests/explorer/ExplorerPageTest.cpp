@@ -46,13 +46,17 @@ TEST_F(ExplorerPageTest, AliasTextFilesEndEveryLineInCrLfWithoutSignature) {
 TEST_F(ExplorerPageTest, FirstStartSeedsThePicturesFolderAsAnAliasListOnly) {
   TExplorerHistList hists;
   hists.Filename = GetExplorerFolder() + kExplorerHistFile;
-  SeedExplorerHistory(hists, Folder("pics"), GetAppFolder("Alias"));
+  // The alias folder is not asked for (nor made) when it is not added.
+  SeedExplorerHistory(hists, Folder("pics"), []() -> std::string {
+    ADD_FAILURE() << "the alias folder asked for on a first start";
+    return "";
+  });
   ASSERT_EQ(hists.Count(), 1);
   EXPECT_EQ(hists.GetHists(0)->FolderName, Folder("pics"));
   EXPECT_EQ(hists.GetHists(0)->Style, esAlias);
   // A later start after the kind was changed adds the alias folder.
   hists.GetHists(0)->Style = esPicture;
-  SeedExplorerHistory(hists, Folder("pics"), GetAppFolder("Alias"));
+  SeedExplorerHistory(hists, Folder("pics"), [] { return GetAppFolder("Alias"); });
   ASSERT_EQ(hists.Count(), 2);
   EXPECT_EQ(hists.GetHists(0)->FolderName, GetAppFolder("Alias"));
   TExplorerHistList saved;

@@ -105,6 +105,42 @@ TEST(SoundFileUtils, WaveLengthFromChunkTables) {
   }
 }
 
+TEST(SoundFileUtils, AWaveWithoutLengthSaysWhy) {
+  const std::string whole = Riff(Fmt(1, 2, 44100, 16) + Chunk("data", kOneSecond));
+  const struct {
+    const char* name;
+    std::string bytes;
+    TWaveFault fault;
+  } cases[] = {
+      {"plain", whole, TWaveFault::None},
+      {"cut in its data", whole.substr(0, 44 + 4), TWaveFault::None},
+      {"empty", "", TWaveFault::Empty},
+      {"cut in RIFF", whole.substr(0, 11), TWaveFault::HeaderCut},
+      {"cut in fmt", whole.substr(0, 30), TWaveFault::HeaderCut},
+      {"cut before data", whole.substr(0, 36), TWaveFault::HeaderCut},
+      {"no data", Riff(Fmt(1, 2, 44100, 16)), TWaveFault::HeaderCut},
+      {"data header only", whole.substr(0, 44), TWaveFault::NoSound},
+      {"data of no bytes", Riff(Fmt(1, 2, 44100, 16) + Chunk("data", "")), TWaveFault::NoSound},
+      {"not wave", "RIFF" + Le(4, 4) + "AVI " + Fmt(1, 2, 44100, 16), TWaveFault::NotWave},
+      {"text", "甲＞こんにちは", TWaveFault::NotWave},
+      {"fmt 14", Riff(Chunk("fmt ", std::string(14, '\1')) + Chunk("data", kOneSecond)), TWaveFault::BadFormat},
+      {"adpcm", Riff(Fmt(2, 2, 44100, 4) + Chunk("data", kOneSecond)), TWaveFault::BadFormat},
+      {"zero rate", Riff(Fmt(1, 2, 0, 16) + Chunk("data", kOneSecond)), TWaveFault::BadFormat},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / "t.wav";
+    WriteFileAtomic(file, c.bytes);
+    const TWaveLength length = ReadWaveFileLength(file);
+    EXPECT_EQ(length.Fault, c.fault);
+    EXPECT_EQ(length.Seconds > 0, c.fault == TWaveFault::None);
+    EXPECT_DOUBLE_EQ(length.Seconds, GetWaveFileLength(file));
+    EXPECT_EQ(WaveFaultText(c.fault).empty(), c.fault == TWaveFault::None);
+  }
+  EXPECT_EQ(ReadWaveFileLength(dir / "missing.wav").Fault, TWaveFault::CannotOpen);
+}
+
 // What speech programs and sox write: float samples, and extensible headers
 // for more than 16 bits.
 TEST(SoundFileUtils, FloatAndExtensibleWavesFromSox) {
