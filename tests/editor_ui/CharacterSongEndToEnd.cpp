@@ -90,9 +90,9 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
   form.show();
   form.DropFiles({psd});
   ASSERT_EQ(form.CharaPSDs().Count(), 1);
-  // The song mouth is switched on and listens to the song on layer 1, as its page sets it.
+  // The song mouth is switched on and listens to the song on layer 1 ("レイヤー 1" of its grid).
   form.CharaPSDs()[0]->Base().SongStyle = 1;
-  form.CharaPSDs()[0]->LipSyncSong().Layer = 1;
+  form.CharaPSDs()[0]->LipSyncSong().Layer = 0;
   form.FramePSD()->ListView()->SetItemIndex(0);
   const std::string dragged = form.FramePSD()->MakeDragFile();
   ASSERT_FALSE(dragged.empty());
