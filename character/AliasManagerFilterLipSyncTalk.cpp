@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "character/AliasOpeningLevels.h"
+#include "character/AliasReferenceLayer.h"
 
 namespace p2 {
 
@@ -11,7 +12,7 @@ void TAliasManagerFilterLipSyncTalk::SaveToAlias(TAliasStringList& strings) cons
   const TPSDLipSyncTalkItem& t = *LipSyncTalk;
   TAliasManagerFilterItem::SaveToAlias(strings);
   strings.AddKeyValue("effect.name", "翠雲堂2 口パク（トーク）");
-  strings.AddKeyValue("参照レイヤー", t.Layer);
+  strings.AddKeyValue("参照レイヤー", AliasReferenceLayer(t.Layer));
   strings.AddKeyFloat("速度（秒）", t.MouthSpeed, 2);
   AddOpeningLevels(strings, {t.Mouth0, t.Mouth1, t.Mouth2, t.Mouth3, t.Mouth4, t.Mouth5});
 }

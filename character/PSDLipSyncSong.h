@@ -12,7 +12,7 @@ class TPSDLipSyncSongItem : public TRTTIPersistentIni {
   P2_PUBLISHED(TPSDLipSyncSongItem, TRTTIPersistentIni)
   static constexpr int kMouthCount = 7;
 
-  int32_t Layer = 0;  // reference layer in the editor
+  int32_t Layer = 0;  // reference layer as chosen in the grid: 0 is "レイヤー 1"
   // Part numbers of the rest mouth and of a, i, u, e, o, n (0 = no part).
   int32_t MouthNon = 0, MouthA = 0, MouthI = 0, MouthU = 0, MouthE = 0, MouthO = 0, MouthN = 0;
   double MouthInterval = 1.0;

@@ -12,7 +12,7 @@ class TPSDLipSyncTalkItem : public TRTTIPersistentIni {
   P2_PUBLISHED(TPSDLipSyncTalkItem, TRTTIPersistentIni)
   static constexpr int kLevelCount = 6;
 
-  int32_t Layer = 0;  // reference layer in the editor
+  int32_t Layer = 0;  // reference layer as chosen in the grid: 0 is "レイヤー 1"
   // Part numbers of the levels none, closed, almost closed, half, almost open, open (0 = no part).
   int32_t Mouth0 = 0, Mouth1 = 0, Mouth2 = 0, Mouth3 = 0, Mouth4 = 0, Mouth5 = 0;
   double MouthInterval = 1.0;

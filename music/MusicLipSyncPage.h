@@ -4,6 +4,7 @@
 // track. Each project starts from its own files only: a project without them
 // gets an empty song and the single default entry.
 
+#include <cstdint>
 #include <string>
 
 #include "music/MusicLipSync.h"
@@ -16,6 +17,11 @@ class TMusicProjectItem;
 inline constexpr const char* kLipSyncDefaultCaption = "新しい口パクソング";
 inline constexpr const char* kLipSyncNewCaption = "新しい口パク（トーク）";
 
+// The track a new entry starts on: track 1 when it holds notes (a MIDI file
+// usually keeps only the tempo in its first track), else the first track
+// that holds notes (a UST or VSQX sings on track 0), else track 1.
+int32_t NewLipSyncTrackIndex(const TSongData& song);
+
 class TMusicLipSyncPage {
  public:
   TMusicLipSyncList& LipSyncs() { return FLipSyncs; }
@@ -25,6 +31,8 @@ class TMusicLipSyncPage {
 
   // Reloads song and entries of the project from disk.
   void ShowList(const std::string& projectsFolder, const TMusicProjectItem& project);
+  // The track of an entry made now, for the song shown.
+  int32_t NewEntryTrackIndex() const { return NewLipSyncTrackIndex(FSong); }
   // The lyric texts of the entry's track joined without separators; empty
   // when the song has no such track.
   std::string LyricOf(const TMusicLipSyncItem& entry) const;

@@ -66,8 +66,6 @@ int main(int argc, char** argv) {
   lipSync.setWindowTitle("音楽ツール - 口パク");
   lipSync.resize(421, 553);
   lipSync.ShowList(fixture.ProjectsFolder, *fixture.Projects->GetProjects(fixture.Projects->Count() - 1));
-  lipSync.Page().LipSyncs().GetLipSyncs(0)->TrackIndex = 0;
-  lipSync.List()->ShowList(&lipSync.Page().LipSyncs());
   ok &= p2test::SaveShot(lipSync, out, "music_lipsync");
 
   TFrameMusicAliasSync aliasSync;

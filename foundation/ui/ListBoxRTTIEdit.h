@@ -23,6 +23,7 @@ template <class T>
 class TListBoxRTTIEdit : public TListBoxEdit {
  public:
   using TListBoxRTTIEditDeleteEvent = std::function<void(TListBoxRTTIEdit<T>* sender, T* item)>;
+  using TListBoxRTTIEditNewEvent = std::function<void(TListBoxRTTIEdit<T>* sender, T* item)>;
 
   explicit TListBoxRTTIEdit(QWidget* parent = nullptr) : TListBoxEdit(parent) {
     FDialog = new TFormConfirmDialog(this);
@@ -40,12 +41,13 @@ class TListBoxRTTIEdit : public TListBoxEdit {
   TListBoxRTTIList<T>* List() const { return FList; }
 
   // Inserts a new item before the selected row, or appends one; the
-  // selection stays as it was.
+  // selection stays as it was. OnNewItem may fill it in before it is saved.
   T* ItemNew() {
     if (!FList) return nullptr;
     const int index = NewRowIndex(ItemIndex(), count());
     T* item = index >= FList->Count() ? FList->AddNew() : FList->InsertNew(index);
     item->Caption = FDefaultCaption;
+    if (OnNewItem) OnNewItem(this, item);
     InsertRow(index, item->Caption, item);
     Save();
     return item;
@@ -96,6 +98,7 @@ class TListBoxRTTIEdit : public TListBoxEdit {
   void SetConfirmFunction(TConfirmFunction confirm) { FConfirm = std::move(confirm); }
 
   TListBoxRTTIEditDeleteEvent OnDeleteItem;
+  TListBoxRTTIEditNewEvent OnNewItem;
 
  protected:
   void Save() {

@@ -49,6 +49,9 @@ TFrameMusicLipSync::TFrameMusicLipSync(QWidget* parent) : QWidget(parent) {
   FList->ListBox()->OnDeleteItem = [this](auto*, TMusicLipSyncItem* item) {
     if (FConfig->Config() == item) FConfig->ShowConfig(nullptr);
   };
+  FList->ListBox()->OnNewItem = [this](auto*, TMusicLipSyncItem* item) {
+    item->TrackIndex = FPage.NewEntryTrackIndex();
+  };
   // The grid already shows the new value; the lyric follows the new track,
   // also when the entries cannot be saved.
   FConfig->OnChange = [this](TConfigPanel*) {

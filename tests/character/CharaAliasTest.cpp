@@ -73,7 +73,7 @@ TEST(CharaFilters, TalkMouthFillsFromTheClosedLevelOnly) {
   talk.Mouth1 = 12;
   TAliasManagerFilterLipSyncTalk filter;
   filter.LipSyncTalk = &talk;
-  EXPECT_EQ(TextOf(filter), Lines({"[0.0]", "effect.name=翠雲堂2 口パク（トーク）", "参照レイヤー=3", "速度（秒）=0.50",
+  EXPECT_EQ(TextOf(filter), Lines({"[0.0]", "effect.name=翠雲堂2 口パク（トーク）", "参照レイヤー=4", "速度（秒）=0.50",
                                    "無し=0", "閉じ=12", "ほぼ閉じ=12", "半開き=12", "ほぼ開き=12", "開き=0"}));
   EXPECT_EQ(talk.Mouth2, 0);
 }
@@ -87,8 +87,36 @@ TEST(CharaFilters, SongMouthWritesEveryVowelWithoutFilling) {
   song.MouthN = 8;
   TAliasManagerFilterLipSyncSong filter;
   filter.LipSyncSong = &song;
-  EXPECT_EQ(TextOf(filter), Lines({"[0.0]", "effect.name=翠雲堂2 口パク（ソング）", "参照レイヤー=7", "速度（秒）=1.00",
+  EXPECT_EQ(TextOf(filter), Lines({"[0.0]", "effect.name=翠雲堂2 口パク（ソング）", "参照レイヤー=8", "速度（秒）=1.00",
                                    "通常=1", "あ=0", "い=0", "う=4", "え=0", "お=0", "ん=8"}));
+}
+
+// The grid keeps "レイヤー N" as N - 1; the editor's filters count layers from 1.
+TEST(CharaFilters, BothMouthsNameTheReferenceLayerAsTheEditorShowsIt) {
+  const struct {
+    int32_t stored;
+    const char* written;
+  } cases[] = {{0, "参照レイヤー=1"},    {2, "参照レイヤー=3"},  {98, "参照レイヤー=99"},
+               {99, "参照レイヤー=100"}, {-1, "参照レイヤー=0"}, {INT_MAX, "参照レイヤー=2147483648"}};
+  const auto layerLine = [](const std::string& text) {
+    for (const std::string& line : SplitLines(text))
+      if (line.rfind("参照レイヤー=", 0) == 0) return line;
+    return std::string("<none>");
+  };
+  for (const auto& c : cases) {
+    TPSDLipSyncTalkItem talk;
+    talk.Layer = c.stored;
+    TAliasManagerFilterLipSyncTalk talkFilter;
+    talkFilter.LipSyncTalk = &talk;
+    EXPECT_EQ(layerLine(TextOf(talkFilter)), c.written) << "talk, stored " << c.stored;
+    EXPECT_EQ(talk.Layer, c.stored) << "the setting keeps its value";
+    TPSDLipSyncSongItem song;
+    song.Layer = c.stored;
+    TAliasManagerFilterLipSyncSong songFilter;
+    songFilter.LipSyncSong = &song;
+    EXPECT_EQ(layerLine(TextOf(songFilter)), c.written) << "song, stored " << c.stored;
+    EXPECT_EQ(song.Layer, c.stored) << "the setting keeps its value";
+  }
 }
 
 TEST(CharaFilters, ExpressionStartsAtTheFirstPartWithoutMovement) {
@@ -236,7 +264,7 @@ TEST_F(PsdObject, FilterSettingsComeFromTheSetUp) {
   Setup.LipSyncTalk().Layer = 4;
   Setup.LipSyncTalk().Mouth1 = 12;
   const std::string text = Text();
-  EXPECT_NE(text.find(Lines({"参照レイヤー=4", "速度（秒）=0.50", "無し=0", "閉じ=12", "ほぼ閉じ=12", "半開き=12",
+  EXPECT_NE(text.find(Lines({"参照レイヤー=5", "速度（秒）=0.50", "無し=0", "閉じ=12", "ほぼ閉じ=12", "半開き=12",
                              "ほぼ開き=12", "開き=0"})),
             std::string::npos)
       << text;

@@ -2,34 +2,64 @@
 // its set-up dragged onto the stand-in editor's timeline, a song input object
 // beside it, and frames played through Pelmora2_Module and the song mouth
 // filter. The mouth published for each frame follows the note sounding then.
+// The second test sets everything up through the tools' own controls: the
+// song's object from the music tool, the mouths and layers in the character
+// tool's pages.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
 #include <QUrl>
 
 #include "character/CharaAliasKinds.h"
+#include "character/CharaList.h"
 #include "character/CharaPSDList.h"
+#include "character/PSDImageElementList.h"
 #include "character/PsdTestFiles.h"
 #include "character/ui/CharaForm.h"
 #include "character/ui/CharaListView.h"
+#include "character/ui/CharaPSDConfigFrame.h"
+#include "character/ui/CharaPSDEditFrame.h"
+#include "character/ui/CharaPSDElementFrame.h"
 #include "character/ui/CharaPSDFrame.h"
+#include "character/ui/CharaPSDLipTalkFrame.h"
+#include "character/ui/CharaPSDPartsFrame.h"
 #include "character_ui/SamplePsd.h"
 #include "common/SharedAreaTestScope.h"
 #include "common/SongCacheFile.h"
 #include "common/TempDir.h"
+#include "editor/AviUtl2EditAccess.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
+#include "foundation/ui/ConfigPanel.h"
+#include "foundation/ui/DragAgent.h"
+#include "foundation/ui/ListBoxEdit.h"
+#include "foundation/ui/ListViewEditPlugin.h"
+#include "foundation/ui/ListViewEditPluginLib.h"
+#include "foundation/ui/ListViewRTTI.h"
+#include "foundation/ui/UiErrorBoundary.h"
 #include "host/FilterDriver.h"
 #include "host/Host.h"
 #include "host/ScriptModuleDriver.h"
 #include "host/ui/HostWindow.h"
 #include "host/ui/TimelineView.h"
 #include "module/SharedMemoryManager.h"
+#include "music/ui/FormMusic.h"
+#include "music/ui/FrameListViewMusicLipSync.h"
+#include "music/ui/FrameMusicLipSync.h"
+#include "music/ui/FrameMusicProject.h"
+#include "music/ui/MusicToolBar.h"
 
 namespace p2test {
 namespace {
@@ -52,16 +82,20 @@ std::pair<std::string, std::string> Mouth() {
   return {Utf16ToUtf8(out.GetText(1)), Utf16ToUtf8(out.GetText(9))};
 }
 
-// Drops a file on the view at a layer and frame as a drag from a tool would.
-void DropOn(TTimelineView& view, const std::string& file, int layer, int frame) {
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+// Drops what a drag carries on the view at a layer (counted from 0) and frame.
+void DropOn(TTimelineView& view, const QMimeData& mime, int layer, int frame) {
   const QPointF at(TTimelineView::kHeaderWidth + frame * TTimelineView::kPixelsPerFrame + 1,
                    layer * TTimelineView::kLayerHeight + 2);
   QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&view, &enter);
   QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&view, &drop);
+}
+
+void DropOn(TTimelineView& view, const std::string& file, int layer, int frame) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+  DropOn(view, mime, layer, frame);
 }
 
 TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
@@ -90,9 +124,9 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
   form.show();
   form.DropFiles({psd});
   ASSERT_EQ(form.CharaPSDs().Count(), 1);
-  // The song mouth is switched on and listens to the song on layer 1, as its page sets it.
+  // The song mouth is switched on and listens to the song on layer 1 ("レイヤー 1" of its grid).
   form.CharaPSDs()[0]->Base().SongStyle = 1;
-  form.CharaPSDs()[0]->LipSyncSong().Layer = 1;
+  form.CharaPSDs()[0]->LipSyncSong().Layer = 0;
   form.FramePSD()->ListView()->SetItemIndex(0);
   const std::string dragged = form.FramePSD()->MakeDragFile();
   ASSERT_FALSE(dragged.empty());
@@ -117,6 +151,263 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
     window.Play(f.frame, f.frame);
     EXPECT_EQ(Mouth(), std::make_pair(std::string(f.vowel), std::string(f.count))) << "frame " << f.frame;
   }
+}
+
+// ---- every value chosen through the tools ---------------------------------------
+
+// Files dropped on a window as from a file manager.
+void DropFilesOn(QWidget* window, const std::vector<std::string>& files) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const std::string& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
+  mime.setUrls(urls);
+  const QPoint at = window->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &drop);
+}
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+void DoubleClickAt(QWidget* target, QPoint pos) {
+  for (QEvent::Type type :
+       {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+    SendMouse(target, type, pos, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
+}
+
+// Presses at `pos` and moves away with the button held: the tool's drag, whose
+// data the stand-in's timeline takes at a layer (counted from 0) and frame.
+void DragOnto(TDragAgent* drag, QWidget* viewport, QPoint pos, TTimelineView& timeline, int layer, int frame) {
+  int drops = 0;
+  drag->SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> data) {
+    DropOn(timeline, *data, layer, frame);
+    ++drops;
+  });
+  SendMouse(viewport, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseMove, pos + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseButtonRelease, pos + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
+  drag->SetDragExecutor(nullptr);
+  EXPECT_EQ(drops, 1);
+}
+
+void ClickAction(QToolBar* bar, const QString& caption) {
+  for (QAction* action : bar->actions())
+    if (action->text() == caption) {
+      QWidget* button = bar->widgetForAction(action);
+      ASSERT_NE(button, nullptr) << caption.toStdString();
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+  FAIL() << "no button " << caption.toStdString();
+}
+
+// Opens the value cell of the grid row showing `caption` and picks `choice` in its drop-down.
+void ChooseInGrid(TConfigPanel* panel, const std::string& property, const char* caption, const QString& choice) {
+  TListViewRTTI* grid = panel->ListView();
+  ASSERT_TRUE(grid->isVisible()) << caption;
+  ASSERT_EQ(grid->GetRTTINames(property)->Caption, caption);
+  int row = -1;
+  for (int i = 0; i < grid->ItemCount(); ++i)
+    if (grid->Item(i).Caption == property) row = i;
+  ASSERT_GE(row, 0) << caption;
+  DoubleClickAt(grid->Viewport(), QPoint(grid->ColumnLeft(1) + 10, grid->ItemRect(row).center().y()));
+  QApplication::processEvents();
+  auto* combo = qobject_cast<QComboBox*>(grid->ComponentEdit());
+  ASSERT_NE(combo, nullptr) << caption;
+  const int index = combo->findText(choice);
+  ASSERT_GE(index, 0) << choice.toStdString();
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+  QApplication::processEvents();
+}
+
+// The row of a list box that carries the item satisfying `is`.
+template <class T, class Is>
+int RowOf(const TListBoxEdit* list, Is is) {
+  for (int row = 0; row < list->count(); ++row)
+    if (is(*static_cast<const T*>(list->RowObject(row)))) return row;
+  return -1;
+}
+
+// Clicks a part of the parts list and gives it a song mouth through the pop-up menu.
+void GiveSongMouth(TFrameCharaPSDLipTalk* page, const TPSDElementPart& part, const QString& vowel) {
+  TListBoxEdit* parts = page->FrameParts()->ListBox();
+  ASSERT_TRUE(parts->isVisible());
+  const int row = RowOf<TPSDElementPart>(parts, [&](const TPSDElementPart& p) { return &p == &part; });
+  ASSERT_GE(row, 0) << part.FName;
+  const QPoint at = parts->visualItemRect(parts->item(row)).center();
+  QTest::mouseClick(parts->viewport(), Qt::LeftButton, {}, at);
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, parts->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(parts->viewport(), &menuEvent);
+  QMenu* menu = page->MenuPop();
+  ASSERT_TRUE(menu->isVisible());
+  QAction* chosen = nullptr;
+  for (QAction* entry : menu->actions())
+    if (entry->text() == "口パク（ソング）")
+      for (QAction* level : entry->menu()->actions())
+        if (level->text() == vowel) chosen = level;
+  ASSERT_NE(chosen, nullptr) << vowel.toStdString();
+  chosen->trigger();
+  menu->hide();
+}
+
+const TPSDElementPart* FindPart(TPSDElementList& elements, const std::string& element, const std::string& part) {
+  for (int e = 0; e < elements.Count(); ++e)
+    for (int p = 0; p < elements[e]->Parts().Count(); ++p)
+      if (elements[e]->FName == element && elements[e]->Parts()[p]->FName == part) return elements[e]->Parts()[p];
+  return nullptr;
+}
+
+// Effect `effect` of the object on `layer` at `frame`: its item `key`.
+std::string ItemOf(THost& host, int layer, int frame, const char* effect, const char* key) {
+  const TTimelineObject* object = host.Timeline().Find(layer, frame);
+  const TTimelineEffect* found = object ? object->FindEffect(effect) : nullptr;
+  const std::string* value = found ? found->FindItem(key) : nullptr;
+  return value ? *value : "<none>";
+}
+
+// A UST at 120 beats per minute: か 0-0.5 s, き 0.5-1 s, a rest, ら 1.5-2 s.
+const char* const kUst =
+    "[#SETTING]\r\nTempo=120\r\nTracks=1\r\n"
+    "[#0000]\r\nLength=480\r\nLyric=か\r\nNoteNum=60\r\n"
+    "[#0001]\r\nLength=480\r\nLyric=き\r\nNoteNum=62\r\n"
+    "[#0002]\r\nLength=480\r\nLyric=R\r\nNoteNum=60\r\n"
+    "[#0003]\r\nLength=480\r\nLyric=ら\r\nNoteNum=64\r\n";
+
+TEST(CharacterSong, AMouthSetUpThroughTheToolsFollowsTheSongOnTheChosenLayer) {
+  p2test::TempDir docs;
+  setenv("XDG_DOCUMENTS_DIR", docs.path().c_str(), 1);
+  SetAppFolderRoot("Pelmora2");
+  RegisterCharaAliasKinds();
+  RegisterCellEditors(ListViewEditPlugins(), true);
+  std::vector<std::string> errors;
+  SetUiErrorReporter([&](const std::string& message) { errors.push_back(message); });
+  TSharedAreaTestScope areas;
+  TPsdTempDir pictures;
+  const std::string psd = PathToUtf8(pictures.Save(SampleCharacter(), "sample.psd"));
+  const std::string ust = PathToUtf8(docs.path() / "song.ust");
+  WriteFileAtomic(PathFromUtf8(ust), kUst);
+
+  TScriptModuleDriver module;
+  TFilterDriver filter;
+  std::string error;
+  ASSERT_TRUE(module.Load(kModule, &error)) << error;
+  ASSERT_TRUE(filter.Load(kLipSyncSong, &error)) << error;
+  THost host;
+  // The tools run inside the stand-in editor.
+  struct TInsideEditor {
+    explicit TInsideEditor(THost& host) {
+      EditHandle = host.EditHandle();
+      InsideEditorFlag = true;
+    }
+    ~TInsideEditor() {
+      InsideEditorFlag = false;
+      EditHandle = nullptr;
+      SetUiErrorReporter(nullptr);
+      ListViewEditPlugins().ClearInstances();
+    }
+  } inside(host);
+  THostWindow window(host, &module, {&filter});
+  window.show();
+  TTimelineView& timeline = *window.TimelineView();
+
+  // The music tool: "開く" a UST, open its project; the lip-sync page shows its new entry.
+  TFormMusic music;
+  music.OpenMusicDialog = [&](QWidget*) { return ust; };
+  music.show();
+  QTest::mouseClick(music.FrameProject()->ToolBar()->Button("tbFileOpen"), Qt::LeftButton);
+  QListWidget* projects = music.FrameProject()->ListBox();
+  ASSERT_EQ(projects->count(), 1);
+  DoubleClickAt(projects->viewport(), projects->visualItemRect(projects->item(0)).center());
+  ASSERT_TRUE(music.FrameLipSync()->isVisible()) << (errors.empty() ? "" : errors.back());
+  TFrameListViewMusicLipSync* entries = music.FrameLipSync()->List();
+  ASSERT_EQ(entries->ListBox()->count(), 1);
+  EXPECT_EQ(music.FrameLipSync()->EditLyric()->text(), "かきら");
+  // Its song object dragged onto the timeline's third layer.
+  DragOnto(entries->Drag(), entries->ListBox()->viewport(),
+           entries->ListBox()->visualItemRect(entries->ListBox()->item(0)).center(), timeline, 2, 0);
+  ASSERT_NE(host.Timeline().Find(2, 0), nullptr) << window.Log()->toPlainText().toStdString();
+  EXPECT_EQ(ItemOf(host, 2, 0, "ソング入力@Pelmora2_Script", "トラック"), "0");
+
+  // The character tool: the picture dropped on it, its set-up opened for editing.
+  TFormChara chara;
+  chara.resize(1200, 800);
+  chara.show();
+  DropFilesOn(&chara, {psd});
+  ASSERT_EQ(chara.CharaPSDs().Count(), 1);
+  TFrameListViewCharaPSD* setUps = chara.FramePSD();
+  DoubleClickAt(setUps->ListView()->Viewport(), setUps->ListView()->ItemRect(0).center());
+  TFrameCharaPSDEdit* editor = setUps->FrameEdit();
+  ASSERT_TRUE(editor->isVisible());
+
+  // 設定: ソング あり, トーク あり; ソング 参照レイヤー 「レイヤー 3」, トーク 参照レイヤー 「レイヤー 5」.
+  ClickAction(editor->ToolBar(), "設定");
+  TFrameCharaPSDConfig* config = editor->FrameConfig();
+  ChooseInGrid(config->PanelBase(), "SongStyle", "ソング", "あり");
+  ChooseInGrid(config->PanelBase(), "LipStyle", "トーク", "あり");
+  ClickAction(config->ToolBar(), "ソング");
+  ChooseInGrid(config->PanelLipSong(), "Layer", "参照レイヤー", "レイヤー 3");
+  ClickAction(config->ToolBar(), "トーク");
+  ChooseInGrid(config->PanelLipTalk(), "Layer", "参照レイヤー", "レイヤー 5");
+
+  // 目パチ・口パク: the mouth parts *a and *i sing あ and い.
+  ClickAction(editor->ToolBar(), "目パチ・口パク");
+  TFrameCharaPSDLipTalk* mouths = editor->FrameLipTalk();
+  TListBoxEdit* elementList = mouths->FrameElement()->ListBox();
+  const int mouthRow =
+      RowOf<TPSDElementItem>(elementList, [](const TPSDElementItem& e) { return e.GetCaption() == "Mouth"; });
+  ASSERT_GE(mouthRow, 0);
+  QTest::mouseClick(elementList->viewport(), Qt::LeftButton, {},
+                    elementList->visualItemRect(elementList->item(mouthRow)).center());
+  const TPSDElementPart* partA = FindPart(chara.Elements(), "Mouth", "*a");
+  const TPSDElementPart* partI = FindPart(chara.Elements(), "Mouth", "*i");
+  ASSERT_TRUE(partA && partI);
+  ASSERT_NE(partA->FElementPartIndex, partI->FElementPartIndex);
+  GiveSongMouth(mouths, *partA, "あ");
+  GiveSongMouth(mouths, *partI, "い");
+  ClickAction(editor->ToolBar(), "服装");
+
+  // The settings keep the grid's values: "レイヤー 3" is stored as 2.
+  TCharaPSDList saved;
+  chara.Charas()[0]->LoadCharaPSD(saved);
+  ASSERT_EQ(saved.Count(), 1);
+  EXPECT_EQ(saved[0]->LipSyncSong().Layer, 2);
+  EXPECT_EQ(saved[0]->LipSyncTalk().Layer, 4);
+  EXPECT_EQ(saved[0]->LipSyncSong().MouthA, partA->FElementPartIndex);
+  EXPECT_EQ(saved[0]->LipSyncSong().MouthI, partI->FElementPartIndex);
+
+  // The character dragged onto the timeline's second layer.
+  QTest::mouseClick(setUps->CloseButton(), Qt::LeftButton);
+  ASSERT_TRUE(setUps->ListView()->isVisible());
+  DragOnto(setUps->Drag(), setUps->ListView()->Viewport(), setUps->ListView()->ItemRect(0).center(), timeline, 1, 0);
+  ASSERT_NE(host.Timeline().Find(1, 0), nullptr) << window.Log()->toPlainText().toStdString();
+  EXPECT_EQ(ItemOf(host, 1, 0, "翠雲堂2 口パク（ソング）", "参照レイヤー"), "3");
+  EXPECT_EQ(ItemOf(host, 1, 0, "翠雲堂2 口パク（トーク）", "参照レイヤー"), "5");
+  window.Refresh();
+  EXPECT_EQ(window.ObjectTable()->rowCount(), 2);
+
+  // Frames played: the vowel of the note sounding at each frame, the parts the tool assigned.
+  const struct {
+    int frame;
+    const char* sec;
+    const char* vowel;
+  } frames[] = {{0, "0", "a"}, {14, "0.466666666666667", "a"}, {15, "0.5", "i"}, {29, "0.966666666666667", "i"},
+                {30, "1", ""}, {44, "1.46666666666667", ""},   {45, "1.5", "a"}, {59, "1.96666666666667", "a"},
+                {60, "2", ""}};
+  const std::string a = std::to_string(partA->FElementPartIndex), i = std::to_string(partI->FElementPartIndex);
+  for (const auto& f : frames) {
+    window.Play(f.frame, f.frame);
+    TSharedMemoryManager out("Local\\SharedLipSyncSong", 100, 4000);
+    EXPECT_EQ(Utf16ToUtf8(out.GetText(0)), f.sec) << "frame " << f.frame;
+    EXPECT_EQ(Utf16ToUtf8(out.GetText(1)), f.vowel) << "frame " << f.frame;
+    EXPECT_EQ(Utf16ToUtf8(out.GetText(3)), a) << "あ, frame " << f.frame;
+    EXPECT_EQ(Utf16ToUtf8(out.GetText(4)), i) << "い, frame " << f.frame;
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

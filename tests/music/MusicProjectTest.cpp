@@ -177,13 +177,13 @@ TEST_F(MusicProjects, LipSyncPageStartsEachProjectFromItsOwnFiles) {
   page.ShowList(folder, *first);
   ASSERT_EQ(page.LipSyncs().Count(), 1);
   EXPECT_EQ(page.LipSyncs().GetLipSyncs(0)->Caption, kLipSyncDefaultCaption);
-  EXPECT_EQ(page.LipSyncs().GetLipSyncs(0)->TrackIndex, 1);
-  EXPECT_EQ(page.LyricOf(*page.LipSyncs().GetLipSyncs(0)), "");  // a UST sings on track 0
-  EXPECT_FALSE(fs::exists(FileOf(*first, kMusicLipSyncFile)));   // not saved before a change
-  page.LipSyncs().GetLipSyncs(0)->TrackIndex = 0;
+  EXPECT_EQ(page.LipSyncs().GetLipSyncs(0)->TrackIndex, 0);  // a UST sings on track 0
+  EXPECT_EQ(page.LyricOf(*page.LipSyncs().GetLipSyncs(0)), "さくら");
+  EXPECT_FALSE(fs::exists(FileOf(*first, kMusicLipSyncFile)));  // not saved before a change
+  page.LipSyncs().GetLipSyncs(0)->TrackIndex = 1;
   page.LipSyncs().AddNew()->Caption = "コーラス";
   page.Save();
-  EXPECT_EQ(page.LyricOf(*page.LipSyncs().GetLipSyncs(0)), "さくら");
+  EXPECT_EQ(page.LyricOf(*page.LipSyncs().GetLipSyncs(0)), "");
   EXPECT_EQ(page.MusicFileName(), PathToUtf8(dir / "sakura.ini"));
 
   for (int round = 0; round < 2; ++round) {
@@ -195,6 +195,7 @@ TEST_F(MusicProjects, LipSyncPageStartsEachProjectFromItsOwnFiles) {
 
     page.ShowList(folder, *first);
     ASSERT_EQ(page.LipSyncs().Count(), 2);
+    EXPECT_EQ(page.LipSyncs().GetLipSyncs(0)->TrackIndex, 1);  // a saved entry keeps its track
     EXPECT_EQ(page.LipSyncs().GetLipSyncs(1)->Caption, "コーラス");
     EXPECT_EQ(page.Song().Notes().Count(), 3);
   }

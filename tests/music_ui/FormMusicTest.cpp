@@ -122,7 +122,7 @@ TEST_F(MusicTool, ASongBesideAForeignIniWorksAndTheUserLearnsWhy) {
   EXPECT_NE(errors[0].find("relax_song.ini"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("別のファイル"), std::string::npos) << errors[0];
   EXPECT_EQ(ReadFileBytes(fixture.Folder / "relax_song.ini"), foreign);
-  EXPECT_EQ(form->FrameLipSync()->EditLyric()->text().toStdString(), "");  // the default entry is track 1
+  EXPECT_EQ(form->FrameLipSync()->EditLyric()->text().toStdString(), "さくら");  // the song kept in memory
   EXPECT_EQ(form->FrameLipSync()->Page().Song().Notes().Count(), 3);
   form->PageButton(2)->trigger();
   EXPECT_EQ(form->FrameAliasSync()->Page().Song().Notes().Count(), 3);

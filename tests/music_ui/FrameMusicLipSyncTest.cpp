@@ -62,18 +62,27 @@ struct LipSyncPage : ::testing::Test {
   }
 };
 
-TEST_F(LipSyncPage, NewProjectShowsOneDefaultEntryOnTrackOne) {
+TEST_F(LipSyncPage, NewProjectShowsOneDefaultEntryOnTheSungTrack) {
   ASSERT_EQ(List()->ListBox()->count(), 1);
   EXPECT_EQ(List()->ListBox()->RowText(0), "新しい口パクソング");
   EXPECT_EQ(List()->ItemIndex(), 0);
   EXPECT_EQ(frame.Config()->ListView()->GetRTTINames("TrackIndex")->Caption, "トラック");
-  EXPECT_EQ(frame.Config()->ListView()->Cells(1, 0), "1");
-  EXPECT_EQ(frame.EditLyric()->text(), "");  // the UST sings on track 0
+  EXPECT_EQ(frame.Config()->ListView()->Cells(1, 0), "0");  // the UST sings on track 0
+  EXPECT_EQ(frame.EditLyric()->text(), "さくら");
   EXPECT_TRUE(frame.EditLyric()->isReadOnly());
   EXPECT_EQ(LipSyncFile(*sung), "");
+  // Without a song the entry starts on track 1.
+  frame.ShowList(fixture.ProjectsFolder, *plain);
+  EXPECT_EQ(frame.Config()->ListView()->Cells(1, 0), "1");
 }
 
-TEST_F(LipSyncPage, ChoosingTheSungTrackShowsItsLyricAndSaves) {
+TEST_F(LipSyncPage, ChoosingATrackShowsItsLyricSavesAndIsKept) {
+  ChooseTrack(1);
+  EXPECT_EQ(frame.EditLyric()->text(), "");
+  EXPECT_NE(LipSyncFile(*sung).find("TrackIndex=1"), std::string::npos);
+  // A saved entry keeps its track, whatever track sings.
+  frame.ShowList(fixture.ProjectsFolder, *sung);
+  EXPECT_EQ(frame.Config()->ListView()->Cells(1, 0), "1");
   ChooseTrack(0);
   EXPECT_EQ(frame.EditLyric()->text(), "さくら");
   EXPECT_NE(LipSyncFile(*sung).find("TrackIndex=0"), std::string::npos);
@@ -83,7 +92,8 @@ TEST_F(LipSyncPage, NewCopyDeleteAndMoveSaveTheList) {
   Click("tnNew");
   ASSERT_EQ(frame.Page().LipSyncs().Count(), 2);
   EXPECT_EQ(List()->ListBox()->RowText(0), "新しい口パク（トーク）");
-  EXPECT_EQ(frame.Page().LipSyncs().GetLipSyncs(0)->TrackIndex, 1);
+  EXPECT_EQ(frame.Page().LipSyncs().GetLipSyncs(0)->TrackIndex, 0);  // the sung track, saved at once
+  EXPECT_EQ(LipSyncFile(*sung).find("TrackIndex=1"), std::string::npos) << LipSyncFile(*sung);
   List()->SetItemIndex(1);
   Click("tbCopy");
   EXPECT_EQ(List()->ListBox()->RowText(2), "新しい口パクソング(コピー)");
