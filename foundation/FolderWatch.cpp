@@ -91,13 +91,15 @@ void TFolderWatchThread::Start() {
   if (FThread.joinable()) return;
   FThread = std::thread([this] {
     Execute();
-    if (!StopRequested()) {
+    const bool endedByItself = !StopRequested();
+    // Finished before the end is told: whoever hears of it finds the worker no longer running.
+    FFinished = true;
+    if (endedByItself) {
       TFolderWatchBatch gone;
       gone.Generation = FGeneration;
       gone.FolderGone = true;
       FPost(std::move(gone));
     }
-    FFinished = true;
   });
 }
 

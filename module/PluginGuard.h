@@ -11,18 +11,23 @@
 
 namespace p2 {
 
+// The exception in flight after `what` (call from a catch block).
+inline std::string PluginFailureText(const char* what) {
+  std::string line(what);
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    line += std::string(": ") + e.what();
+  } catch (...) {
+    line += ": 不明な例外";
+  }
+  return line;
+}
+
 // Writes the exception in flight after `what` (call from a catch block).
 inline void ReportPluginFailure(const char* what) noexcept {
   try {
-    std::string line(what);
-    try {
-      throw;
-    } catch (const std::exception& e) {
-      line += std::string(": ") + e.what();
-    } catch (...) {
-      line += ": 不明な例外";
-    }
-    OutputDebug(line);
+    OutputDebug(PluginFailureText(what));
   } catch (...) {
     // No memory even for the line: the entry's name alone still says where.
     try {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/extension/LibraryMetaTypes.h"
+#include "app/extension/KeepLibraryLoaded.h"
 #include "app/extension/PluginWindow.h"
 #include "app/extension/ToolLaunchers.h"
 #include "app/tools/ToolRegistry.h"
@@ -51,6 +51,7 @@ P2_PLUGIN_EXPORT bool InitializePlugin(uint32_t) {
 
 P2_PLUGIN_EXPORT void RegisterPlugin(TPluginHostTable* host) {
   RunPluginGuarded("Pelmora2_Extension: RegisterPlugin", [host] {
+    KeepThisLibraryLoaded();
     InsideEditorFlag = true;
     CreatePluginWindow(host);
     gHost = host;
@@ -71,7 +72,8 @@ P2_PLUGIN_EXPORT void UninitializePlugin() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The editor's event loop runs on after this library is gone: nothing of it may wait there.
     LeaveApplication();
-    UnregisterLibraryMetaTypes();
+    // The library stays loaded: the next RegisterPlugin finds what is left here.
+    ToolFormOpenFlags = {};
     EditHandle = nullptr;
     InsideEditorFlag = false;
     gHost = nullptr;

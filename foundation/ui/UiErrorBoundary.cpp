@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Diagnostics.h"
@@ -185,10 +187,18 @@ std::vector<std::string> gPendingTexts;
 TOwnerCell gPendingOwner;
 bool gBoxScheduled = false;
 QObject* gBoxPoster = nullptr;  // lives on the user-interface thread
+bool gLeft = false;             // the library left the application: no box is shown or queued
+
+constexpr std::string_view kNeverShown = "表示できなかったエラー: ";
+
+bool HasLeft() {
+  std::lock_guard guard(gBoxLock);
+  return gLeft;
+}
 
 // Takes the failures waiting and their owner; nothing is scheduled after.
-std::string TakePendingTexts(TOwnerCell& owner) {
-  std::lock_guard guard(gBoxLock);
+// Called with gBoxLock held.
+std::string TakePendingTextsLocked(TOwnerCell& owner) {
   std::string text;
   for (const std::string& pending : gPendingTexts) text += (text.empty() ? "" : "\n\n") + pending;
   gPendingTexts.clear();
@@ -196,6 +206,11 @@ std::string TakePendingTexts(TOwnerCell& owner) {
   gPendingOwner = nullptr;
   if (text.empty()) gBoxScheduled = false;
   return text;
+}
+
+std::string TakePendingTexts(TOwnerCell& owner) {
+  std::lock_guard guard(gBoxLock);
+  return TakePendingTextsLocked(owner);
 }
 
 void ShowPendingBoxes() {
@@ -216,41 +231,51 @@ QObject* BoxPoster(QCoreApplication* app) {
 }
 
 // The message box opens from the event loop, never from inside the handler
-// that failed (which may be a paint).
-void ShowMessageBoxLater(const std::string& message, TOwnerCell owner) {
+// that failed (which may be a paint). False when no box can show it.
+bool ShowMessageBoxLater(const std::string& message, TOwnerCell owner) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
+  if (!app) return false;
   std::lock_guard guard(gBoxLock);
+  if (gLeft) return false;
   if (std::find(gPendingTexts.begin(), gPendingTexts.end(), message) == gPendingTexts.end())
     gPendingTexts.push_back(message);
   if (owner && !gPendingOwner) gPendingOwner = std::move(owner);
-  if (gBoxScheduled) return;
+  if (gBoxScheduled) return true;
   gBoxScheduled = true;
   QMetaObject::invokeMethod(
       BoxPoster(app), [] { ShowPendingBoxes(); }, Qt::QueuedConnection);
+  return true;
 }
 
-void ShowToUser(const std::string& message, bool wait) {
+// Writes the message to the diagnostics output and shows it; false when
+// nothing can show it any more, and it is not written yet.
+bool ShowToUser(const std::string& message, bool wait) {
   TUiErrorReporter reporter;
   {
     std::lock_guard guard(gReporterLock);
     reporter = gReporter;
   }
-  if (reporter)
+  if (reporter) {
+    OutputDebug(message);
     reporter(message);
-  else if (!OnUserInterfaceThread())
-    ShowMessageBoxLater(message, nullptr);
-  else if (wait)
-    ShowMessageBox(QString::fromStdString(message), BoxOwner(gInnermostCell));
-  else
-    ShowMessageBoxLater(message, gInnermostCell ? gInnermostCell : GuessedOwner());
+    return true;
+  }
+  if (!OnUserInterfaceThread() || !wait) {
+    TOwnerCell owner = OnUserInterfaceThread() ? (gInnermostCell ? gInnermostCell : GuessedOwner()) : nullptr;
+    if (!ShowMessageBoxLater(message, std::move(owner))) return false;
+    OutputDebug(message);
+    return true;
+  }
+  if (HasLeft()) return false;
+  OutputDebug(message);
+  ShowMessageBox(QString::fromStdString(message), BoxOwner(gInnermostCell));
+  return true;
 }
 
 void ReportCurrent(bool wait) noexcept {
   try {
     const std::string message = CurrentExceptionText();
-    OutputDebug(message);
-    ShowToUser(message, wait);
+    if (!ShowToUser(message, wait)) OutputDebug(std::string(kNeverShown) + message);
   } catch (...) {
     OutputDebug("エラーの表示に失敗しました");
   }
@@ -311,6 +336,10 @@ bool RunGuarded(QWidget* owner, const std::function<void()>& fn) noexcept {
 }
 
 void WatchUserInput() {
+  {
+    std::lock_guard guard(gBoxLock);
+    gLeft = false;
+  }
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || gWatch) return;
   gWatch = new TUserInputWatch(app);
@@ -326,11 +355,15 @@ void StopWatchingUserInput() {
 void LeaveApplication() noexcept {
   try {
     StopWatchingUserInput();
+    // At once: a failure reported from now on, also from a worker thread or
+    // from inside the box below, is written out and never waits for a box.
     TOwnerCell owner;
-    const std::string text = TakePendingTexts(owner);
+    std::string text;
     QObject* poster = nullptr;
     {
       std::lock_guard guard(gBoxLock);
+      gLeft = true;
+      text = TakePendingTextsLocked(owner);
       std::swap(poster, gBoxPoster);
       gBoxScheduled = false;
     }
@@ -339,7 +372,7 @@ void LeaveApplication() noexcept {
     if (AnyWindowShown())
       ShowMessageBox(QString::fromStdString(text), BoxOwner(owner));
     else
-      OutputDebug("表示できなかったエラー: " + text);
+      OutputDebug(std::string(kNeverShown) + text);
   } catch (...) {
     OutputDebug("エラーの表示に失敗しました");
   }

@@ -58,14 +58,16 @@ bool RunGuarded(QWidget* owner, const std::function<void()>& fn) noexcept;
 // belongs to. The active window will not do: after a file or question dialog
 // closes, or during a drop from another program, none of ours is active yet.
 // TApplication watches from the start; a library showing its windows in an
-// application it did not make watches until it is unloaded.
+// application it did not make watches until it is unloaded. Watching again
+// after LeaveApplication (the library loaded again) shows failures again.
 void WatchUserInput();
 void StopWatchingUserInput();
 
 // For a library about to be unloaded from an application it did not make:
 // nothing of it stays queued or watching there. The failures whose box has not
 // opened yet are shown now while a window is left to show them, and are
-// otherwise written to the diagnostics output as never shown.
+// otherwise written to the diagnostics output as never shown. A failure
+// reported from then on, also while that box is open, is only written out.
 void LeaveApplication() noexcept;
 
 // An application whose event delivery never lets an exception through.

@@ -16,9 +16,11 @@
 
 #include <algorithm>
 
+#include "foundation/Diagnostics.h"
 #include "host/FramePlayer.h"
 #include "host/Host.h"
 #include "host/ui/TimelineView.h"
+#include "module/PluginGuard.h"
 
 namespace p2 {
 
@@ -106,7 +108,7 @@ void THostWindow::Refresh() {
   const auto& menus = FHost.Menus();
   for (; FMenus < menus.size(); ++FMenus) {
     const std::string name = menus[FMenus].Name;
-    FPluginMenu->addAction(QString::fromStdString(name), this, [this, name] { FHost.InvokeMenu(name); });
+    FPluginMenu->addAction(QString::fromStdString(name), this, [this, name] { UseMenu(name); });
   }
   const std::string timeline = FHost.Timeline().AliasText();
   if (timeline != FShownTimeline) {
@@ -115,6 +117,22 @@ void THostWindow::Refresh() {
   }
   // A plug-in may change the focus through the edit handle.
   if (SelectedRowObject() != FHost.Timeline().Focus()) SelectFocusedRow();
+}
+
+// Guarded as the command line's --menu step: what a plug-in lets out stops
+// here, before Qt's event loop, and is shown in the log.
+void THostWindow::UseMenu(const std::string& name) noexcept {
+  try {
+    FHost.InvokeMenu(name);
+  } catch (...) {
+    try {
+      const std::string line = PluginFailureText(("メニュー項目 " + name).c_str());
+      OutputDebug("pelmora2-host: " + line);
+      AddLog(line);
+    } catch (...) {
+      OutputDebug("pelmora2-host: メニュー項目が例外を投げました");
+    }
+  }
 }
 
 void THostWindow::ListObjects() {

@@ -42,6 +42,8 @@ class THostWindow : public QMainWindow {
 
  private:
   void AddLog(const std::string& text);
+  // Uses a plug-in's menu entry; a failure it lets out goes to the log.
+  void UseMenu(const std::string& name) noexcept;
   void ListObjects();
   // The table's selected row follows the focused object, and the other way round.
   void SelectFocusedRow();

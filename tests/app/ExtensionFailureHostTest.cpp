@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "common/FullDisk.h"
@@ -165,6 +167,63 @@ TEST_F(TDataFolder, AFailureWaitingWhenTheExtensionIsUnloadedIsShownOrWrittenOut
         << diagnostics;
     EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 1u : 0u);
   }
+}
+
+// What is written out, less the lines of the offscreen platform on windows
+// that another window's dock leaves.
+std::string WithoutOffscreenNotes(const std::string& written) {
+  std::string kept;
+  std::istringstream lines(written);
+  for (std::string line; std::getline(lines, line);)
+    if (line != "This plugin does not support propagateSizeHints()") kept += line + "\n";
+  return kept;
+}
+
+// An editor may unload the extension and load it again. Neither step writes
+// anything out, and the second time the tools work as the first: a tool opens,
+// its failure waits for a box, and the box opens from the event loop; the
+// dialogue tool started from the bar (and freed by the unload) sets itself up.
+TEST_F(TDataFolder, UnloadedAndLoadedAgainTheExtensionWritesNothingOutAndWorksAsBefore) {
+  const fs::path window = Block("Explorer/ExplorerWindow.ini");
+  p2test::TempDir watched;
+  std::string written;
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    p2test::TMessageBoxWatch boxes;
+    THost host;
+    std::string error;
+    testing::internal::CaptureStderr();
+    const bool loaded = host.LoadGenericPlugin(kExtension, &error);
+    written += testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << error;
+    THostWindow editor(host, nullptr, {});
+    editor.Refresh();
+    editor.show();
+    auto* plugin = static_cast<QWidget*>(host.ClientWindows().front().Window);
+    QTest::mouseClick(plugin->findChild<QPushButton*>("1003"), Qt::LeftButton);
+    QWidget* explorer = p2test::WindowOfClass("p2::TFormExplorer");
+    ASSERT_NE(explorer, nullptr);
+    explorer->close();
+    ASSERT_TRUE(boxes.WaitForBoxes());
+    EXPECT_NE(boxes.Seen()[0].Text.find(window.string()), std::string::npos) << boxes.Seen()[0].Text;
+
+    editor.PluginMenu()->actions().at(0)->trigger();
+    QWidget* bar = p2test::WindowOfClass("p2::TFormToolBar");
+    ASSERT_NE(bar, nullptr);
+    for (QLabel* caption : bar->findChildren<QLabel*>())
+      if (caption->text() == QStringLiteral("セリフ")) QTest::mouseClick(caption->parentWidget(), Qt::LeftButton);
+    QWidget* serif = p2test::WindowOfClass("p2::TFormSerif");
+    ASSERT_NE(serif, nullptr);
+    EXPECT_NE(p2test::StartWatchingFirstProject(serif, watched.path(), Data), nullptr) << "set up and watching";
+
+    testing::internal::CaptureStderr();
+    host.UnloadGenericPlugins();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    written += testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+  }
+  EXPECT_EQ(WithoutOffscreenNotes(written), "");
 }
 
 // A failure while a tool starts from the editor's buttons belongs to the tool's

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +291,39 @@ TEST(FolderWatch, MissingFolderEndsTheWorkerWithoutReports) {
   EXPECT_EQ(gone, 2);
 }
 
+// Whoever hears that the folder is gone finds the worker ended: the request
+// for delivery comes from the worker right after the report is queued.
+TEST(FolderWatch, TheWorkerHasEndedWhenItsEndIsReported) {
+  const std::vector<std::pair<const char*, bool>> ways{{"missing from the start", false}, {"removed", true}};
+  for (const auto& [way, madeFirst] : ways) {
+    TempDir dir;
+    if (madeFirst) fs::create_directory(dir / "out");
+    TFolderWatch watch;
+    Recorder rec;
+    rec.Attach(watch);
+    std::atomic<bool> runningAtLastRequest{false};
+    watch.SetDeliveryRequest([&] { runningAtLastRequest = watch.Running(); });
+    int gone = 0;
+    bool runningWhenGone = true;
+    watch.OnFolderGone = [&](TFolderWatch& sender) {
+      ++gone;
+      runningWhenGone = sender.Running();
+    };
+    if (madeFirst) {
+      ASSERT_TRUE(StartAfterFirstScan(watch, rec, dir / "out")) << way;
+      fs::remove(dir / "out");
+    } else {
+      watch.SetFolderPath((dir / "out").string());
+      watch.Start();
+    }
+    ASSERT_TRUE(PumpUntil(watch, [&] { return gone == 1; })) << way;
+    EXPECT_FALSE(runningAtLastRequest) << way;
+    EXPECT_FALSE(runningWhenGone) << way;
+    EXPECT_FALSE(watch.Running()) << way;
+    watch.Stop();
+  }
+}
+
 // However the watched folder leaves its path, the worker ends and says so:
 // a folder of the same name made afterwards is another folder.
 TEST(FolderWatch, FolderThatLeavesItsPathEndsTheWorker) {
@@ -314,8 +348,8 @@ TEST(FolderWatch, FolderThatLeavesItsPathEndsTheWorker) {
     watch.OnFolderGone = [&](TFolderWatch&) { ++gone; };
     ASSERT_TRUE(StartAfterFirstScan(watch, rec, parent / "out")) << way;
     leave(parent);
-    // The worker posts its batch before it marks itself finished: wait for both.
-    EXPECT_TRUE(PumpUntil(watch, [&] { return !watch.Running() && gone == 1; })) << way;
+    EXPECT_TRUE(PumpUntil(watch, [&] { return gone == 1; })) << way;
+    EXPECT_FALSE(watch.Running()) << way;
     watch.Stop();
   }
 }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "common/MessageBoxWatch.h"
 #include "common/TempDir.h"
@@ -93,4 +96,65 @@ TEST(UiErrorBoundary, EveryFailureReachesABoxEvenWhileOneIsOpen) {
   qApp->removeEventFilter(&failWhileOpen);
   EXPECT_EQ(watch.Seen()[0].Text, "一つ目が失敗しました\n\n二つ目が失敗しました");
   EXPECT_EQ(watch.Seen()[1].Text, "三つ目が失敗しました");
+}
+
+namespace {
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+void FailOnAWorkerThread(const std::string& message) {
+  std::thread([message] { RunGuarded([&] { throw std::runtime_error(message); }); }).join();
+}
+
+}  // namespace
+
+// A library leaving an application it did not make shows the failure still
+// waiting in a box; what fails from then on, also while that box is open and
+// on worker threads, is written to the diagnostics output once and never waits
+// for a box that nothing would take back.
+TEST(UiErrorBoundary, AfterLeavingTheApplicationFailuresAreWrittenOutOnceAndNeverQueued) {
+  class TFailWhileTheBoxIsOpen : public QObject {
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (!done_ && event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+        done_ = true;
+        RunGuarded([] { throw std::runtime_error("箱が開いている間に失敗しました"); });
+        FailOnAWorkerThread("箱が開いている間に作業スレッドで失敗しました");
+      }
+      return false;
+    }
+
+   private:
+    bool done_ = false;
+  } failWhileOpen;
+  QWidget window;
+  window.show();
+  p2test::TMessageBoxWatch boxes;
+  RunGuarded([] { throw std::runtime_error("待っている失敗"); });
+  qApp->installEventFilter(&failWhileOpen);
+  testing::internal::CaptureStderr();
+  LeaveApplication();
+  qApp->removeEventFilter(&failWhileOpen);
+  RunGuarded([] { throw std::runtime_error("離れた後に失敗しました"); });
+  FailOnAWorkerThread("離れた後に作業スレッドで失敗しました");
+  // What the application's event loop still delivers.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const std::string diagnostics = testing::internal::GetCapturedStderr();
+  WatchUserInput();  // loaded again: boxes again
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].Text, "待っている失敗");
+  for (const char* late : {"箱が開いている間に失敗しました", "箱が開いている間に作業スレッドで失敗しました",
+                           "離れた後に失敗しました", "離れた後に作業スレッドで失敗しました"}) {
+    EXPECT_EQ(Occurrences(diagnostics, late), 1u) << late << "\n" << diagnostics;
+    EXPECT_NE(diagnostics.find(std::string("表示できなかったエラー: ") + late), std::string::npos) << diagnostics;
+  }
+  // Back in the application, a failure gets its box again.
+  RunGuarded([] { throw std::runtime_error("戻った後に失敗しました"); });
+  ASSERT_TRUE(boxes.WaitForBoxes(2));
+  EXPECT_EQ(boxes.Seen()[1].Text, "戻った後に失敗しました");
 }

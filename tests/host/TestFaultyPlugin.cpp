@@ -15,7 +15,6 @@ struct TForeignFault {
 };
 
 uint32_t GVersion = 0;
-int GWindow = 0;
 
 void ThrowingMenu(void*) { throw TForeignFault{}; }
 
@@ -29,7 +28,8 @@ P2_PLUGIN_EXPORT bool InitializePlugin(uint32_t version) {
 }
 
 P2_PLUGIN_EXPORT void RegisterPlugin(TPluginHostTable* host) {
-  host->register_window_client(u"例外", &GWindow);
+  // No window of its own: the editor's window docks nothing for it.
+  host->register_window_client(u"例外", nullptr);
   host->register_menu(u"例外", &ThrowingMenu);
   if (GVersion == 0) throw TForeignFault{};
 }
