@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "common/MessageBoxWatch.h"
+#include "common/PlacingWindowManager.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/ListViewEx.h"
@@ -93,4 +94,26 @@ TEST(UiErrorBoundary, EveryFailureReachesABoxEvenWhileOneIsOpen) {
   qApp->removeEventFilter(&failWhileOpen);
   EXPECT_EQ(watch.Seen()[0].Text, "一つ目が失敗しました\n\n二つ目が失敗しました");
   EXPECT_EQ(watch.Seen()[1].Text, "三つ目が失敗しました");
+}
+
+// A failure while a tool window is made opens its box once the window is
+// shown and placed: centred over the window, wherever the window manager put it.
+TEST(UiErrorBoundary, AStartUpFailuresBoxIsCentredOverItsToolWindow) {
+  p2test::TMessageBoxWatch boxes;
+  p2test::TPlacingWindowManager windowManager;
+  auto tool = std::make_unique<QWidget>();
+  {
+    TFailureOwner starting;
+    tool->resize(500, 400);
+    starting.SetWidget(tool.get());
+    RunGuarded([] { throw std::runtime_error("起動に失敗しました"); });
+    tool->show();
+  }
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  EXPECT_EQ(windowManager.Placed(), 1);
+  const p2test::TSeenBox& box = boxes.Seen()[0];
+  EXPECT_EQ(box.Parent.data(), tool.get());
+  EXPECT_TRUE(p2test::CentredOver(box.Geometry, *tool))
+      << "box " << box.Geometry.center().x() << "," << box.Geometry.center().y() << " window "
+      << tool->geometry().center().x() << "," << tool->geometry().center().y();
 }
