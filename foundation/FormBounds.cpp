@@ -12,6 +12,20 @@ int64_t IntersectionArea(const TRect& a, const TRect& b) {
   return w > 0 && h > 0 ? w * h : 0;
 }
 
+int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+
+// A window is never made smaller than this to fit a screen.
+constexpr int64_t kSmallestLength = 100;
+
+// A client length cut to the room the screen leaves it.
+int64_t FittedLength(int64_t length, int64_t room) { return std::min(length, std::max(room, kSmallestLength)); }
+
+// Where the frame of `outerLength` starts: moved inside [low, high), and
+// where it cannot fit, at `low`, so that the title bar's start stays reachable.
+int64_t FittedStart(int64_t start, int64_t outerLength, int64_t low, int64_t high) {
+  return std::max(low, std::min(start, high - outerLength));
+}
+
 int64_t DistanceSquared(const TRect& a, const TRect& b) {
   const int64_t dx = std::max<int64_t>({0, int64_t(b.Left) - a.Right, int64_t(a.Left) - b.Right});
   const int64_t dy = std::max<int64_t>({0, int64_t(b.Top) - a.Bottom, int64_t(a.Top) - b.Bottom});
@@ -81,26 +95,47 @@ int TRTTIFormPosition::MonitorIndex(const std::vector<TMonitor>& monitors) const
   return Monitor >= 0 && Monitor < count ? Monitor : PrimaryMonitor(monitors);
 }
 
-TFormPlacement TRTTIFormPosition::SelfToForm(const std::vector<TMonitor>& monitors) const {
+TFormPlacement TRTTIFormPosition::SelfToForm(const TFormGeometry& form, const std::vector<TMonitor>& monitors) const {
+  return Place(form.NormalRect.Width(), form.NormalRect.Height(), form.Frame, monitors);
+}
+
+TFormPlacement TRTTIFormPosition::Place(int width, int height, const TFrameMargins& frame,
+                                        const std::vector<TMonitor>& monitors) const {
   TFormPlacement placement;
+  placement.Width = width;
+  placement.Height = height;
   const int index = MonitorIndex(monitors);
   if (index < 0) {
     placement.Centre = true;
     return placement;
   }
-  const TRect& work = monitors[static_cast<size_t>(index)].WorkArea;
-  const int64_t x = int64_t(work.Left) + Left;
-  const int64_t y = int64_t(work.Top) + Top;
-  const bool visible = x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX &&
+  const TRect& saved = monitors[static_cast<size_t>(index)].WorkArea;
+  const int64_t x = int64_t(saved.Left) + Left;
+  const int64_t y = int64_t(saved.Top) + Top;
+  placement.Centre = !(x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX &&
                        std::any_of(monitors.begin(), monitors.end(), [&](const TMonitor& m) {
                          return m.WorkArea.Contains(static_cast<int>(x), static_cast<int>(y));
-                       });
-  if (visible) {
-    placement.Left = static_cast<int>(x);
-    placement.Top = static_cast<int>(y);
-  } else {
-    placement.Centre = true;
+                       }));
+  // The window with its frame goes wholly onto the screen that holds most of
+  // it: moved first, shrunk only where it cannot fit.
+  const int64_t sides = int64_t(frame.Left) + frame.Right;
+  const int64_t ends = int64_t(frame.Top) + frame.Bottom;
+  const TRect outer = {ClampToInt(x - frame.Left), ClampToInt(y - frame.Top), ClampToInt(x + width + frame.Right),
+                       ClampToInt(y + height + frame.Bottom)};
+  const int target = placement.Centre ? PrimaryMonitor(monitors) : NearestMonitor(monitors, outer);
+  const TRect& work = monitors[static_cast<size_t>(target)].WorkArea;
+  const int64_t w = FittedLength(width, work.Width() - sides);
+  const int64_t h = FittedLength(height, work.Height() - ends);
+  int64_t outerLeft = x - frame.Left;
+  int64_t outerTop = y - frame.Top;
+  if (placement.Centre) {
+    outerLeft = work.Left + (work.Width() - (w + sides)) / 2;
+    outerTop = work.Top + (work.Height() - (h + ends)) / 2;
   }
+  placement.Left = static_cast<int>(FittedStart(outerLeft, w + sides, work.Left, work.Right) + frame.Left);
+  placement.Top = static_cast<int>(FittedStart(outerTop, h + ends, work.Top, work.Bottom) + frame.Top);
+  placement.Width = static_cast<int>(w);
+  placement.Height = static_cast<int>(h);
   return placement;
 }
 
@@ -126,17 +161,8 @@ void TRTTIFormBounds::FormToSelf(const TFormGeometry& form, const std::vector<TM
   Height = form.NormalRect.Height();
 }
 
-TFormPlacement TRTTIFormBounds::SelfToForm(const std::vector<TMonitor>& monitors) const {
-  TFormPlacement placement = TRTTIFormPosition::SelfToForm(monitors);
-  placement.HasSize = true;
-  placement.Width = Width < 100 ? 320 : Width;
-  placement.Height = Height < 100 ? 200 : Height;
-  // A size saved larger than the screen would hide the title bar's buttons off its edge.
-  if (const int index = MonitorIndex(monitors); index >= 0) {
-    const TRect& work = monitors[static_cast<size_t>(index)].WorkArea;
-    placement.Width = std::min(placement.Width, std::max(work.Width(), 100));
-    placement.Height = std::min(placement.Height, std::max(work.Height(), 100));
-  }
+TFormPlacement TRTTIFormBounds::SelfToForm(const TFormGeometry& form, const std::vector<TMonitor>& monitors) const {
+  TFormPlacement placement = Place(Width < 100 ? 320 : Width, Height < 100 ? 200 : Height, form.Frame, monitors);
   placement.State =
       WindowState == wsMinimized || WindowState == wsMaximized ? static_cast<TWindowState>(WindowState) : wsNormal;
   return placement;

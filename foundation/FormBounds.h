@@ -25,17 +25,24 @@ struct TMonitor {
 
 enum TWindowState : int32_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
-// What a window looks like, as the UI reports it.
-struct TFormGeometry {
-  TRect NormalRect;  // position and size when not minimised or maximised
-  TWindowState State = wsNormal;
+// The frame the windowing system draws around a window's client area: its
+// borders and, on top, the title bar.
+struct TFrameMargins {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// What the UI applies to a window.
+// What a window looks like, as the UI reports it.
+struct TFormGeometry {
+  TRect NormalRect;  // client area when not minimised or maximised
+  TWindowState State = wsNormal;
+  TFrameMargins Frame;
+};
+
+// What the UI applies to a window: its client area, then its state. The
+// client area lies with its frame inside one monitor's work area.
 struct TFormPlacement {
-  bool Centre = false;  // place at the desktop's centre instead of Left/Top
+  bool Centre = false;  // the saved place was off every screen: centred on the primary one
   int Left = 0, Top = 0;
-  bool HasSize = false;
   int Width = 0, Height = 0;
   TWindowState State = wsNormal;
 };
@@ -53,11 +60,14 @@ class TRTTIFormPosition : public TRTTIPersistentIni {
   // Centre on the primary screen of size screenWidth x screenHeight.
   virtual void InitializeFromForm(const TFormGeometry& form, int screenWidth, int screenHeight);
   virtual void FormToSelf(const TFormGeometry& form, const std::vector<TMonitor>& monitors);
-  virtual TFormPlacement SelfToForm(const std::vector<TMonitor>& monitors) const;
+  // Where the window `form` goes: its saved place, keeping its size and frame.
+  virtual TFormPlacement SelfToForm(const TFormGeometry& form, const std::vector<TMonitor>& monitors) const;
 
  protected:
   // The saved monitor, or the primary one when it is gone; -1 without any.
   int MonitorIndex(const std::vector<TMonitor>& monitors) const;
+  // The saved place for a client area of width x height inside `frame`.
+  TFormPlacement Place(int width, int height, const TFrameMargins& frame, const std::vector<TMonitor>& monitors) const;
 };
 
 class TRTTIFormBounds : public TRTTIFormPosition {
@@ -69,7 +79,8 @@ class TRTTIFormBounds : public TRTTIFormPosition {
 
   void InitializeFromForm(const TFormGeometry& form, int screenWidth, int screenHeight) override;
   void FormToSelf(const TFormGeometry& form, const std::vector<TMonitor>& monitors) override;
-  TFormPlacement SelfToForm(const std::vector<TMonitor>& monitors) const override;
+  // The saved place and size; `form` gives only the frame.
+  TFormPlacement SelfToForm(const TFormGeometry& form, const std::vector<TMonitor>& monitors) const override;
 };
 
 }  // namespace p2

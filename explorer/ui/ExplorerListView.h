@@ -59,6 +59,8 @@ class TExplorerListViewBase : public TListViewThumbnail {
   int ZoomIndex() const { return FZoomIndex; }
   const std::string& Folder() const { return FFolder; }
   const std::string& ListFileName() const { return FListFileName; }
+  // Whether the folder listed is still where it was.
+  bool FolderExists() const;
   TFolderWatch& Watch() { return *FWatch; }
   TDragShellFile& DragSource() { return FDrag; }
   // The item view taking the mouse now (report or icons).
@@ -84,7 +86,6 @@ class TExplorerListViewBase : public TListViewThumbnail {
   void SelectAtTop(int index);
   // The drag source follows the view that shows the rows.
   void AttachDragSource();
-  bool FolderExists() const;
 
   std::unique_ptr<TFolderWatch> FWatch;
   TShortcutAction FShortcuts;

@@ -97,7 +97,7 @@ void TFormExplorer::DisableDrops() {
 
 void TFormExplorer::ShowHist(const std::string& folderName) {
   const int index = FHists->IndexOfFolderName(folderName);
-  if (index >= 0) FFrameExplorer->ShowList(*FHists->GetHists(index));
+  if (index >= 0) FFrameExplorer->ShowChosenList(*FHists->GetHists(index));
 }
 
 void TFormExplorer::showEvent(QShowEvent* event) {

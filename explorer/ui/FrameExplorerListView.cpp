@@ -124,6 +124,7 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& hist) {
   FExplorer->OnFolderGone = [this](TExplorerListViewBase*) { FolderGone(); };
   FExplorer->ShowList(*folder);
   FExplorer->show();
+  if (FExplorer->FolderExists()) FFolderToldGone.clear();
 
   FPanelConfig->hide();
   if (FExplorer->ItemCount() > 0) {
@@ -138,6 +139,16 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& hist) {
   if (added) RunGuarded([this] { FPage.Folders().SaveToFile(); });
 }
 
+void TFrameExplorerListView::ShowChosenList(const TExplorerHistItem& hist) {
+  ShowList(hist);
+  if (!FExplorer || FPage.Folder() != WithTrailingSlash(hist.FolderName) || FExplorer->FolderExists()) return;
+  // Told once: a click chooses its row twice, and a folder told gone is still so.
+  if (FPage.Folder() == FFolderToldGone)
+    FPage.Forget();
+  else
+    FolderGone();
+}
+
 void TFrameExplorerListView::CacheFailed(const std::string& message) {
   if (FCacheFailureShown) return;
   FCacheFailureShown = true;
@@ -148,6 +159,7 @@ void TFrameExplorerListView::FolderGone() {
   FListViewConfig->LoadFromObject(nullptr);
   FPanelConfig->hide();
   const std::string folder = FPage.Folder();
+  FFolderToldGone = folder;
   // Chosen again from the history, the folder is listed anew.
   FPage.Forget();
   RunGuarded([&] {

@@ -35,6 +35,9 @@ class TFrameExplorerListView : public QWidget {
   // Shows the history entry's folder as its kind; nothing when that folder
   // is shown as that kind already.
   void ShowList(const TExplorerHistItem& hist);
+  // The same for a folder chosen in the history: one that is gone is told,
+  // as when a folder shown moves away.
+  void ShowChosenList(const TExplorerHistItem& hist);
   // Forgets the list of a folder deleted from the history.
   void DeleteHistItem(const std::string& histFolderName);
 
@@ -71,6 +74,8 @@ class TFrameExplorerListView : public QWidget {
   int FPictureZoomIndex = 2;
   // A picture view's cache failure is told once, not again for each folder shown.
   bool FCacheFailureShown = false;
+  // The folder last told gone, until a folder that is there is listed.
+  std::string FFolderToldGone;
   QFrame* FPanelBase = nullptr;
   QWidget* FPanelExplorer = nullptr;
   QWidget* FPanelConfig = nullptr;

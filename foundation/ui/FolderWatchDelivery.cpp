@@ -20,11 +20,8 @@ void DeliverFolderWatchOnThisThread(TFolderWatch& watch, QWidget* owner) {
   watch.SetDeliveryRequest([receiver, window, target] {
     QMetaObject::invokeMethod(
         receiver.get(),
-        [window, target] {
-          const TFailureOwner scope(window->data());
-          target->DeliverPending();
-        },
-        Qt::QueuedConnection);
+        // What the events throw is reported while their owner still owns it.
+        [window, target] { RunGuarded(window->data(), [target] { target->DeliverPending(); }); }, Qt::QueuedConnection);
   });
 }
 

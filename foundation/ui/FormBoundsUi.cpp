@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace p2 {
 namespace {
@@ -12,6 +13,36 @@ TRect ToRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + 
 QRect PrimaryWorkArea() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+TFrameMargins ToFrame(const QMargins& m) { return {m.left(), m.top(), m.right(), m.bottom()}; }
+
+bool Framed(Qt::WindowFlags flags) {
+  const Qt::WindowType type = static_cast<Qt::WindowType>(int(flags & Qt::WindowType_Mask));
+  return (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) && !flags.testFlag(Qt::FramelessWindowHint);
+}
+
+// A frame as window managers usually draw one, for when no window of ours
+// has been framed yet: on the large side, so that the title bar stays on the
+// screen.
+constexpr TFrameMargins kUsualFrame = {8, 40, 8, 8};
+
+// The frame is known once the windowing system has framed the window. Before
+// it first shows (an X11 window manager frames it only then), the frame of
+// another window of ours that is framed stands in for it.
+TFrameMargins FrameOf(const QWidget& form) {
+  if (!Framed(form.windowFlags())) return {};
+  const QRect outer = form.frameGeometry();
+  const QRect inner = form.geometry();
+  const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+  if (!own.isNull()) return ToFrame(own);
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window == form.windowHandle() || !window->isVisible() || !Framed(window->flags())) continue;
+    const QMargins other = window->frameMargins();
+    if (!other.isNull()) return ToFrame(other);
+  }
+  return kUsualFrame;
 }
 
 }  // namespace
@@ -33,15 +64,13 @@ TFormGeometry FormGeometryOf(const QWidget& form) {
     geometry.State = wsMaximized;
   const QRect normal = geometry.State == wsNormal ? form.geometry() : form.normalGeometry();
   geometry.NormalRect = ToRect(normal.isValid() ? normal : form.geometry());
+  geometry.Frame = FrameOf(form);
   return geometry;
 }
 
 void ApplyFormPlacement(QWidget& form, const TFormPlacement& placement) {
   form.setWindowState(form.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-  const QSize size = placement.HasSize ? QSize(placement.Width, placement.Height) : form.size();
-  QPoint topLeft(placement.Left, placement.Top);
-  if (placement.Centre) topLeft = PrimaryWorkArea().center() - QPoint(size.width() / 2, size.height() / 2);
-  form.setGeometry(QRect(topLeft, size));
+  form.setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
   if (placement.State == wsMaximized)
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
   else if (placement.State == wsMinimized)
@@ -53,7 +82,7 @@ void FormToSelf(TRTTIFormPosition& self, const QWidget& form) {
 }
 
 void SelfToForm(const TRTTIFormPosition& self, QWidget& form) {
-  ApplyFormPlacement(form, self.SelfToForm(MonitorsFromScreens()));
+  ApplyFormPlacement(form, self.SelfToForm(FormGeometryOf(form), MonitorsFromScreens()));
 }
 
 void InitializeFromForm(TRTTIFormPosition& self, const QWidget& form) {

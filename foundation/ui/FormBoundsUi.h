@@ -12,9 +12,10 @@ namespace p2 {
 
 // The screens in the windowing system's order; work areas exclude panels.
 std::vector<TMonitor> MonitorsFromScreens();
-// The window's normal rectangle (also while maximised or minimised) and state.
+// The window's normal rectangle (also while maximised or minimised), state
+// and frame; before the window is first shown its frame is an estimate.
 TFormGeometry FormGeometryOf(const QWidget& form);
-// Places the window: position (or the primary screen's centre), size, then state.
+// Places the window: its client area, then its state.
 void ApplyFormPlacement(QWidget& form, const TFormPlacement& placement);
 
 // Saves the window into the settings (the bounds' override is used when `self` is one).

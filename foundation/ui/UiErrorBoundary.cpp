@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -213,13 +215,86 @@ std::string TakePendingTexts(TOwnerCell& owner) {
   return TakePendingTextsLocked(owner);
 }
 
+// A window just shown gets its place from the window manager only once it is
+// mapped; a box opened before would be centred over where the window is not.
+// The boxes wait for their window to be exposed, at most this long (a window
+// that is never exposed, on another desktop say, still gets its box).
+constexpr int kPlacementWaitMs = 2000;
+
+enum class TPlacementWaitState { None, Waiting, Over };
+TPlacementWaitState gPlacementWait = TPlacementWaitState::None;  // user-interface thread only
+
+void ShowPendingBoxes();
+
+// Queues the boxes again once `window` is exposed or the wait is over.
+class TPlacementWait : public QObject {
+ public:
+  // The timer is its own, so that nothing of this library outlives the
+  // poster when the library leaves the application.
+  TPlacementWait(QWindow* window, QObject* poster) : QObject(poster), FWindow(window) {
+    window->installEventFilter(this);
+    FTimer.setSingleShot(true);
+    connect(&FTimer, &QTimer::timeout, this, [this] { Done(); });
+    FTimer.start(kPlacementWaitMs);
+  }
+  ~TPlacementWait() override {
+    if (FWindow) FWindow->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose && FWindow && FWindow->isExposed()) Done();
+    return false;
+  }
+
+ private:
+  void Done() {
+    if (FDone) return;
+    FDone = true;
+    FTimer.stop();
+    gPlacementWait = TPlacementWaitState::Over;
+    // After the window has taken the expose, and its place with it.
+    QMetaObject::invokeMethod(
+        parent(), [] { ShowPendingBoxes(); }, Qt::QueuedConnection);
+    deleteLater();
+  }
+
+  QPointer<QWindow> FWindow;
+  QTimer FTimer;
+  bool FDone = false;
+};
+
+QWindow* WindowBeingPlaced(QWidget* window) {
+  if (!window || !window->isVisible() || window->isMinimized()) return nullptr;
+  QWindow* handle = window->windowHandle();
+  return handle && !handle->isExposed() ? handle : nullptr;
+}
+
+// True when the boxes wait for their window to be placed first.
+bool AwaitPlacement() {
+  if (gPlacementWait == TPlacementWaitState::Waiting) return true;
+  if (gPlacementWait == TPlacementWaitState::Over) return false;
+  TOwnerCell owner;
+  {
+    std::lock_guard guard(gBoxLock);
+    owner = gPendingOwner;
+  }
+  QWindow* window = WindowBeingPlaced(BoxOwner(owner));
+  if (!window || !gBoxPoster) return false;
+  new TPlacementWait(window, gBoxPoster);
+  gPlacementWait = TPlacementWaitState::Waiting;
+  return true;
+}
+
 void ShowPendingBoxes() {
+  if (AwaitPlacement()) return;
   for (;;) {
     TOwnerCell owner;
     const std::string text = TakePendingTexts(owner);
-    if (text.empty()) return;
+    if (text.empty()) break;
     ShowMessageBox(QString::fromStdString(text), BoxOwner(owner));
   }
+  gPlacementWait = TPlacementWaitState::None;
 }
 
 QObject* BoxPoster(QCoreApplication* app) {
@@ -367,7 +442,8 @@ void LeaveApplication() noexcept {
       std::swap(poster, gBoxPoster);
       gBoxScheduled = false;
     }
-    delete poster;  // and with it the call queued to show the box
+    delete poster;  // and with it the call queued to show the box, and a wait for its window
+    gPlacementWait = TPlacementWaitState::None;
     if (text.empty()) return;
     if (AnyWindowShown())
       ShowMessageBox(QString::fromStdString(text), BoxOwner(owner));

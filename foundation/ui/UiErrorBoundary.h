@@ -35,8 +35,8 @@ bool RunGuarded(const std::function<void()>& fn) noexcept;
 // the window of the widget it names: the tool whose work runs (its start-up,
 // a folder event, a timer), not whatever had input last. The innermost one
 // counts. A window being made is named once it exists: the boxes open from the
-// event loop, once it is shown. A dialog the window opened and that is still
-// open gets the box above it.
+// event loop, once it is shown and placed, centred over it. A dialog the
+// window opened and that is still open gets the box above it.
 class TFailureOwner {
  public:
   explicit TFailureOwner(QWidget* widget = nullptr) noexcept;

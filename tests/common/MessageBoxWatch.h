@@ -21,6 +21,7 @@ struct TSeenBox {
   QPointer<QWidget> Parent;           // the box's parent widget; null when it had none
   QPointer<QWindow> TransientParent;  // the window the window manager keeps it above
   bool StaysOnTop = false;
+  QRect Geometry;  // where it opened
 };
 
 class TMessageBoxWatch {
@@ -47,7 +48,7 @@ class TMessageBoxWatch {
       QWindow* handle = box->windowHandle();
       seen_.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->parentWidget(),
                        handle ? handle->transientParent() : nullptr,
-                       box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
+                       box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), box->geometry()});
       box->done(QMessageBox::Ok);
     }
   }

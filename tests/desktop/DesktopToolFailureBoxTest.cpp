@@ -2,7 +2,7 @@
 // it: while the tool starts (as the desktop program starts it, before anyone
 // touched anything), and on a change in a folder it watches while the user's
 // last input went to another window. The box belongs to the tool's window,
-// above it, kept on top as the tool is.
+// above it, kept on top as the tool is; a start-up box opens centred over it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,6 +26,7 @@
 #include "character/ui/ListViewFaceFrame.h"
 #include "common/FullDisk.h"
 #include "common/MessageBoxWatch.h"
+#include "common/PlacingWindowManager.h"
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "common/ToolWindows.h"
@@ -138,6 +139,7 @@ TEST(ToolFailureBoxes, AFailureWhileAToolStartsBelongsToItsWindow) {
     TDesktopTools tools;
     const std::string named = c.breakIt();
     p2test::TMessageBoxWatch boxes;
+    p2test::TPlacingWindowManager windowManager;
     {
       std::optional<p2test::TFullDisk> full;
       if (c.fullDisk) full.emplace();
@@ -147,6 +149,9 @@ TEST(ToolFailureBoxes, AFailureWhileAToolStartsBelongsToItsWindow) {
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(boxes.WaitForBoxes());
     ExpectOwnedBy(boxes.Seen()[0], tool, named);
+    // Opened once the window manager had placed the tool: centred over it.
+    EXPECT_GE(windowManager.Placed(), 1);
+    EXPECT_TRUE(p2test::CentredOver(boxes.Seen()[0].Geometry, *tool));
   }
 }
 

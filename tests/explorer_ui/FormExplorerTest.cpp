@@ -488,4 +488,42 @@ TEST_F(FormExplorerPictureTest, AShownFolderMovedAwayIsToldAndLeavesNoRows) {
   EXPECT_EQ(errors.size(), 1u);
 }
 
+// A history folder removed while another was shown: chosen, it is told as a
+// folder that moves away while shown, and nothing of it is listed; its list
+// file keeps the entries.
+TEST_F(FormExplorerPictureTest, AChosenHistoryFolderThatIsGoneIsTold) {
+  MakePictures();
+  Open();
+  form->OpenFolder(pictures.string());
+  ASSERT_EQ(Page().Explorer()->ItemCount(), 3);
+  const std::string listFile =
+      Explorer() + Page().Folders().GetFolders(Page().Folders().IndexOfFolderName(pictures.string() + "/"))->FileName;
+  const std::string savedList = ReadFileBytes(listFile);
+  ASSERT_FALSE(savedList.empty());
+  ClickRow(1);
+  ASSERT_EQ(Page().Folder(), WithTrailingSlash((home / "Pictures").string()));
+  const std::string savedFolders = ReadFileBytes(Explorer() + "Folders.ini");
+  fs::remove_all(pictures);
+  errors.clear();
+
+  ClickRow(0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(
+                "表示していたフォルダが見つからないか監視できないため、一覧を空にしました: " + pictures.string() + "/"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_EQ(Page().Folder(), pictures.string() + "/");
+  EXPECT_EQ(Page().Explorer()->ItemCount(), 0);
+  EXPECT_FALSE(Page().PanelConfig()->isVisible());
+  EXPECT_EQ(ReadFileBytes(listFile), savedList);
+  EXPECT_EQ(ReadFileBytes(Explorer() + "Folders.ini"), savedFolders);
+
+  // Back in its place and chosen again, it is listed with its entries.
+  fs::create_directories(pictures);
+  MakePictures();
+  ClickRow(0);
+  EXPECT_EQ(Page().Explorer()->ItemCount(), 3);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 }  // namespace

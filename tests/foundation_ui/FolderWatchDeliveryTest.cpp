@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
+#include "common/MessageBoxWatch.h"
 #include "common/TempDir.h"
+#include "common/WaitUntil.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
@@ -59,4 +65,48 @@ TEST(FolderWatchDelivery, EventsFireOnTheOwnerThreadThroughTheEventLoop) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(onOwnerThread);
   EXPECT_EQ(added.count((dir / "c.txt").string()), 0u);
+}
+
+// What a folder event throws is reported while the tool watching still owns
+// it: its box belongs to the tool, not to the window the user clicked last.
+TEST(FolderWatchDelivery, AFailureOutOfAFolderEventBelongsToTheWatchingTool) {
+  const p2test::TempDir temp;
+  const fs::path& dir = temp.path();
+  QWidget tool;
+  tool.resize(300, 200);
+  tool.show();
+  QWidget elsewhere;
+  elsewhere.resize(200, 100);
+  elsewhere.show();
+  QApplication::processEvents();
+  WatchUserInput();
+  QTest::mouseClick(&elsewhere, Qt::LeftButton);
+
+  p2test::TMessageBoxWatch boxes;
+  {
+    TFolderWatch watch;
+    DeliverFolderWatchOnThisThread(watch, &tool);
+    bool thrown = false;
+    watch.OnFileAdd = [&](TFolderWatch&, const TStringList&) {
+      if (thrown) return;
+      thrown = true;
+      throw std::runtime_error("フォルダの変化を扱えません");
+    };
+    std::ofstream(dir / "a.txt") << "a";
+    watch.SetFolderPath(dir.string());
+    watch.Start();
+    // Queued calls are delivered as the application delivers them: what leaves
+    // one is reported there.
+    const auto deliver = [] {
+      try {
+        QCoreApplication::sendPostedEvents();
+      } catch (...) {
+        ReportCurrentUiException();
+      }
+    };
+    ASSERT_TRUE(p2test::WaitUntil([&] { return !boxes.Seen().empty(); }, deliver));
+  }
+  StopWatchingUserInput();
+  EXPECT_EQ(boxes.Seen()[0].Parent.data(), &tool);
+  EXPECT_EQ(boxes.Seen()[0].Text, "フォルダの変化を扱えません");
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "common/MessageBoxWatch.h"
+#include "common/PlacingWindowManager.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/ListViewEx.h"
@@ -157,4 +158,26 @@ TEST(UiErrorBoundary, AfterLeavingTheApplicationFailuresAreWrittenOutOnceAndNeve
   RunGuarded([] { throw std::runtime_error("戻った後に失敗しました"); });
   ASSERT_TRUE(boxes.WaitForBoxes(2));
   EXPECT_EQ(boxes.Seen()[1].Text, "戻った後に失敗しました");
+}
+
+// A failure while a tool window is made opens its box once the window is
+// shown and placed: centred over the window, wherever the window manager put it.
+TEST(UiErrorBoundary, AStartUpFailuresBoxIsCentredOverItsToolWindow) {
+  p2test::TMessageBoxWatch boxes;
+  p2test::TPlacingWindowManager windowManager;
+  auto tool = std::make_unique<QWidget>();
+  {
+    TFailureOwner starting;
+    tool->resize(500, 400);
+    starting.SetWidget(tool.get());
+    RunGuarded([] { throw std::runtime_error("起動に失敗しました"); });
+    tool->show();
+  }
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  EXPECT_EQ(windowManager.Placed(), 1);
+  const p2test::TSeenBox& box = boxes.Seen()[0];
+  EXPECT_EQ(box.Parent.data(), tool.get());
+  EXPECT_TRUE(p2test::CentredOver(box.Geometry, *tool))
+      << "box " << box.Geometry.center().x() << "," << box.Geometry.center().y() << " window "
+      << tool->geometry().center().x() << "," << tool->geometry().center().y();
 }
