@@ -146,8 +146,16 @@ TColor ColorFromHexText(const std::string& text) {
   return channels[0] + channels[1] * 256 + channels[2] * 65536;
 }
 
+namespace {
+
+bool ContainsName(const std::string& normalizedSpeaker, const std::string& name) {
+  return normalizedSpeaker.find(NormalizeSpeakerName(name)) != std::string::npos;
+}
+
+}  // namespace
+
 bool TSerifAnalyzerCharaItem::IsMatch(const std::string& s) const {
-  return NormalizeSpeakerName(s).find(NormalizeSpeakerName(Name)) != std::string::npos;
+  return ContainsName(NormalizeSpeakerName(s), Name);
 }
 
 TSerifAnalyzerCharaList::TSerifAnalyzerCharaList() {
@@ -159,9 +167,11 @@ const TSerifAnalyzerCharaItem& TSerifAnalyzerCharaList::GetCharas(int index) con
   return FItems[static_cast<size_t>(index)];
 }
 
+// The speaker is normalised once, not once per row: it may be long.
 int TSerifAnalyzerCharaList::IndexOfChara(const std::string& chara) const {
+  const std::string speaker = NormalizeSpeakerName(chara);
   for (int i = 0; i < Count(); ++i)
-    if (FItems[static_cast<size_t>(i)].IsMatch(chara)) return i;
+    if (ContainsName(speaker, FItems[static_cast<size_t>(i)].Name)) return i;
   return -1;
 }
 

@@ -36,9 +36,11 @@ TSerifCharaItem* TSerifCharaList::AddChara(const std::string& chara) {
   return item;
 }
 
+// The keyword is normalised once, not once per member: it may be long.
 int TSerifCharaList::indexOfKeyword(const std::string& keyword) const {
+  const std::string speaker = NormalizeSpeakerName(keyword);
   for (int i = 0; i < Count(); ++i)
-    if (Items(i)->IsMatch(keyword)) return i;
+    if (NormalizeSpeakerName(Items(i)->Name) == speaker) return i;
   return -1;
 }
 

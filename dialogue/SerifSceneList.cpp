@@ -9,15 +9,19 @@
 namespace p2 {
 namespace {
 
-// Removes every CR LF pair, looking again at the same place after a removal.
-std::u32string RemoveCrLfPairs(std::u32string text) {
-  for (size_t i = 0; i < text.size();) {
+// Removes every CR LF pair, looking again at the same place after a removal:
+// the scan never looks back, so a pair that a removal brings together stays.
+// Copied, not erased in place, which would move the rest of the text each time.
+std::u32string RemoveCrLfPairs(std::u32string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
-      text.erase(i, 2);
-    else
       ++i;
+    else
+      out += text[i];
   }
-  return text;
+  return out;
 }
 
 }  // namespace

@@ -254,11 +254,22 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   return parts;
 }
 
+// Built anew rather than replaced in place, where every replacement of another
+// length would move the rest of the text.
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   if (from.empty()) return text;
-  for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
-    text.replace(pos, from.size(), to);
-  return text;
+  size_t found = text.find(from);
+  if (found == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size());
+  size_t done = 0;
+  for (; found != std::string::npos; found = text.find(from, done)) {
+    out.append(text, done, found - done);
+    out += to;
+    done = found + from.size();
+  }
+  out.append(text, done);
+  return out;
 }
 
 }  // namespace p2

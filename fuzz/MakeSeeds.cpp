@@ -219,6 +219,37 @@ const char* const kVsqx = R"(<?xml version="1.0" encoding="UTF-8" standalone="no
 </vsq4>
 )";
 
+// 7 bits a byte, most significant first.
+std::string VarLen(uint32_t v) {
+  std::string out(1, char(v & 0x7F));
+  while (v >>= 7) out.insert(out.begin(), char(0x80 | (v & 0x7F)));
+  return out;
+}
+
+// One note whose lyric is nearly as long as the programs' inputs may be: every sung character
+// of a lyric becomes an item of its own.
+void LongLyricSongs() {
+  std::string lyric;
+  while (lyric.size() < 60000) lyric += "aiueo";
+  const std::string ust =
+      "[#SETTING]\r\nTempo=120\r\n[#0000]\r\nLength=480\r\nLyric=" + lyric + "\r\nNoteNum=60\r\n[#TRACKEND]\r\n";
+  Put("ust/long-lyric.ust", ust);
+  const std::string note = Bytes({0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
+  const std::string track = Bytes({0x00, 0xFF, 0x05}) + VarLen(uint32_t(lyric.size())) + lyric + note;
+  Put("smf/long-lyric.mid", Chunk("MThd", Be16(0) + Be16(1) + Be16(480)) + Chunk("MTrk", track));
+  Put("vsqx/long-lyric.vsqx",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vsq4><masterTrack><resolution>480</resolution>"
+      "<tempo><t>0</t><v>12000</v></tempo></masterTrack><vsTrack><tNo>0</tNo><vsPart><note><t>0</t>"
+      "<dur>480</dur><n>60</n><y>" +
+          lyric + "</y></note></vsPart></vsTrack></vsq4>\n");
+  TSongData song;
+  TSongReaderUST().LoadFromLines(SplitLines(ust), song);
+  song.NotesToTrack();
+  TStrings lines;
+  SaveSongCacheLines(song, lines);
+  Put("songcache/long-lyric.ini", kUtf8Bom + JoinLinesCrLf(lines));
+}
+
 void Songs() {
   // Format 1: a tempo track, and a track with its name, lyrics and notes (a
   // running status, a velocity-0 note-off and a chord).
@@ -239,6 +270,7 @@ void Songs() {
   TStrings lines;
   SaveSongCacheLines(song, lines);
   Put("songcache/song.ini", kUtf8Bom + JoinLinesCrLf(lines));
+  LongLyricSongs();
 }
 
 void Captions() { Put("caption/song.lyrictelop", ReadFileBytes(P2_SOURCE_DIR "/docs/examples/song.lyrictelop")); }

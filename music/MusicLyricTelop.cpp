@@ -95,34 +95,9 @@ void TMusicLyricTelop::UpdateFromLyrics(const TStrings& lyrics) {
   FLyricWorks.SetLyrics(lyrics);
   Lines.BuildLyricOccur();
   FLyricWorks.BuildLyricOccur();
-  AlignLinesToWorks();
-  TrimLines();
+  Lines.AlignTo(FLyricWorks);
   ReanalyseLines();
   CollectGroups();
-}
-
-void TMusicLyricTelop::AlignLinesToWorks() {
-  for (int i = 0; i < FLyricWorks.Count(); ++i) {
-    const TMusicLyricTelopItem& work = *FLyricWorks[i];
-    if (i < Lines.Count() && Lines[i]->Lyric == work.Lyric && Lines[i]->Occur == work.Occur) {
-      Lines[i]->LyricUpdate = false;
-      continue;
-    }
-    const int j = Lines.IndexOfLyricOccur(work.Lyric, work.Occur);
-    if (j >= 0) {
-      Lines.Exchange(i, j);
-      Lines[i]->LyricUpdate = false;
-    } else {
-      TMusicLyricTelopItem* line = Lines.InsertNew(i);
-      line->Lyric = work.Lyric;
-      line->Occur = work.Occur;
-      line->LyricUpdate = true;
-    }
-  }
-}
-
-void TMusicLyricTelop::TrimLines() {
-  while (Lines.Count() > FLyricWorks.Count()) Lines.Delete(Lines.Count() - 1);
 }
 
 void TMusicLyricTelop::ReanalyseLines() {

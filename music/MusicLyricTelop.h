@@ -57,8 +57,6 @@ class TMusicLyricTelop : public TRTTIPersistentIni {
   void EnsureRow();
 
  private:
-  void AlignLinesToWorks();
-  void TrimLines();
   void ReanalyseLines();
   void CollectGroups();
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "foundation/SectionFileManager.h"
@@ -258,6 +260,44 @@ void TMusicLyricTelopList::SetLyrics(const TStrings& lyrics) {
 void TMusicLyricTelopList::BuildLyricOccur() {
   std::unordered_map<std::string, int> seen;
   for (const auto& line : FItems) line->Occur = seen[line->Lyric]++;
+}
+
+namespace {
+
+struct TLineKey {
+  std::string_view Lyric;
+  int Occur;
+  bool operator==(const TLineKey&) const = default;
+};
+
+struct TLineKeyHash {
+  size_t operator()(const TLineKey& key) const {
+    return std::hash<std::string_view>()(key.Lyric) ^ static_cast<size_t>(key.Occur) * size_t{0x9E3779B97F4A7C15};
+  }
+};
+
+}  // namespace
+
+// One lookup per line rather than a search of the list: a long lyric has
+// many lines.
+void TMusicLyricTelopList::AlignTo(const TMusicLyricTelopList& works) {
+  std::unordered_map<TLineKey, std::unique_ptr<TMusicLyricTelopItem>, TLineKeyHash> kept;
+  kept.reserve(FItems.size());
+  for (auto& line : FItems) kept.try_emplace(TLineKey{line->Lyric, line->Occur}, std::move(line));
+  FItems.clear();
+  FItems.reserve(works.FItems.size());
+  for (const auto& work : works.FItems) {
+    const auto found = kept.find(TLineKey{work->Lyric, work->Occur});
+    if (found != kept.end() && found->second) {
+      found->second->LyricUpdate = false;
+      FItems.push_back(std::move(found->second));
+      continue;
+    }
+    TMusicLyricTelopItem* line = AddNew();
+    line->Lyric = work->Lyric;
+    line->Occur = work->Occur;
+    line->LyricUpdate = true;
+  }
 }
 
 int TMusicLyricTelopList::IndexOfLyric(const std::string& lyric) const {

@@ -66,6 +66,10 @@ class TMusicLyricTelopList : public TRTTIPersistentIniList<TMusicLyricTelopItem>
   void BuildLyricOccur();
   int IndexOfLyric(const std::string& lyric) const;
   int IndexOfLyricOccur(const std::string& lyric, int occur) const;
+  // Becomes the lines of `works`, in their order: for each, this list's line
+  // of the same text and occurrence (LyricUpdate off) or a new line (on).
+  // Lines that no work names are dropped. Both lists have their occurrences.
+  void AlignTo(const TMusicLyricTelopList& works);
 };
 
 }  // namespace p2

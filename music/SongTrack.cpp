@@ -1,6 +1,6 @@
 #include "music/SongTrack.h"
 
-#include <vector>
+#include <string>
 
 #include "foundation/StringUtils.h"
 #include "music/SongAIUEO.h"
@@ -29,22 +29,42 @@ std::string NormalizeLyricToPhoneme(std::string_view lyric) {
   return Utf32ToUtf8(result);
 }
 
+namespace {
+
+// The characters of a note's lyric that are sung.
+std::u32string VoicedCharacters(const std::string& lyric, const TSongAIUEO& dic) {
+  std::u32string voiced;
+  for (char32_t c : Utf8ToUtf32(NormalizeLyricToPhoneme(lyric)))
+    if (dic.IsVoice(Utf32ToUtf8(std::u32string_view(&c, 1)))) voiced += c;
+  return voiced;
+}
+
+// A lyric item of `note` for one sung character. Its lyric and vowel start
+// as texts of their own, never as copies of the note's: a copy overwritten
+// by one character keeps the room of the whole lyric, in every item.
+void AddLyricItem(TSongNoteList& lyrics, const TSongNoteItem& note, char32_t character, double startSec,
+                  double endSec) {
+  TSongNoteItem* item = lyrics.AddNew();
+  item->StartSec = startSec;
+  item->EndSec = endSec;
+  item->Key = note.Key;
+  item->Velocity = note.Velocity;
+  item->TrackIndex = note.TrackIndex;
+  item->Lyric = Utf32ToUtf8(std::u32string_view(&character, 1));
+}
+
+}  // namespace
+
+// The vowels of the items are set by LyricToAIUEO, which runs next.
 void TSongTrackItem::NoteToLyric(const TSongAIUEO& dic) {
   Lyrics.Clear();
   for (TSongNoteItem* note : Notes) {
-    std::vector<std::string> voiced;
-    for (char32_t c : Utf8ToUtf32(NormalizeLyricToPhoneme(note->Lyric))) {
-      std::string ch = Utf32ToUtf8(std::u32string(1, c));
-      if (dic.IsVoice(ch)) voiced.push_back(std::move(ch));
-    }
+    const std::u32string voiced = VoicedCharacters(note->Lyric, dic);
     if (voiced.empty()) continue;
     const double span = (note->EndSec - note->StartSec) / double(voiced.size());
     for (size_t k = 0; k < voiced.size(); ++k) {
-      TSongNoteItem* item = Lyrics.AddNew();
-      item->CopySavedFrom(*note);
-      item->Lyric = std::move(voiced[k]);
-      item->StartSec = note->StartSec + span * double(k);
-      item->EndSec = item->StartSec + span;
+      const double startSec = note->StartSec + span * double(k);
+      AddLyricItem(Lyrics, *note, voiced[k], startSec, startSec + span);
     }
   }
 }

@@ -356,3 +356,22 @@ TEST(SerifAnalyzer, ColourTableRowsAndMatching) {
   EXPECT_EQ(table.IndexOfChara("叫び オノマトペ の声"), 104);
   EXPECT_EQ(table.GetCharaColor("no such speaker"), 0xFFFFFF);
 }
+
+// Blanks in a long speaker and line breaks in a long line are removed in one pass each: a
+// megabyte text is read, matched against the cast and the colour table, and broken as set.
+TEST(SerifAnalyzer, MegabyteSpeakerAndLineAreAnalysed) {
+  Fixture f;
+  std::string speaker, line, voice;
+  for (int i = 0; i < (1 << 19); ++i) speaker += "a ";
+  for (int i = 0; i < (1 << 18); ++i) {
+    line += "x\r\n";
+    voice += 'x';
+  }
+  f.cast.AddChara("既存");
+  ASSERT_TRUE(f.Run(f.Pair("long", speaker + "＞" + line)));
+  ASSERT_EQ(f.msgs.Count(), 1);
+  EXPECT_EQ(f.msgs[0]->Voice, voice);
+  EXPECT_EQ(f.msgs[0]->Chara, speaker.substr(0, speaker.size() - 1));
+  ASSERT_EQ(f.cast.Count(), 2);
+  EXPECT_EQ(f.cast.GetCharas(1)->ColorBack, 0xFFFFFF);
+}

@@ -41,6 +41,24 @@ TEST(StringUtils, TrimAndSameText) {
   EXPECT_FALSE(SameText("Root", "Roots"));
 }
 
+TEST(StringUtils, ReplaceAllGoesLeftToRightWithoutRescanning) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* expected;
+  } cases[] = {
+      {"a b　c ", " ", "", "ab　c"},
+      {"aaa", "aa", "b", "ba"},
+      {"aaa", "a", "aa", "aaaaaa"},
+      {"\\n\\\\", "\\", "\\\\", "\\\\n\\\\\\\\"},
+      {"x", "y", "z", "x"},
+      {"x", "", "z", "x"},
+      {"", "a", "b", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.expected) << c.text << " " << c.from;
+}
+
 TEST(NumberText, FloatsAreTheShortestGeneralDecimalsThatReadBack) {
   const std::pair<double, const char*> cases[] = {
       // Short numbers keep their short text.

@@ -203,6 +203,24 @@ TEST(LyricTelopMerge, KeepsSettingsOfUnchangedLines) {
   }
 }
 
+// Each edited line finds its line of the document in one lookup: a lyric of many lines
+// (here empty ones, as a text of line breaks gives) merges line by line, and again with a
+// line put in front.
+TEST(LyricTelopMerge, ManyLinesMergeOneLookupEach) {
+  constexpr int kLines = 1 << 17;
+  TStrings lyrics(kLines);
+  TMusicLyricTelop doc;
+  doc.UpdateFromLyrics(lyrics);
+  ASSERT_EQ(doc.Lines.Count(), kLines);
+  doc.Lines[5]->Row = 7;
+  lyrics.insert(lyrics.begin(), "x");
+  doc.UpdateFromLyrics(lyrics);
+  ASSERT_EQ(doc.Lines.Count(), kLines + 1);
+  EXPECT_EQ(doc.Lines[0]->Lyric, "x");
+  EXPECT_EQ(doc.Lines[6]->Row, 7);
+  EXPECT_EQ(doc.Lines[kLines]->Occur, kLines - 1);
+}
+
 TMusicLyricTelop SampleDocument() {
   TMusicLyricTelop doc;
   doc.Base.Lyric = "[漢字](かんじ)です\r\nla, =&\tla";

@@ -1,5 +1,6 @@
 // MIDI files whose lengths claim far more than the file holds: refused without taking what
-// they claim. Its own program, because it counts every block taken from the heap.
+// they claim; songs with one very long lyric: read in memory that follows the file's size.
+// Its own program, because it counts every block taken from the heap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,74 @@ TEST(HostileSongs, MidiLengthsBeyondTheFileAreRefusedBeforeAllocating) {
     const p2test::THeapUse use =
         p2test::MeasureHeapUse([&] { EXPECT_THROW(TSongReaderSMF().LoadFromFile(dir / name, song), ESongReadError); });
     EXPECT_LT(use.PeakBytes, size_t{1} << 20);
+  }
+}
+
+// 7 bits a byte, most significant first.
+std::string VarLen(uint32_t v) {
+  std::string out(1, char(v & 0x7F));
+  while (v >>= 7) out.insert(out.begin(), char(0x80 | (v & 0x7F)));
+  return out;
+}
+
+std::string UstWithLyric(const std::string& lyric) {
+  return "[#SETTING]\r\nTempo=120\r\n[#0000]\r\nLength=480\r\nLyric=" + lyric + "\r\nNoteNum=60\r\n[#TRACKEND]\r\n";
+}
+
+std::string VsqxWithLyric(const std::string& lyric) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vsq4><masterTrack><resolution>480</resolution>"
+         "<tempo><t>0</t><v>12000</v></tempo></masterTrack><vsTrack><tNo>0</tNo><vsPart>"
+         "<note><t>0</t><dur>480</dur><n>60</n><y>" +
+         lyric + "</y></note></vsPart></vsTrack></vsq4>\n";
+}
+
+std::string MidiWithLyric(const std::string& lyric) {
+  const std::string lyricEvent = std::string("\x00\xff\x05", 3) + VarLen(uint32_t(lyric.size())) + lyric;
+  return Smf(6, 0, lyricEvent + Events(""));
+}
+
+// A song cache file whose one note has the lyric, and a vowel text as long.
+std::string CacheWithLyric(const std::string& lyric) {
+  return "[Info]\r\n{Root}\r\nDivision=480\r\n[Note]\r\n{0}\r\nStartSec=0\r\nEndSec=1\r\nKey=60\r\nLyric=" + lyric +
+         "\r\nVelocity=100\r\nTrackIndex=0\r\nLyricAIUEO=" + lyric +
+         "\r\n[Tempo]\r\n{0}\r\nDelta=0\r\nTempo=500000\r\nSec=0\r\nIndex=0\r\n";
+}
+
+// Every sung character is a lyric item of its own (a note object, about 150 bytes), so a
+// lyric of one-byte characters costs that much per byte of the file; a copy of the lyric
+// kept in each item would cost the lyric's length per character.
+constexpr size_t kPeakPerFileByte = 256;
+
+TEST(HostileSongs, OneLongLyricTakesMemoryInProportionToTheFile) {
+  struct TCase {
+    const char* Name;
+    std::string (*Make)(const std::string&);
+    size_t LyricBytes;
+  };
+  const TCase cases[] = {
+      {"lyric.ust", UstWithLyric, 64 << 10},   {"lyric.ust", UstWithLyric, 1 << 20},
+      {"lyric.vsqx", VsqxWithLyric, 64 << 10}, {"lyric.vsqx", VsqxWithLyric, 1 << 20},
+      {"lyric.mid", MidiWithLyric, 64 << 10},  {"lyric.mid", MidiWithLyric, 1 << 20},
+      {"lyric.ini", CacheWithLyric, 64 << 10}, {"lyric.ini", CacheWithLyric, 1 << 20},
+  };
+  p2test::TempDir dir;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(c.LyricBytes) + " bytes of lyric");
+    const std::string bytes = c.Make(std::string(c.LyricBytes, 'a'));
+    const std::filesystem::path file = dir / c.Name;
+    WriteFileAtomic(file, bytes);
+    TSongData song;
+    // The song cache file is what the music tool's pages and the script module read.
+    const bool cache = file.extension() == ".ini";
+    const p2test::THeapUse use = p2test::MeasureHeapUse([&] {
+      if (cache)
+        song.LoadFromFile(file);
+      else
+        song.LoadFromMusicFile(file);
+    });
+    EXPECT_LT(use.PeakBytes, kPeakPerFileByte * bytes.size());
+    ASSERT_EQ(song.Tracks().Count(), 1);
+    EXPECT_EQ(size_t(song.Tracks().GetTracks(0).Lyrics.Count()), c.LyricBytes);
   }
 }
 

@@ -18,6 +18,7 @@ namespace p2test {
 struct TTreeFile {
   std::string path;
   std::string text;
+  bool executable = false;
 };
 
 class TScriptTree {
@@ -29,8 +30,12 @@ class TScriptTree {
     for (const TTreeFile& file : files) {
       fs::create_directories((dir_ / file.path).parent_path());
       std::ofstream(dir_ / file.path) << file.text;
+      if (file.executable)
+        fs::permissions(dir_ / file.path, fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add);
     }
   }
+
+  const std::filesystem::path& Dir() const { return dir_.path(); }
 
   // The lines printed on stdout (and on stderr too when asked), sorted, and the exit status.
   std::pair<std::vector<std::string>, int> Run(bool withErrors = false) const {
