@@ -282,8 +282,9 @@ BENCHMARK(BM_GimpLikeRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(
 
 // ---- a blank picture ----
 
-// A picture without layers whose header claims 16384 x 16384 pixels,
-// rendered; "x memset" is its time over writing the bitmap's bytes once.
+// A picture without layers of 16384 x 16384 pixels (its merged picture
+// blank), rendered; "x memset" is its time over writing the bitmap's bytes
+// once.
 void BM_BlankHugePicture(benchmark::State& state) {
   constexpr int kSide = 16384;
   const auto path = std::filesystem::temp_directory_path() / "p2_psd_bench_blank.psd";

@@ -21,6 +21,25 @@ constexpr int kLayerClosedGroup = 2;
 constexpr int kLayerGroupEnd = 3;
 constexpr uint32_t kColorModeRgb = 3;
 
+// The least merged picture data (after its compression word) that can fill
+// every plane of a width x height canvas: raw bytes; PackBits rows of 2-byte
+// runs of at most 128 bytes, each row with its 2-byte count; deflate, which
+// unpacks at most 1032 bytes from 1. Unknown compression fills nothing.
+uint64_t LeastMergedBytes(int compression, uint64_t width, uint64_t height, uint64_t channels) {
+  const uint64_t planeBytes = width * height;
+  switch (compression) {
+    case 0:
+      return planeBytes * channels;
+    case 1:
+      return channels * height * (2 + 2 * ((width + 127) / 128));
+    case 2:
+    case 3:
+      return (planeBytes * channels + 1031) / 1032;
+    default:
+      return planeBytes == 0 ? 0 : std::numeric_limits<uint64_t>::max();
+  }
+}
+
 bool IsGroup(int type) { return type == kLayerOpenGroup || type == kLayerClosedGroup; }
 
 // For each group record, whether an end record closes it further down (the
@@ -253,10 +272,16 @@ void TPSDImage::LoadFromFile(const fs::path& fileName) {
   TFileStreamBuf reader(fileName);
   FFileName = fileName;
   FFileKey = TPsdPlaneCache::FileKey(fileName);
-  ReadHeader(reader);
-  reader.ReadDumy(reader.ReadLength(reader.Size(), "Colour mode data", "the file"));
-  FResource.LoadFromStream(reader);
-  ReadLayerInfo(reader);
+  try {
+    ReadHeader(reader);
+    reader.ReadDumy(reader.ReadLength(reader.Size(), "Colour mode data", "the file"));
+    FResource.LoadFromStream(reader);
+    CheckCanvasData(reader, ReadLayerInfo(reader));
+  } catch (...) {
+    // No canvas is drawn for a file that could not be read.
+    FWidth = FHeight = 0;
+    throw;
+  }
   try {
     BuildLayerPaths();
     BuildTree();
@@ -288,7 +313,7 @@ void TPSDImage::ReadHeader(TFileStreamBuf& reader) {
   FWidth = static_cast<int32_t>(width);
 }
 
-void TPSDImage::ReadLayerInfo(TFileStreamBuf& reader) {
+int64_t TPSDImage::ReadLayerInfo(TFileStreamBuf& reader) {
   FLayers.Clear();
   FLayerCount = 0;
   FLayerLength = 0;
@@ -296,10 +321,10 @@ void TPSDImage::ReadLayerInfo(TFileStreamBuf& reader) {
   FLayerMaskLength = static_cast<int32_t>(maskLength);
   const int64_t maskEnd = reader.Position() + maskLength;
   // A picture without layers.
-  if (maskLength < 4) return;
+  if (maskLength < 4) return maskEnd;
   const int64_t layerLength = reader.ReadLength(maskEnd, "Layer information", "the file");
   FLayerLength = static_cast<int32_t>(layerLength);
-  if (layerLength < 2) return;
+  if (layerLength < 2) return maskEnd;
   const int64_t layerEnd = reader.Position() + layerLength;
   uint32_t count = reader.ReadBin(2);
   if (count & 0x8000) count = 65536 - count;
@@ -322,6 +347,31 @@ void TPSDImage::ReadLayerInfo(TFileStreamBuf& reader) {
                         "\") extends past the layer section");
     }
   }
+  return maskEnd;
+}
+
+void TPSDImage::CheckCanvasData(TFileStreamBuf& reader, int64_t mergedStart) const {
+  const int64_t pixels = int64_t{FWidth} * FHeight;
+  int64_t layerPixels = 0;
+  for (const auto& layer : FLayers) {
+    int64_t most = 0;
+    for (const auto& channel : layer->FChannels) most = std::max(most, channel->PixelsBound());
+    layerPixels += most;
+  }
+  if (layerPixels >= pixels) return;
+  const int64_t mergedBytes = reader.Size() - mergedStart - 2;
+  int compression = -1;
+  if (mergedBytes >= 0) {
+    reader.Seek(mergedStart);
+    compression = static_cast<int>(reader.ReadBin(2));
+  }
+  const uint64_t needed = LeastMergedBytes(compression, static_cast<uint32_t>(FWidth), static_cast<uint32_t>(FHeight),
+                                           static_cast<uint32_t>(std::max(1, FChannel)));
+  if (mergedBytes >= 0 && static_cast<uint64_t>(mergedBytes) >= needed) return;
+  throw EPSDError("Picture of " + std::to_string(FWidth) + " x " + std::to_string(FHeight) +
+                  " pixels is more than the file's picture data can fill (the merged picture has " +
+                  std::to_string(std::max<int64_t>(mergedBytes, 0)) + " bytes, the layers fill " +
+                  std::to_string(layerPixels) + " pixels)");
 }
 
 void TPSDImage::BuildLayerPaths() {

@@ -125,7 +125,14 @@ class TPSDImage {
   // cleared first with `clear`.
   void DrawAreas(const std::vector<TPsdFileLayer*>& layers, const std::vector<TDrawPass>& areas, bool clear);
   void ReadHeader(TFileStreamBuf& reader);
-  void ReadLayerInfo(TFileStreamBuf& reader);
+  // Reads the layer records; returns where the layer and mask section ends
+  // (the merged picture follows).
+  int64_t ReadLayerInfo(TFileStreamBuf& reader);
+  // Throws EPSDError when neither the layers nor the merged picture that
+  // follows them hold the data to fill the canvas (every writer stores the
+  // merged picture, so a real file always passes), before the canvas's
+  // memory is taken.
+  void CheckCanvasData(TFileStreamBuf& reader, int64_t mergedStart) const;
   void BuildTreeLevel(int& cursor, TPsdFileTrees& trees, const std::vector<TPsdFileTree*>& owners, int level,
                       const std::vector<bool>& hasEnd);
 };

@@ -48,19 +48,23 @@ int RoleShift(TPsdFileColorType type) {
 
 // The most rows `available` bytes of channel data can fill, raw or PackBits
 // (at best 128 bytes from 2, after a row table of 2 bytes per row).
-int64_t TPsdFileChannel::RowsBound(int64_t available) const {
-  const int64_t width = FPlaneWidth, height = FPlaneHeight;
+int64_t TPsdFileChannel::RowsBound(int64_t width, int64_t height, int64_t available) {
   if (width <= 0 || height <= 0 || available <= 0) return 0;
   const int64_t raw = (available + width - 1) / width;
   const int64_t packed = (available - 2 * height) / (2 * ((width + 127) / 128)) + 1;
   return std::min(height, std::max(raw, packed));
 }
 
+int64_t TPsdFileChannel::PixelsBound() const {
+  if (RoleShift(FColorType) < 0) return 0;
+  const int64_t width = std::max(0, GetWidth()), height = std::max(0, GetHeight());
+  return RowsBound(width, height, int64_t{FImageLength} - 2) * width;
+}
+
 int64_t TPsdFileChannel::PlaneBytes() {
   FPlaneWidth = std::max(0, GetWidth());
   FPlaneHeight = std::max(0, GetHeight());
-  if (RoleShift(FColorType) < 0) return 0;
-  return RowsBound(int64_t{FImageLength} - 2) * FPlaneWidth;
+  return PixelsBound();
 }
 
 void TPsdFileChannel::ReservePlane(const std::shared_ptr<TPsdPlaneArena>& arena) {
@@ -116,7 +120,7 @@ void TPsdFileChannel::DecodePackBits(TFileStreamBuf& reader, int64_t pos, int64_
     counts[static_cast<size_t>(y)] = static_cast<uint16_t>((table[2 * y] << 8) | table[2 * y + 1]);
   const int64_t dataStart = pos + countBytes, dataEnd = pos + available;
   // Rows from the first one that starts past the data on are zero.
-  const int64_t budget = RowsBound(available);
+  const int64_t budget = RowsBound(width, height, available);
   int64_t rows = 0;
   for (int64_t at = dataStart; rows < budget && at < dataEnd; ++rows) at += counts[static_cast<size_t>(rows)];
   if (rows == 0) return;

@@ -55,13 +55,16 @@ class TPsdFileChannel {
   void ReadImage(TFileStreamBuf& reader);
   // The most bytes ReadImage can store: as much as the channel's data can fill.
   int64_t PlaneBytes();
+  // The same before any decoding: the pixels the channel's data can fill (0
+  // for a channel no drawing reads).
+  int64_t PixelsBound() const;
   // Takes the memory for the plane ahead of ReadImage from `arena`, or
   // memory of its own without one. Planes decoded on other threads then
   // take no memory of their own there, so a later rendering reuses it.
   void ReservePlane(const std::shared_ptr<TPsdPlaneArena>& arena);
 
  private:
-  int64_t RowsBound(int64_t available) const;
+  static int64_t RowsBound(int64_t width, int64_t height, int64_t available);
   void DecodeRaw(TFileStreamBuf& reader, int64_t pos, int64_t available);
   void DecodePackBits(TFileStreamBuf& reader, int64_t pos, int64_t available);
 };

@@ -56,10 +56,15 @@ const uint8_t* ConstantRow(uint8_t value) {
 }  // namespace
 
 void CheckPsdSize(const std::string& subject, int64_t width, int64_t height) {
-  if (width > kPsdMaxSide || height > kPsdMaxSide || width * height > Bitmap::kMaxPixels)
-    throw EPSDError(subject + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels is too large (at most " + std::to_string(kPsdMaxSide) + " x " +
-                    std::to_string(kPsdMaxSide) + " and " + std::to_string(Bitmap::kMaxPixels) + " pixels)");
+  std::string limit;
+  if (width > kPsdMaxSide || height > kPsdMaxSide)
+    limit = "at most " + std::to_string(kPsdMaxSide) + " pixels a side";
+  else if (width * height > Bitmap::kMaxPixels)
+    limit = "at most " + std::to_string(Bitmap::kMaxPixels) + " pixels in all";
+  else
+    return;
+  throw EPSDError(subject + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large (" + limit +
+                  ")");
 }
 
 int TPsdFileLayers::IndexOfAnmText(const std::string& anmText) const {

@@ -114,7 +114,7 @@ class TPsdFileLayers : public TPsdOwnedList<TPsdFileLayer> {
 // Limits on pictures and layers read from files.
 inline constexpr int64_t kPsdMaxSide = 30000;
 // Throws EPSDError "<subject><w> x <h> pixels is too large (...)" for a
-// picture or layer beyond the limits.
+// picture or layer beyond the limits, naming the limit it passes.
 void CheckPsdSize(const std::string& subject, int64_t width, int64_t height);
 
 }  // namespace p2

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace p2 {
@@ -28,12 +29,6 @@ int WriteToMemory(GifFileType* gif, const GifByteType* buffer, int count) {
   throw std::runtime_error(std::string("GIF ") + stage + ": " + (text ? text : "unknown error"));
 }
 
-// An LZW code is at least 3 bits and stands for at most 4096 pixels.
-uint64_t LeastGifBytes(int64_t width, int64_t height) {
-  const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-  return (pixels * 3 / 4096 + 7) / 8;
-}
-
 struct TGifReader {
   GifFileType* gif = nullptr;
   ~TGifReader() {
@@ -42,34 +37,56 @@ struct TGifReader {
   }
 };
 
-// The bytes of the first image's LZW sub-blocks: comments and other extensions hold no pixels.
-uint64_t LzwBytes(std::string_view b) {
+// How much of a screen the frames of a GIF can fill.
+struct TGifFill {
+  uint64_t DataPixels = 0;   // what the frames' LZW codes can stand for
+  uint64_t ShownPixels = 0;  // the same, each frame at most its rectangle on the screen
+};
+
+// The k-th code after a clear stands for at most k pixels (the table grows by one entry a
+// code, each one pixel longer than an entry before it) and is wide enough to name more than k
+// entries, so a code of w bits stands for at most 2^w pixels. Codes are at most 12 bits: no
+// LZW data fills more than 4096 pixels per 12 bits.
+uint64_t LzwPixelsBound(uint64_t dataBytes) { return dataBytes * 8 * 4096 / 12; }
+
+// Walks the blocks of the file: comments and other extensions hold no pixels; every image's
+// LZW sub-blocks do, up to its rectangle.
+TGifFill GifFill(std::string_view b, int64_t screenWidth, int64_t screenHeight) {
   const auto at = [&](size_t i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0u; };
+  const auto word = [&](size_t i) { return static_cast<int64_t>(at(i) | at(i + 1) << 8); };
   const auto tableBytes = [](unsigned packed) { return packed & 0x80 ? size_t{3} << ((packed & 7) + 1) : 0; };
+  const auto shown = [](int64_t start, int64_t length, int64_t screen) {
+    return std::max<int64_t>(0, std::min(start + length, screen) - std::min(start, screen));
+  };
+  TGifFill fill;
   size_t i = 13 + tableBytes(at(10));
-  const auto skipBlocks = [&](uint64_t* count) {
+  const auto skipBlocks = [&] {
+    uint64_t total = 0;
     while (i < b.size()) {
       const size_t n = at(i++);
-      if (n == 0) return;
-      if (count) *count += std::min(n, b.size() - i);
+      if (n == 0) break;
+      total += std::min(n, b.size() - i);
       i += n;
     }
+    return total;
   };
   while (i < b.size()) {
     const unsigned kind = at(i);
     if (kind == 0x21) {
       i += 2;
-      skipBlocks(nullptr);
+      skipBlocks();
     } else if (kind == 0x2C) {
+      const uint64_t rectangle = static_cast<uint64_t>(shown(word(i + 1), word(i + 5), screenWidth) *
+                                                       shown(word(i + 3), word(i + 7), screenHeight));
       i += 10 + tableBytes(at(i + 9)) + 1;  // descriptor, local table, LZW code size
-      uint64_t total = 0;
-      skipBlocks(&total);
-      return total;
+      const uint64_t pixels = LzwPixelsBound(skipBlocks());
+      fill.DataPixels += pixels;
+      fill.ShownPixels += std::min(rectangle, pixels);
     } else {
       break;
     }
   }
-  return 0;
+  return fill;
 }
 
 // Hands the rows of the current image to the sink, each laid on a transparent screen row,
@@ -105,17 +122,26 @@ void ReadFrame(GifFileType* gif, int screenWidth, int screenHeight, int transpar
   }
 }
 
-// The whole picture, refused when the LZW data is too small for its size.
+// The whole picture, refused when its frames' LZW data is too small for its screen. The
+// screen may be larger than the frames (the rest stays transparent), but no more than this
+// many times what they can show of it.
+constexpr uint64_t kGifScreenPerShownPixel = 4;
+
 class TGifBitmapSink : public TBitmapRowSink {
  public:
-  TGifBitmapSink(Bitmap& bitmap, uint64_t dataBytes) : TBitmapRowSink(bitmap), FDataBytes(dataBytes) {}
+  TGifBitmapSink(Bitmap& bitmap, std::string_view bytes) : TBitmapRowSink(bitmap), FBytes(bytes) {}
   void Begin(int width, int height, int& leastWidth, int& leastHeight) override {
-    CheckPictureFits(FDataBytes, LeastGifBytes(width, height), width, height, "GIF");
+    const TGifFill fill = GifFill(FBytes, width, height);
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (pixels > fill.DataPixels || pixels > fill.ShownPixels * kGifScreenPerShownPixel)
+      throw std::runtime_error("GIF: a file of " + std::to_string(FBytes.size()) + " bytes cannot hold a picture of " +
+                               std::to_string(width) + " x " + std::to_string(height) + " (its frames fill at most " +
+                               std::to_string(fill.ShownPixels) + " pixels)");
     TBitmapRowSink::Begin(width, height, leastWidth, leastHeight);
   }
 
  private:
-  uint64_t FDataBytes;
+  std::string_view FBytes;
 };
 
 }  // namespace
@@ -161,7 +187,7 @@ void ReadGifRows(TPictureSource& source, TPictureRowSink& sink) {
 
 Bitmap DecodeGif(std::string_view bytes) {
   Bitmap bitmap;
-  TGifBitmapSink sink(bitmap, LzwBytes(bytes));
+  TGifBitmapSink sink(bitmap, bytes);
   TPictureSource source(bytes);
   ReadGifRows(source, sink);
   return bitmap;

@@ -10,8 +10,8 @@
 
 namespace p2 {
 
-// A header claiming more pixels than the first image's LZW data could hold is refused
-// before the picture's memory is taken.
+// A screen larger than its frames' LZW data can fill, or far larger than what their
+// rectangles show of it, is refused before the picture's memory is taken.
 Bitmap DecodeGif(std::string_view bytes);
 // The first frame row by row into `sink`, laid on the transparent screen as DecodeGif does.
 void ReadGifRows(TPictureSource& source, TPictureRowSink& sink);

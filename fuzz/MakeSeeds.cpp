@@ -144,6 +144,8 @@ void Pictures() {
   Put("jpeg/grey-progressive.jpg", RawJpeg(JCS_GRAYSCALE, {0x60}, 16, 9, {.Quality = 75, .Progressive = true}));
   Put("gif/transparent.gif", EncodeGif(sample));
   Put("gif/many-colours.gif", EncodeGif(Sample(20, 16)));
+  // A large screen and one pixel whose data is padded: refused whole.
+  Put("gif/padded-pixel.gif", p2test::PaddedFrameGif(2048, 1, 4));
 }
 
 void Psd() {
@@ -164,6 +166,15 @@ void Psd() {
   masked.MaskRight = masked.MaskBottom = 2;
   thumbnail.Layers = {SolidLayer("下", 0, 0, 4, 4, 0xFF000080u), masked};
   Put("psd/thumbnail-mask.psd", Text(thumbnail.Build()));
+  // A canvas far wider than its layer, filled by the merged picture's run-length rows.
+  TPsdBuilder wide;
+  wide.Width = 3000;
+  wide.Height = 6;
+  wide.Layers = {SolidLayer("口", 2, 1, 5, 3, 0xFF204080u)};
+  wide.Merged = TPsdMerged::PackBits;
+  Put("psd/wide-canvas.psd", Text(wide.Build()));
+  // A canvas its file holds no data for: refused.
+  Put("psd/claiming-canvas.psd", Text(ClaimingPsdBytes(16000, 16000, 1)) + '\0');
 }
 
 void Sound() {

@@ -1,6 +1,6 @@
 // PSD characters as the character tool opens them: the reader, the layer
-// tree with its elements, parts and flip groups, and, for a small canvas, the
-// compositing into a picture and into an editor frame.
+// tree with its elements, parts and flip groups, and the compositing into a
+// picture and into an editor frame.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +14,10 @@
 
 namespace {
 
-// Canvases up to this many pixels are drawn; a larger one would spend the
-// time on clearing pixels, not on the layers.
-constexpr int64_t kMaxCanvasPixels = 256 * 256;
+// The reader makes only canvases its file's data can fill. Up to this many
+// pixels they are drawn: the picture and the editor frame, 4 bytes a pixel
+// each, stay well under the runs' limit on one allocation (256 MB).
+constexpr int64_t kMaxCanvasPixels = int64_t{1} << 24;
 
 void Draw(p2::TPSDImageAviUtl2& image) {
   (void)image.Bitmap();

@@ -151,7 +151,7 @@ TEST_F(PsdReader, UnsupportedFilesAreRefusedClearly) {
       {[](TPsdBuilder& b) { b.Version = 2; }, "PSD version 2 is not supported"},
       {[](TPsdBuilder& b) { b.Depth = 16; }, "PSD with 16 bits per channel is not supported"},
       {[](TPsdBuilder& b) { b.ColorMode = 4; }, "PSD colour mode 4 is not supported"},
-      {[](TPsdBuilder& b) { b.Width = 30001; }, "is too large (at most 30000 x 30000"},
+      {[](TPsdBuilder& b) { b.Width = 30001; }, "is too large (at most 30000 pixels a side)"},
       {[](TPsdBuilder& b) { b.Layers[0].Right = 40000; }, "Layer 0: 40000 x 1 pixels is too large"},
       {[](TPsdBuilder& b) { b.Layers[0].Right = -5; }, "Layer 0: invalid rectangle"},
   };
@@ -163,6 +163,45 @@ TEST_F(PsdReader, UnsupportedFilesAreRefusedClearly) {
     try {
       image.LoadFromFile(Save(builder));
       ADD_FAILURE() << "loaded: " << c.message;
+    } catch (const EPSDError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A picture or layer over a limit is refused naming the limit it passes:
+// the length of a side, or the pixels in all.
+TEST_F(PsdReader, SizesOverTheLimitNameTheLimitPassed) {
+  const std::string side = "is too large (at most 30000 pixels a side)";
+  const std::string all = "is too large (at most 268435456 pixels in all)";
+  struct Case {
+    int width, height;
+    bool layer;
+    std::string message;
+  };
+  const Case cases[] = {
+      {30000, 30000, false, "Picture of 30000 x 30000 pixels " + all},
+      {20000, 20000, false, "Picture of 20000 x 20000 pixels " + all},
+      {30001, 1, false, "Picture of 30001 x 1 pixels " + side},
+      {1, 40000, false, "Picture of 1 x 40000 pixels " + side},
+      {40000, 40000, false, "Picture of 40000 x 40000 pixels " + side},
+      {20000, 20000, true, "Layer 0: 20000 x 20000 pixels " + all},
+      {30001, 2, true, "Layer 0: 30001 x 2 pixels " + side},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::filesystem::path file = dir.Path() / "large.psd";
+    if (c.layer) {
+      TPsdBuilder builder;
+      builder.Layers = {PixelLayer("a", 0, 0, c.width, c.height, {}, 0)};
+      builder.Layers[0].Channels.clear();
+      file = Save(builder);
+    } else {
+      SaveBytes(file.string(), ClaimingPsdBytes(c.width, c.height));
+    }
+    try {
+      image.LoadFromFile(file);
+      ADD_FAILURE() << "loaded";
     } catch (const EPSDError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }

@@ -345,9 +345,7 @@ TEST_F(PsdRender, RenderingAgainDrawsOnlyWhatChangedAndTheSamePicture) {
 TEST_F(PsdRender, PictureWithoutLayersIsBlank) {
   constexpr int kWidth = 4096, kHeight = 2048;
   const auto blank = dir.Path() / "blank.psd";
-  const std::vector<uint8_t> bytes = BlankPsdBytes(kWidth, kHeight);
-  ASSERT_EQ(bytes.size(), 40u);
-  SaveBytes(blank.string(), bytes);
+  SaveBytes(blank.string(), BlankPsdBytes(kWidth, kHeight));
   image.LoadFromFile(blank);
   EXPECT_EQ(image.Layers().Count(), 0);
   const Bitmap& picture = image.Bitmap();

@@ -126,5 +126,110 @@ TEST(HostilePsd, LengthsBeyondTheFileAreRefusedBeforeAllocating) {
   }
 }
 
+// Bytes of run-length data: `rows` row counts of `count`, then `runs` 2-byte runs.
+std::vector<uint8_t> RunLengthRows(size_t rows, uint16_t count, size_t runs) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < rows; ++i)
+    bytes.insert(bytes.end(), {static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)});
+  for (size_t i = 0; i < runs; ++i) bytes.insert(bytes.end(), {0x81, 0xFF});
+  return bytes;
+}
+
+std::vector<uint8_t> Joined(std::vector<uint8_t> head, const std::vector<uint8_t>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+// A canvas of side x side with one 4 x 4 layer and the merged picture as given.
+std::vector<uint8_t> LayeredCanvas(int side, p2test::TPsdMerged merged, const std::vector<uint8_t>& tail = {}) {
+  TPsdBuilder builder;
+  builder.Width = builder.Height = side;
+  builder.Layers = {p2test::SolidLayer("a", 0, 0, 4, 4, 0xFF336699)};
+  builder.Merged = merged;
+  return Joined(builder.Build(), tail);
+}
+
+// A header claiming a canvas whose picture data the file does not hold: neither the merged
+// picture after the layers (raw, run-length, deflated) nor the layers can fill it. Refused
+// before the canvas's memory is taken, and nothing of it is drawn afterwards.
+TEST(HostilePsd, CanvasesLargerThanTheirDataAreRefused) {
+  constexpr size_t k16000 = 16000;
+  const std::pair<std::string, std::vector<uint8_t>> files[] = {
+      {"raw, no data", p2test::ClaimingPsdBytes(16384, 16384)},
+      {"run-length, one byte", Joined(p2test::ClaimingPsdBytes(16000, 16000, 1), {0})},
+      {"run-length, row counts only",
+       Joined(p2test::ClaimingPsdBytes(16000, 16000, 1), RunLengthRows(3 * k16000, 2, 0))},
+      {"run-length, one run a row",
+       Joined(p2test::ClaimingPsdBytes(16000, 16000, 1), RunLengthRows(3 * k16000, 2, 3 * k16000))},
+      {"deflated, a few bytes", Joined(p2test::ClaimingPsdBytes(16384, 16384, 3), std::vector<uint8_t>(100, 0))},
+      {"layered, no merged picture", LayeredCanvas(16384, p2test::TPsdMerged::Missing)},
+      {"layered, merged picture cut",
+       LayeredCanvas(16384, p2test::TPsdMerged::Missing, Joined({0, 1}, RunLengthRows(100, 2, 100)))},
+  };
+  p2test::TPsdTempDir dir;
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const fs::path file = dir.Path() / "claiming.psd";
+    p2test::SaveBytes(file.string(), bytes);
+    TPSDImage image;
+    std::string error;
+    const p2test::THeapUse use = p2test::MeasureHeapUse([&] {
+      try {
+        image.LoadFromFile(file);
+      } catch (const EPSDError& e) {
+        error = e.what();
+      }
+    });
+    EXPECT_LT(use.PeakBytes, size_t{1} << 20);
+    if (error.empty()) {
+      ADD_FAILURE() << "loaded a canvas of " << image.Width() << " x " << image.Height();
+      continue;
+    }
+    EXPECT_NE(error.find("pixels is more than the file's picture data can fill"), std::string::npos) << error;
+    EXPECT_EQ(image.Width(), 0);
+    EXPECT_LT(p2test::MeasureHeapUse([&] { (void)image.Bitmap(); }).PeakBytes, size_t{1} << 20);
+  }
+}
+
+// Pictures whose data fills their canvas are read and drawn, in no more memory than the
+// canvas: run-length merged pictures as writers store them, or layers that fill it.
+TEST(HostilePsd, CanvasesTheirDataFillsAreDrawn) {
+  constexpr int kWidth = 4096, kHeight = 2048;
+  TPsdBuilder filled;
+  filled.Width = filled.Height = 300;
+  filled.Layers = {p2test::SolidLayer("a", 0, 0, 300, 300, 0xFF336699)};
+  filled.Merged = p2test::TPsdMerged::Missing;
+  TPsdBuilder layered;
+  layered.Width = kWidth;
+  layered.Height = kHeight;
+  layered.Layers = {p2test::SolidLayer("a", 0, 0, 4, 4, 0xFF336699)};
+  layered.Merged = p2test::TPsdMerged::PackBits;
+  struct Case {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    uint32_t corner;  // the pixel at the bottom right
+  };
+  const Case cases[] = {
+      {"blank, run-length", p2test::BlankPsdBytes(kWidth, kHeight), kPsdBackground},
+      {"layered, run-length", layered.Build(), kPsdBackground},
+      {"layers fill it, no merged picture", filled.Build(), 0xFF336699u},
+  };
+  p2test::TPsdTempDir dir;
+  for (const auto& [name, bytes, corner] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_LT(bytes.size(), size_t{1} << 20);
+    const fs::path file = dir.Path() / "filled.psd";
+    p2test::SaveBytes(file.string(), bytes);
+    TPSDImage image;
+    image.LoadFromFile(file);
+    const size_t canvas = static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height()) * 4;
+    const p2test::THeapUse use = p2test::MeasureHeapUse([&] { (void)image.Bitmap(); });
+    EXPECT_LT(use.PeakBytes, canvas + (size_t{1} << 20));
+    ASSERT_EQ(image.Bitmap().Width(), image.Width());
+    EXPECT_EQ(image.Bitmap().Pixel(image.Width() - 1, image.Height() - 1), corner);
+    EXPECT_EQ(image.Bitmap().Pixel(0, 0), image.Layers().Count() ? 0xFF336699u : kPsdBackground);
+  }
+}
+
 }  // namespace
 }  // namespace p2

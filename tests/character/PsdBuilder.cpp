@@ -148,6 +148,21 @@ std::vector<uint8_t> LayerExtra(const TPsdLayerSpec& layer) {
   return extra.Data;
 }
 
+// The merged picture of three planes of white as PackBits: one count per row
+// and plane, then each row as runs of at most 128 bytes, 2 bytes each.
+void BlankMergedPackBits(TBytes& out, int width, int height) {
+  constexpr int kPlanes = 3;
+  const int runs = (width + 127) / 128;
+  out.U16(1);
+  for (int i = 0; i < kPlanes * height; ++i) out.U16(static_cast<uint32_t>(2 * runs));
+  for (int i = 0; i < kPlanes * height; ++i)
+    for (int left = width; left > 0; left -= 128) {
+      const int run = std::min(left, 128);
+      out.U8(run == 1 ? 0 : static_cast<uint32_t>(257 - run));  // one literal byte, or a repeat
+      out.U8(0xFF);
+    }
+}
+
 }  // namespace
 
 std::vector<uint32_t> DrawnPartPixels(int width, int height, uint32_t seed) {
@@ -309,9 +324,12 @@ std::vector<uint8_t> TPsdBuilder::Build() const {
   out.U32(static_cast<uint32_t>(layerMask.Size()));
   out.Append(layerMask.Data);
 
-  // Merged picture: raw, white.
-  out.U16(0);
-  out.Data.insert(out.Data.end(), static_cast<size_t>(Width) * static_cast<size_t>(Height) * 3, 0xFF);
+  if (Merged == TPsdMerged::Raw) {
+    out.U16(0);
+    out.Data.insert(out.Data.end(), static_cast<size_t>(Width) * static_cast<size_t>(Height) * 3, 0xFF);
+  } else if (Merged == TPsdMerged::PackBits) {
+    BlankMergedPackBits(out, Width, Height);
+  }
   return out.Data;
 }
 
@@ -376,6 +394,15 @@ std::vector<TPsdLayerSpec> Collapsed(std::vector<TPsdLayerSpec> panel) {
 }
 
 std::vector<uint8_t> BlankPsdBytes(int width, int height) {
+  std::vector<uint8_t> bytes = ClaimingPsdBytes(width, height);
+  bytes.resize(bytes.size() - 2);
+  TBytes merged;
+  BlankMergedPackBits(merged, width, height);
+  bytes.insert(bytes.end(), merged.Data.begin(), merged.Data.end());
+  return bytes;
+}
+
+std::vector<uint8_t> ClaimingPsdBytes(int width, int height, int compression) {
   TBytes out;
   out.Str("8BPS");
   out.U16(1);
@@ -385,10 +412,10 @@ std::vector<uint8_t> BlankPsdBytes(int width, int height) {
   out.U32(static_cast<uint32_t>(width));
   out.U16(8);
   out.U16(3);
-  out.U32(0);  // colour mode data
-  out.U32(0);  // image resources
-  out.U32(0);  // layer and mask information
-  out.U16(0);  // merged picture: raw, its bytes missing
+  out.U32(0);                                   // colour mode data
+  out.U32(0);                                   // image resources
+  out.U32(0);                                   // layer and mask information
+  out.U16(static_cast<uint32_t>(compression));  // merged picture, its bytes missing
   return out.Data;
 }
 

@@ -37,6 +37,10 @@ struct TPsdLayerSpec {
   int Height() const { return Bottom - Top; }
 };
 
+// How the merged picture after the layers is stored: raw (white), as
+// PackBits rows of white (the least a writer stores), or not at all.
+enum class TPsdMerged { Raw, PackBits, Missing };
+
 class TPsdBuilder {
  public:
   int Width = 4, Height = 4;
@@ -47,6 +51,7 @@ class TPsdBuilder {
   int ThumbnailWidth = 0, ThumbnailHeight = 0;
   bool ExtraResource = true;          // an unrelated resource before the thumbnail
   std::vector<TPsdLayerSpec> Layers;  // file order: the first is the bottom-most
+  TPsdMerged Merged = TPsdMerged::Raw;
 
   std::vector<uint8_t> Build() const;
   // Writes Build() to a file.
@@ -71,10 +76,13 @@ TPsdLayerSpec GroupClosed(const std::string& name, bool visible = true);
 // `panel` with every open group record turned into a closed one.
 std::vector<TPsdLayerSpec> Collapsed(std::vector<TPsdLayerSpec> panel);
 
-// A file of 40 bytes: a header claiming width x height pixels, then empty
-// colour-mode data, image resources and layer section, and the merged
-// picture's compression word.
+// A picture without layers: a header of width x height pixels, empty
+// colour-mode data, image resources and layer section, then the merged
+// picture as PackBits rows of white.
 std::vector<uint8_t> BlankPsdBytes(int width, int height);
+// A file of 40 bytes: the same header, sections and the merged picture's
+// compression word, and none of the picture's data.
+std::vector<uint8_t> ClaimingPsdBytes(int width, int height, int compression = 0);
 
 // Lays out records given top-most first (as a layer panel shows them) in
 // file order.

@@ -546,12 +546,17 @@ TEST_F(CharaTool, UnreadableOrMissingPsdsAreNamedInJapanese) {
   const std::string whole = ReadFileBytes(PathFromUtf8(Psd));
   const std::string cut = PathToUtf8(Pictures.Path() / "cut.psd");
   WriteFileAtomic(PathFromUtf8(cut), whole.substr(0, 100));
+  // A header claiming a canvas of 8000 x 8000 pixels in 41 bytes.
+  std::vector<uint8_t> claiming = ClaimingPsdBytes(8000, 8000, 1);
+  claiming.push_back(0);
+  const std::string canvas = PathToUtf8(Pictures.Path() / "canvas.psd");
+  WriteFileAtomic(PathFromUtf8(canvas), std::string(claiming.begin(), claiming.end()));
   const std::string gone = SavePsd(SampleCharacter(), "gone.psd");
   RunGuarded([&] { Form->DropFiles({gone}); });
   fs::remove(PathFromUtf8(gone));
   ClickCharaRow(Form->FrameList(), 0);
   const std::pair<std::string, const char*> cases[] = {
-      {notPsd, "読み込めません"}, {cut, "読み込めません"}, {gone, "見つかりません"}};
+      {notPsd, "読み込めません"}, {cut, "読み込めません"}, {canvas, "読み込めません"}, {gone, "見つかりません"}};
   for (const auto& [file, words] : cases) {
     SCOPED_TRACE(file);
     Errors.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures put together byte by byte, for the files our own writers never make: PNG chunks
-// with any header or length, and JPEGs of other colour spaces or progressive ones.
+// with any header or length, JPEGs of other colour spaces or progressive ones, and GIFs whose
+// image data is padded.
 
 #include <zlib.h>
 
@@ -70,6 +71,19 @@ inline std::string RawJpeg(J_COLOR_SPACE space, const std::vector<uint8_t>& pixe
   jpeg_destroy_compress(&cinfo);
   std::free(buffer);
   return out;
+}
+
+// A GIF with a screenSide x screenSide screen (2-colour table) and an image of frameSide x
+// frameSide at its corner whose LZW data (a clear code, one pixel, the end) is followed by
+// `blocks` sub-blocks of 255 zero bytes.
+inline std::string PaddedFrameGif(int screenSide, int frameSide, int blocks) {
+  const auto little16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+  std::string gif = "GIF89a" + little16(screenSide) + little16(screenSide) + std::string("\x80\x00\x00", 3);
+  gif += std::string("\x00\x00\x00\xff\xff\xff", 6);
+  gif += "\x2c" + little16(0) + little16(0) + little16(frameSide) + little16(frameSide) + std::string(1, '\0');
+  gif += std::string("\x02\x02\x44\x01", 4);
+  for (int i = 0; i < blocks; ++i) gif += '\xff' + std::string(255, '\0');
+  return gif + std::string("\x00\x3b", 2);
 }
 
 }  // namespace p2test

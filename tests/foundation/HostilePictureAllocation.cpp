@@ -2,10 +2,12 @@
 // them before taking the memory, also when junk (comments, text) pads the file to the size
 // such a picture could have; thumbnails of them, and of large real pictures, never take a
 // picture's memory. Its own program, because it counts every block taken from the heap.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/HeapUse.h"
 #include "common/PictureBytes.h"
@@ -21,6 +23,7 @@ namespace p2 {
 namespace {
 
 using p2test::Deflate;
+using p2test::PaddedFrameGif;
 using p2test::PutBE32;
 using p2test::PutPngChunk;
 
@@ -103,6 +106,40 @@ std::string PaddedGif(size_t padding) {
   return gif.substr(0, 19) + comment + gif.substr(19);
 }
 
+int WriteToString(GifFileType* gif, const GifByteType* data, int length) {
+  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+  return length;
+}
+
+struct TGifFrame {
+  int Left, Top, Width, Height;
+  bool Solid = false;  // of one colour, else of stripes
+};
+
+// An animation made with giflib: a screen and frames of a 16-colour table.
+std::string AnimatedGif(int width, int height, const std::vector<TGifFrame>& frames) {
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, WriteToString, &error);
+  std::vector<GifColorType> colours;
+  for (int i = 0; i < 16; ++i) colours.push_back({GifByteType(i * 16), GifByteType(255 - i * 9), GifByteType(i * 3)});
+  ColorMapObject* map = GifMakeMapObject(16, colours.data());
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, width, height, 4, 0, map);
+  for (const TGifFrame& frame : frames) {
+    EGifPutImageDesc(gif, frame.Left, frame.Top, frame.Width, frame.Height, false, nullptr);
+    std::vector<GifByteType> line(static_cast<size_t>(frame.Width));
+    for (int y = 0; y < frame.Height; ++y) {
+      for (int x = 0; x < frame.Width; ++x)
+        line[static_cast<size_t>(x)] = static_cast<GifByteType>(frame.Solid ? 7 : (x / 64 + y / 32) % 16);
+      EGifPutLine(gif, line.data(), frame.Width);
+    }
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return out;
+}
+
 // A real 8 x 8 JPEG whose frame header is changed to say side x side (16000 at most), with
 // `comments` comment segments of 65000 bytes after the header.
 std::string TinyJpeg(unsigned side = 16000, int comments = 0) {
@@ -159,6 +196,9 @@ TEST(HostilePictures, TinyFilesWithHugeHeadersAreRefusedWithoutTheirMemory) {
       {"padded PNG", PaddedPng(), [](std::string_view b) { return DecodePng(b); }},
       {"padded GIF", PaddedGif(25000), DecodeGif},
       {"padded JPEG", TinyJpeg(16384, 9), DecodeJpeg},
+      // Padding inside the image's own data: a 1 x 1 image, and an image as large as the screen.
+      {"GIF of a padded pixel", PaddedFrameGif(16384, 1, 100), DecodeGif},
+      {"GIF of a padded screen", PaddedFrameGif(16384, 16384, 100), DecodeGif},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,6 +271,8 @@ TEST(HostilePictures, ThumbnailsNeverTakeThePicturesMemory) {
       {"tiny.png", TinyPng()},
       {"tiny.gif", TinyGif()},
       {"tiny.jpg", TinyJpeg()},
+      {"padded pixel.gif", PaddedFrameGif(16384, 1, 100)},
+      {"padded screen.gif", PaddedFrameGif(16384, 16384, 100)},
       {"progressive.jpg", ProgressiveJpeg(6000)},
       {"padded progressive.jpg", ProgressiveJpeg(6000, 2)},
       {"real 4096.png", LargeRealPng()},
@@ -251,6 +293,39 @@ TEST(HostilePictures, ThumbnailsNeverTakeThePicturesMemory) {
     if (std::string(name).starts_with("real")) {
       EXPECT_TRUE(drawn);
       EXPECT_EQ(thumbnail.Pixel(48, 0) >> 24, 255u);
+    }
+  }
+}
+
+// GIFs whose frames fill their screen are read whole in the memory of the screen: large
+// pictures, one of a single colour (which LZW packs close to the most it can), an animation whose first frame is small
+// and whose second covers the screen, and a screen a little larger than its only frame.
+TEST(HostilePictures, GifsWhoseFramesFillTheirScreenAreRead) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::vector<TGifFrame> frames;
+  };
+  const Case cases[] = {
+      {"large", 3000, 2000, {{0, 0, 3000, 2000}}},
+      {"large of one colour", 4096, 4096, {{0, 0, 4096, 4096, true}}},
+      {"animation", 600, 400, {{10, 10, 8, 8}, {0, 0, 600, 400}}},
+      {"margin", 640, 480, {{20, 20, 600, 400}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = AnimatedGif(c.width, c.height, c.frames);
+    Bitmap picture;
+    const size_t largest = LargestAllocation([&] { picture = DecodeGif(bytes); });
+    ASSERT_EQ(picture.Width(), c.width);
+    ASSERT_EQ(picture.Height(), c.height);
+    EXPECT_LE(largest, static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4);
+    // The first frame is the picture, on a transparent screen.
+    const TGifFrame first = c.frames.front();
+    EXPECT_EQ(picture.Pixel(first.Left, first.Top) >> 24, 255u);
+    EXPECT_EQ(picture.Pixel(first.Left + first.Width - 1, first.Top + first.Height - 1) >> 24, 255u);
+    if (first.Left > 0) {
+      EXPECT_EQ(picture.Pixel(0, 0), 0u);
     }
   }
 }
