@@ -73,6 +73,8 @@ void TFrameMusicLyricTelop::ShowItem(const std::string& projectsFolder, const TM
   FPanels->Attach(FToolBar1);
   for (QWidget* page : std::initializer_list<QWidget*>{FLyric, FSync, FStyle, FSend}) FPanels->AddPanel(page);
   FPanels->Activate(pgLyric);
+  // Shown empty: the user learns why, and the document is not saved over.
+  ThrowReadError(FLyricTelop);
 }
 
 void TFrameMusicLyricTelop::ApplyLyricText() {
