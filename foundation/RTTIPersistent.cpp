@@ -99,8 +99,8 @@ bool TryLoadText(TStrings& lines, const fs::path& file) {
 void TUnreadFile::Load(const fs::path& file, const std::function<void()>& load) {
   const auto keep = [&](const std::string& what) {
     const std::string name = PathToUtf8(file);
-    FFile = file;
-    FError = what.find(name) != std::string::npos ? what : FileErrorText("ファイルを読み込めません", file, what);
+    FKept = std::make_shared<const TKept>(TKept{
+        file, what.find(name) != std::string::npos ? what : FileErrorText("ファイルを読み込めません", file, what)});
   };
   try {
     load();
@@ -111,13 +111,17 @@ void TUnreadFile::Load(const fs::path& file, const std::function<void()>& load) 
     keep("不明なエラー");
     throw;
   }
-  FFile.clear();
-  FError.clear();
+  FKept.reset();
 }
 
 void TUnreadFile::CheckSave(const fs::path& file) const {
-  if (!FError.empty() && file == FFile)
+  if (FKept && file == FKept->File)
     throw std::runtime_error(FileErrorText("ファイルを書き込めません", file, "読み込めなかったため上書きしません"));
+}
+
+const std::string& TUnreadFile::Error() const {
+  static const std::string kNone;
+  return FKept ? FKept->Error : kNone;
 }
 
 bool TryParseFloatInvariant(std::string_view text, double& value) {

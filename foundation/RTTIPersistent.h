@@ -41,11 +41,16 @@ class TUnreadFile {
   // when `file` is the one kept.
   void CheckSave(const fs::path& file) const;
   // The error kept, naming the file; empty when none.
-  const std::string& Error() const { return FError; }
+  const std::string& Error() const;
 
  private:
-  fs::path FFile;
-  std::string FError;
+  struct TKept {
+    fs::path File;
+    std::string Error;
+  };
+  // Shared by copies, never changed: every settings object holds one, most
+  // of them empty.
+  std::shared_ptr<const TKept> FKept;
 };
 
 bool TryParseFloatInvariant(std::string_view text, double& value);

@@ -67,14 +67,14 @@ void TFrameMusicLyricTelop::ShowItem(const std::string& projectsFolder, const TM
   FLyricTelop.Base.Lyric.clear();
   FLyricTelop.Filename = MusicProjectFile(projectsFolder, project, kLyricTelopFileName);
   if (!FLyricTelop.Filename.empty()) FLyricTelop.LoadFromFile();
+  // Shown empty: the user learns why, and the document is not saved over.
+  RunGuarded(this, [this] { ThrowReadError(FLyricTelop); });
   FSync->SetLyricTelop(&FLyricTelop);
   FLyric->SetLyric(FLyricTelop.Base.Lyric);
   FPanels->Clear();
   FPanels->Attach(FToolBar1);
   for (QWidget* page : std::initializer_list<QWidget*>{FLyric, FSync, FStyle, FSend}) FPanels->AddPanel(page);
   FPanels->Activate(pgLyric);
-  // Shown empty: the user learns why, and the document is not saved over.
-  ThrowReadError(FLyricTelop);
 }
 
 void TFrameMusicLyricTelop::ApplyLyricText() {

@@ -17,6 +17,8 @@
 #include <string>
 
 #include "character/CharaList.h"
+#include "character/CharaPSDList.h"
+#include "character/FaceList.h"
 #include "character/PsdBuilder.h"
 #include "character/ui/CharaForm.h"
 #include "common/MessageBoxWatch.h"
@@ -26,6 +28,7 @@
 #include "common/Unprivileged.h"
 #include "dialogue/SerifCharaList.h"
 #include "dialogue/SerifProject.h"
+#include "dialogue/SerifScenario.h"
 #include "dialogue/SerifSceneList.h"
 #include "dialogue/ui/FormSerif.h"
 #include "dialogue/ui/FrameSerifProject.h"
@@ -40,7 +43,9 @@
 #include "foundation/ui/ListViewEditPlugin.h"
 #include "foundation/ui/ToolbarCaptions.h"
 #include "foundation/ui/UiErrorBoundary.h"
+#include "music/MusicAliasSync.h"
 #include "music/MusicLipSync.h"
+#include "music/MusicLyricTelop.h"
 #include "music/MusicProject.h"
 #include "music/ui/FormMusic.h"
 #include "music/ui/FrameListViewMusicLipSync.h"
@@ -129,6 +134,31 @@ std::string MusicProjects(const fs::path& home) {
   return projects.Filename;
 }
 
+std::string MusicFirstProjectFile(const char* name) {
+  TMusicProjectList projects(GetAppFolder(kMusicFolder), kMusicProjectFile);
+  return projects.GetAbsoluteFolderByIndex(0) + "/" + name;
+}
+
+// The character a, with one set-up and one expression.
+TCharaItem Character(const fs::path& home) {
+  TCharaList charas;
+  charas.Filename = GetAppFolder("PSD") + "PSDList.Ini";
+  TCharaItem* chara = charas.AddNew();
+  chara->FileName = Psd(home, "a");
+  charas.SaveToFile();
+  TCharaPSDList setUps;
+  setUps.Filename = chara->GetCharaFileName();
+  setUps.AddNew()->Name = "立ち";
+  setUps.SaveToFile();
+  TCharaFaceList faces;
+  faces.Filename = chara->GetFaceFileName();
+  faces.AddNew()->Name = "笑顔";
+  faces.SaveToFile();
+  TCharaItem copy;
+  copy.Assign(*chara);
+  return copy;
+}
+
 std::string WindowFile(const std::string& file) {
   TRTTIFormBounds bounds;
   bounds.Filename = file;
@@ -176,6 +206,13 @@ void AddMusicProject(QWidget* tool, const fs::path& home) {
   QTest::mouseClick(music->FrameProject()->ToolBar()->Button("tbFileOpen"), Qt::LeftButton);
 }
 
+// Opens the first project and shows its page `page`.
+void ShowMusicPage(QWidget* tool, int page) {
+  auto* music = static_cast<TFormMusic*>(tool);
+  DoubleClickRow(music->FrameProject()->ListBox(), 0);
+  music->PageButton(page)->trigger();
+}
+
 void AddLipSyncEntry(QWidget* tool, const fs::path&) {
   auto* music = static_cast<TFormMusic*>(tool);
   DoubleClickRow(music->FrameProject()->ListBox(), 0);
@@ -197,6 +234,15 @@ const TUnreadCase kCases[] = {
        return SerifFirstProjectFile(kSerifCharasFile);
      },
      StartSerif, OpenSerifProjectThenAddOne},
+    {"ScenarioLines",
+     [](const fs::path&) {
+       TSerifScenarioMsgList lines;
+       lines.Filename = GetAppFolder(kSerifFolder) + kScenarioMsgFile;
+       lines.AddNew()->Serif = "一";
+       lines.SaveToFile();
+       return lines.Filename;
+     },
+     StartSerif, AddSerifProject},
     {"SerifWindow", [](const fs::path&) { return WindowFile(GetAppFolder(kSerifFolder) + "SerifWindow.ini"); },
      StartSerif, MoveWindow},
     {"Characters",
@@ -209,6 +255,21 @@ const TUnreadCase kCases[] = {
      },
      StartChara,
      [](QWidget* tool, const fs::path& home) { static_cast<TFormChara*>(tool)->DropFiles({Psd(home, "b")}); }},
+    {"CharacterSetUps", [](const fs::path& home) { return Character(home).GetCharaFileName(); }, StartChara,
+     [](QWidget*, const fs::path&) {}},
+    {"CharacterExpressions", [](const fs::path& home) { return Character(home).GetFaceFileName(); }, StartChara,
+     [](QWidget*, const fs::path&) {}},
+    {"ExplorerEntries",
+     [](const fs::path& home) {
+       ExplorerSeen(home);
+       TExplorerFolderList folders;
+       folders.Filename = GetExplorerFolder() + kExplorerFoldersFile;
+       folders.LoadFromFile();
+       const int index = folders.IndexOfFolderName(WithTrailingSlash((home / "a").string()));
+       return index < 0 ? std::string() : GetExplorerFolder() + folders.GetFolders(index)->FileName;
+     },
+     StartExplorer,
+     [](QWidget* tool, const fs::path&) { ClickRow(static_cast<TFormExplorer*>(tool)->FrameHist()->ListBox(), 1); }},
     {"ExplorerFolders",
      [](const fs::path& home) {
        ExplorerSeen(home);
@@ -227,10 +288,29 @@ const TUnreadCase kCases[] = {
     {"MusicLipSync",
      [](const fs::path& home) {
        MusicProjects(home);
-       TMusicProjectList projects(GetAppFolder(kMusicFolder), kMusicProjectFile);
-       return projects.GetAbsoluteFolderByIndex(0) + "/" + kMusicLipSyncFile;
+       return MusicFirstProjectFile(kMusicLipSyncFile);
      },
      StartMusic, AddLipSyncEntry},
+    {"MusicAliasSync",
+     [](const fs::path& home) {
+       MusicProjects(home);
+       TMusicAliasSync config;
+       config.Filename = MusicFirstProjectFile(kMusicAliasSyncFile);
+       config.TrackIndex = 1;
+       config.SaveToFile();
+       return config.Filename;
+     },
+     StartMusic, [](QWidget* tool, const fs::path&) { ShowMusicPage(tool, 2); }},
+    {"MusicCaptions",
+     [](const fs::path& home) {
+       MusicProjects(home);
+       TMusicLyricTelop captions;
+       captions.Filename = MusicFirstProjectFile(kLyricTelopFileName);
+       captions.Base.Lyric = "歌詞";
+       captions.SaveToFile();
+       return captions.Filename;
+     },
+     StartMusic, [](QWidget* tool, const fs::path&) { ShowMusicPage(tool, 3); }},
     {"MusicWindow", [](const fs::path&) { return WindowFile(GetAppFolder(kMusicFolder) + "MusicWindow.ini"); },
      StartMusic, MoveWindow},
 };
@@ -275,6 +355,7 @@ TEST_P(ToolFileThatCannotBeRead, TheToolStartsSaysWhichFileAndKeepsIt) {
   const bool folder = GetParam().How == TUnreadable::Folder;
   const fs::path file = PathFromUtf8(c.Prepare(Home.path()));
   ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(fs::is_regular_file(file)) << file;
   const std::string bytes = ReadFileBytes(file);
   const fs::path away = Home / "away";
   if (folder) {
