@@ -81,6 +81,7 @@ void TCharaPSDItem::LoadSections(const TStrings& lines, bool withDress) {
 void TCharaPSDItem::LoadFromStrings(const TStrings& lines) { LoadSections(lines, true); }
 
 bool TCharaPSDItem::SaveToFile() {
+  FUnread.CheckSave(PathFromUtf8(Filename));
   TStrings lines;
   SaveSections(lines, false);
   SaveLinesUtf8(PathFromUtf8(Filename), lines);
@@ -88,13 +89,15 @@ bool TCharaPSDItem::SaveToFile() {
 }
 
 bool TCharaPSDItem::LoadFromFile() {
-  std::error_code error;
-  if (!fs::exists(PathFromUtf8(Filename), error)) return false;
-  TStrings lines;
-  if (!TryLoadText(lines, PathFromUtf8(Filename))) return false;
-  // The costume is not part of this file, so it stays as it is.
-  LoadSections(lines, false);
-  return true;
+  const fs::path file = PathFromUtf8(Filename);
+  bool found = false;
+  FUnread.Load(file, [&] {
+    TStrings lines;
+    found = TryLoadText(lines, file);
+    // The costume is not part of this file, so it stays as it is.
+    if (found) LoadSections(lines, false);
+  });
+  return found;
 }
 
 // --- the list ---
@@ -102,14 +105,16 @@ bool TCharaPSDItem::LoadFromFile() {
 TCharaPSDItem* TCharaPSDList::GetPSDs(int index) const { return CheckedItems(index); }
 
 void TCharaPSDList::LoadFromFile() {
-  std::error_code error;
-  if (!fs::exists(PathFromUtf8(Filename), error)) return;
-  TSectionFileManager sections;
-  sections.LoadFromFile(PathFromUtf8(Filename));
-  ForEachNumberedSection(sections, [&](const TStrings& lines) { AddNew()->LoadFromStrings(lines); });
+  const fs::path file = PathFromUtf8(Filename);
+  FUnread.Load(file, [&] {
+    TSectionFileManager sections;
+    sections.LoadFromFile(file);
+    ForEachNumberedSection(sections, [&](const TStrings& lines) { AddNew()->LoadFromStrings(lines); });
+  });
 }
 
 void TCharaPSDList::SaveToFile() const {
+  FUnread.CheckSave(PathFromUtf8(Filename));
   TSectionFileManager sections;
   TStrings lines;
   for (int i = 0; i < Count(); ++i) {

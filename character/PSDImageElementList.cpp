@@ -109,6 +109,7 @@ bool TPSDElementList::IsElementPartEnable() const {
 }
 
 void TPSDElementList::SaveToFile() const {
+  FUnread.CheckSave(PathFromUtf8(Filename));
   TSectionFileManager outer;
   for (int i = 0; i < Count(); ++i) {
     const TPSDElementItem& element = *Items(i);
@@ -133,28 +134,29 @@ void TPSDElementList::SaveToFile() const {
 
 void TPSDElementList::LoadFromFile() {
   Clear();
-  std::error_code error;
   const fs::path file = PathFromUtf8(Filename);
-  if (Filename.empty() || !fs::exists(file, error)) return;
-  TSectionFileManager outer;
-  outer.LoadFromFile(file);
-  ForEachNumberedSection(outer, [&](const std::vector<std::string>& section) {
-    TSectionFileManager inner;
-    inner.SetBrackets("{", "}");
-    inner.LoadFromStrings(section);
-    TPSDElementItem* element = AddNew();
-    if (const std::vector<std::string>* root = inner.GetSection("root")) {
-      for (const std::string& line : *root) {
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = Trim(line.substr(0, equals));
-        if (SameText(key, "Name")) element->FName = line.substr(equals + 1);
-        if (SameText(key, "Caption")) element->FCaption = line.substr(equals + 1);
+  if (Filename.empty()) return;
+  FUnread.Load(file, [&] {
+    TSectionFileManager outer;
+    outer.LoadFromFile(file);
+    ForEachNumberedSection(outer, [&](const std::vector<std::string>& section) {
+      TSectionFileManager inner;
+      inner.SetBrackets("{", "}");
+      inner.LoadFromStrings(section);
+      TPSDElementItem* element = AddNew();
+      if (const std::vector<std::string>* root = inner.GetSection("root")) {
+        for (const std::string& line : *root) {
+          const size_t equals = line.find('=');
+          if (equals == std::string::npos) continue;
+          const std::string key = Trim(line.substr(0, equals));
+          if (SameText(key, "Name")) element->FName = line.substr(equals + 1);
+          if (SameText(key, "Caption")) element->FCaption = line.substr(equals + 1);
+        }
       }
-    }
-    ForEachNumberedSection(inner, [&](const std::vector<std::string>& lines) {
-      TPSDElementPart* part = element->Parts().AddNew();
-      part->DeserializeFromStrings(*part, lines);
+      ForEachNumberedSection(inner, [&](const std::vector<std::string>& lines) {
+        TPSDElementPart* part = element->Parts().AddNew();
+        part->DeserializeFromStrings(*part, lines);
+      });
     });
   });
 }

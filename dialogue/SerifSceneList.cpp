@@ -113,31 +113,35 @@ TSerifSceneItem* TSerifSceneList::GetScenes(int index) const { return CheckedIte
 
 void TSerifSceneList::LoadFromFile() {
   Clear();
-  std::error_code error;
-  if (!fs::exists(PathFromUtf8(Filename), error)) return;
-  TSectionFileManager outer;
-  outer.LoadFromFile(PathFromUtf8(Filename));
-  if (!outer.FindSection("Root")) {
-    Version = 0;
-    TRTTIPersistentIniListBase::LoadFromFile();
-    return;
-  }
-  Version = 1;
-  ForEachNumberedSection(outer, [&](const TStrings& lines) {
-    TSectionFileManager inner;
-    inner.SetBrackets("{", "}");
-    inner.LoadFromStrings(lines);
-    TSerifSceneItem* scene = AddNew();
-    scene->Version = Version;
-    if (const TSectionItem* root = inner.FindSection("Root")) scene->DeserializeFromStrings(*scene, root->FStrings);
-    ForEachNumberedSection(inner, [&](const TStrings& msgLines) {
-      TSerifSceneMsgItem* msg = scene->Msgs().AddNew();
-      msg->DeserializeFromStrings(*msg, msgLines);
+  const fs::path file = PathFromUtf8(Filename);
+  FUnread.Load(file, [&] {
+    std::error_code error;
+    if (!fs::exists(file, error)) return;
+    TSectionFileManager outer;
+    outer.LoadFromFile(file);
+    if (!outer.FindSection("Root")) {
+      Version = 0;
+      TRTTIPersistentIniListBase::LoadFromFile();
+      return;
+    }
+    Version = 1;
+    ForEachNumberedSection(outer, [&](const TStrings& lines) {
+      TSectionFileManager inner;
+      inner.SetBrackets("{", "}");
+      inner.LoadFromStrings(lines);
+      TSerifSceneItem* scene = AddNew();
+      scene->Version = Version;
+      if (const TSectionItem* root = inner.FindSection("Root")) scene->DeserializeFromStrings(*scene, root->FStrings);
+      ForEachNumberedSection(inner, [&](const TStrings& msgLines) {
+        TSerifSceneMsgItem* msg = scene->Msgs().AddNew();
+        msg->DeserializeFromStrings(*msg, msgLines);
+      });
     });
   });
 }
 
 void TSerifSceneList::SaveToFile() const {
+  FUnread.CheckSave(PathFromUtf8(Filename));
   TSectionFileManager outer;
   outer.AddSection("Root", {});
   for (int i = 0; i < Count(); ++i) {

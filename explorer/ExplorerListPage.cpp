@@ -10,7 +10,11 @@ namespace p2 {
 
 TExplorerListPage::TExplorerListPage(std::string listFolder) : FListFolder(WithTrailingSlash(std::move(listFolder))) {
   FFolders.Filename = FListFolder + kExplorerFoldersFile;
-  FFolders.LoadFromFile();
+  try {
+    FFolders.LoadFromFile();
+  } catch (const std::exception&) {
+    // Kept in ReadError: the explorer's window reports it once it is shown.
+  }
 }
 
 TExplorerFolderItem* TExplorerListPage::Select(const TExplorerHistItem& hist, bool& added) {

@@ -12,7 +12,8 @@ namespace p2 {
 class TExplorerListPage {
  public:
   // `listFolder` holds "Folders.ini" and the entry-list files; the folder
-  // list is loaded from there.
+  // list is loaded from there. One that cannot be read leaves the list empty
+  // and its error in Folders().ReadError(), and is not saved over.
   explicit TExplorerListPage(std::string listFolder);
 
   // The folder entry of the history entry's folder, made when the folder is

@@ -84,17 +84,17 @@ void ThrowFileError(std::string_view whatFailed, const fs::path& file, int error
   throw std::runtime_error(FileErrorText(whatFailed, file, std::strerror(error)));
 }
 
-std::string ReadFileBytes(const fs::path& file) {
-  TFd fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (fd.Fd < 0) ThrowFileError("ファイルを開けません", file, errno);
+namespace {
+
+std::string ReadOpenFile(int fd, const fs::path& file) {
   std::string bytes;
-  const size_t room = FirstRoomFor(fd.Fd);
+  const size_t room = FirstRoomFor(fd);
   ReserveCommitted(bytes, room);
   bytes.resize(room);
   size_t used = 0;
   for (;;) {
     if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(fd.Fd, bytes.data() + used, bytes.size() - used);
+    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (got == 0) break;
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ThrowFileError("ファイルを読み込めません", file, errno);
@@ -102,6 +102,22 @@ std::string ReadFileBytes(const fs::path& file) {
   }
   bytes.resize(used);
   return bytes;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const fs::path& file) {
+  TFd fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (fd.Fd < 0) ThrowFileError("ファイルを開けません", file, errno);
+  return ReadOpenFile(fd.Fd, file);
+}
+
+std::optional<std::string> ReadFileBytesIfAny(const fs::path& file) {
+  TFd fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Missing, or a folder on the way is a file: there is no such file.
+  if (fd.Fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  if (fd.Fd < 0) ThrowFileError("ファイルを読み込めません", file, errno);
+  return ReadOpenFile(fd.Fd, file);
 }
 
 void WriteFileAtomic(const fs::path& file, std::string_view bytes) {

@@ -5,6 +5,7 @@
 // leaves the old file or the new one, never half a file or none.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ std::string FileErrorText(std::string_view whatFailed, const fs::path& file, std
 
 // Throws std::runtime_error naming the file when it cannot be read.
 std::string ReadFileBytes(const fs::path& file);
+// The bytes of a file the tools keep, or nothing when there is no such file.
+// A file that is there but cannot be read (no permission, a folder in its
+// place, an I/O error) throws std::runtime_error
+// "ファイルを読み込めません: <file> (<reason>)".
+std::optional<std::string> ReadFileBytesIfAny(const fs::path& file);
 // Throws std::runtime_error naming the file when it cannot be written. A new
 // file gets the mode open(2) would give it; an existing one keeps its mode.
 void WriteFileAtomic(const fs::path& file, std::string_view bytes);

@@ -55,11 +55,17 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
   using TList = TRTTIPersistentIniList<T>;
 
  public:
+  // Reads the list file. One that is there but cannot be read leaves the list
+  // empty, its error in ReadError, and is not saved over.
   TProjectManager(const std::string& projectFolder, const std::string& projectFile)
       : FProjectFolder(projectFolder), FProjectFile(projectFile) {
     if (FProjectFolder.empty() || FProjectFolder.back() != '/') FProjectFolder += '/';
     this->Filename = FProjectFolder + FProjectFile;
-    this->LoadFromFile();
+    try {
+      this->LoadFromFile();
+    } catch (const std::exception&) {
+      // Kept in ReadError: the tool's window reports it once it is shown.
+    }
   }
   virtual ~TProjectManager() = default;
 

@@ -1,5 +1,6 @@
 #include "foundation/RTTIPersistent.h"
 
+#include <optional>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -83,24 +84,44 @@ std::string UnescapeValueString(std::string_view value) {
 }
 
 bool TryLoadText(TStrings& lines, const fs::path& file) {
-  std::error_code error;
-  if (!fs::exists(file, error)) return false;
-  std::string bytes;
-  try {
-    bytes = ReadFileBytes(file);
-  } catch (const std::exception& e) {
-    OutputDebug(std::string("UTF-8 読み込み失敗: ") + e.what());
-    OutputDebug(std::string("Shift-JIS 読み込みも失敗: ") + e.what());
-    return false;
-  }
-  if (auto text = DecodeUtf8Strict(bytes)) {
+  const std::optional<std::string> bytes = ReadFileBytesIfAny(file);
+  if (!bytes) return false;
+  if (auto text = DecodeUtf8Strict(*bytes)) {
     lines = SplitLines(*text);
     return true;
   }
   OutputDebug("UTF-8 読み込み失敗: No mapping for the Unicode character exists in the target multi-byte code page.");
-  lines = SplitLines(Cp932ToUtf8(bytes));
+  lines = SplitLines(Cp932ToUtf8(*bytes));
   OutputDebug("Shift-JIS で再読み込み成功");
   return true;
+}
+
+void TUnreadFile::Load(const fs::path& file, const std::function<void()>& load) {
+  const auto keep = [&](const std::string& what) {
+    const std::string name = PathToUtf8(file);
+    FKept = std::make_shared<const TKept>(TKept{
+        file, what.find(name) != std::string::npos ? what : FileErrorText("ファイルを読み込めません", file, what)});
+  };
+  try {
+    load();
+  } catch (const std::exception& e) {
+    keep(e.what());
+    throw;
+  } catch (...) {
+    keep("不明なエラー");
+    throw;
+  }
+  FKept.reset();
+}
+
+void TUnreadFile::CheckSave(const fs::path& file) const {
+  if (FKept && file == FKept->File)
+    throw std::runtime_error(FileErrorText("ファイルを書き込めません", file, "読み込めなかったため上書きしません"));
+}
+
+const std::string& TUnreadFile::Error() const {
+  static const std::string kNone;
+  return FKept ? FKept->Error : kNone;
 }
 
 bool TryParseFloatInvariant(std::string_view text, double& value) {
@@ -258,14 +279,18 @@ void DeserializeObjectFromText(TRTTIPersistent& instance, std::string_view text)
 void TRTTIPersistentIni::DefineProperties(TClassBuilder& b) { inherited::DefineProperties(b); }
 
 bool TRTTIPersistentIni::LoadFromFile() {
-  TStrings lines;
-  std::error_code error;
-  if (!fs::exists(PathFromUtf8(Filename), error)) return false;
-  if (TryLoadText(lines, PathFromUtf8(Filename))) DeserializeFromStrings(*this, lines);
-  return true;
+  const fs::path file = PathFromUtf8(Filename);
+  bool found = false;
+  FUnread.Load(file, [&] {
+    TStrings lines;
+    found = TryLoadText(lines, file);
+    if (found) DeserializeFromStrings(*this, lines);
+  });
+  return found;
 }
 
 bool TRTTIPersistentIni::SaveToFile() {
+  FUnread.CheckSave(PathFromUtf8(Filename));
   TStrings lines;
   SerializeToStrings(*this, lines);
   SaveLinesUtf8(PathFromUtf8(Filename), lines);
@@ -293,15 +318,31 @@ void TRTTIPersistentIni::DeserializeFromText(TRTTIPersistent& instance, std::str
 // --- TRTTIPersistentIniList ---
 
 void TRTTIPersistentIniListBase::LoadFromFile() {
-  TStrings lines;
-  if (TryLoadText(lines, PathFromUtf8(Filename))) LoadFromStrings(lines);
+  const fs::path file = PathFromUtf8(Filename);
+  FUnread.Load(file, [&] {
+    TStrings lines;
+    if (TryLoadText(lines, file)) LoadFromStrings(lines);
+  });
 }
 
 void TRTTIPersistentIniListBase::SaveToFile() const {
+  FUnread.CheckSave(PathFromUtf8(Filename));
   TStrings lines;
   SaveToStrings(lines);
   SaveLinesUtf8(PathFromUtf8(Filename), lines);
 }
+
+namespace {
+
+void ThrowIfAny(const std::string& error) {
+  if (!error.empty()) throw std::runtime_error(error);
+}
+
+}  // namespace
+
+void ThrowReadError(const TRTTIPersistentIni& loaded) { ThrowIfAny(loaded.ReadError()); }
+
+void ThrowReadError(const TRTTIPersistentIniListBase& loaded) { ThrowIfAny(loaded.ReadError()); }
 
 void TRTTIPersistentIniListBase::SaveToStrings(TStrings& dest) const {
   dest.clear();

@@ -23,8 +23,35 @@ std::string EscapeValueString(std::string_view value);
 std::string UnescapeValueString(std::string_view value);
 
 // Reads a text file as UTF-8 and, when that fails, as CP932, reporting both on
-// the diagnostics output. False when the file does not exist.
+// the diagnostics output. False when the file does not exist; a file that is
+// there but cannot be read throws std::runtime_error
+// "ファイルを読み込めません: <file> (<reason>)".
 bool TryLoadText(TStrings& lines, const fs::path& file);
+
+// The file of a load that found it but could not read it. Until a later load
+// reads that file or finds it gone, saving to it is refused: what the user
+// keeps there is never replaced by what could not be loaded.
+class TUnreadFile {
+ public:
+  // Runs `load` of `file`. When it throws, the file and the error are kept
+  // and the error goes on; when it returns, nothing is kept.
+  void Load(const fs::path& file, const std::function<void()>& load);
+  // Throws std::runtime_error
+  // "ファイルを書き込めません: <file> (読み込めなかったため上書きしません)"
+  // when `file` is the one kept.
+  void CheckSave(const fs::path& file) const;
+  // The error kept, naming the file; empty when none.
+  const std::string& Error() const;
+
+ private:
+  struct TKept {
+    fs::path File;
+    std::string Error;
+  };
+  // Shared by copies, never changed: every settings object holds one, most
+  // of them empty.
+  std::shared_ptr<const TKept> FKept;
+};
 
 bool TryParseFloatInvariant(std::string_view text, double& value);
 bool TryParseDateTimeFromString(std::string_view text, double& value);
@@ -69,15 +96,22 @@ class TRTTIPersistentIni : public TRTTIPersistent {
 
   std::string Filename;  // the file LoadFromFile and SaveToFile use
 
-  // False when the file does not exist; otherwise reads what it can and
-  // returns true (also when neither decoding worked).
+  // False when the file does not exist; otherwise reads it and returns true.
+  // A file that is there but cannot be read throws std::runtime_error, leaves
+  // the object as it was and is not saved over (see TUnreadFile).
   virtual bool LoadFromFile();
-  // Throws std::runtime_error when the file cannot be written.
+  // Throws std::runtime_error when the file cannot be written, or was there
+  // but could not be read by the last load.
   virtual bool SaveToFile();
   virtual void SerializeToStrings(const TRTTIPersistent& instance, TStrings& dest) const;
   virtual void DeserializeFromStrings(TRTTIPersistent& instance, const TStrings& src);
   virtual std::string SerializeToText(const TRTTIPersistent& instance) const;
   virtual void DeserializeFromText(TRTTIPersistent& instance, std::string_view text);
+  // The error of the last load when its file could not be read; empty otherwise.
+  const std::string& ReadError() const { return FUnread.Error(); }
+
+ protected:
+  TUnreadFile FUnread;
 };
 
 // Throws std::out_of_range("List index out of bounds (index)") unless 0 <= index < count.
@@ -96,14 +130,28 @@ class TRTTIPersistentIniListBase {
 
   // Lists with a file format of their own override both, so that a caller
   // holding this base never writes the plain format over their file.
+  // Nothing when the file does not exist. A file that is there but cannot be
+  // read throws std::runtime_error and is not saved over (see TUnreadFile).
   virtual void LoadFromFile();
-  // Throws std::runtime_error when the file cannot be written.
+  // Throws std::runtime_error when the file cannot be written, or was there
+  // but could not be read by the last load.
   virtual void SaveToFile() const;
+  // The error of the last load when its file could not be read; empty otherwise.
+  const std::string& ReadError() const { return FUnread.Error(); }
   void SaveToStrings(TStrings& dest) const;
   void LoadFromStrings(const TStrings& src);
   std::string SerializeToText() const;
   void DeserializeFromText(std::string_view text);
+
+ protected:
+  TUnreadFile FUnread;
 };
+
+// Throws std::runtime_error with the ReadError of a load that ran where it
+// could not be reported (a constructor), so that it is reported now; nothing
+// when there is none.
+void ThrowReadError(const TRTTIPersistentIni& loaded);
+void ThrowReadError(const TRTTIPersistentIniListBase& loaded);
 
 template <class T>
 class TRTTIPersistentIniList : public TRTTIPersistentIniListBase {

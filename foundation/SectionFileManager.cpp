@@ -1,5 +1,6 @@
 #include "foundation/SectionFileManager.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "foundation/FileUtils.h"
@@ -43,9 +44,9 @@ const std::vector<std::string>* TSectionFileManager::GetSection(std::string_view
 
 void TSectionFileManager::LoadFromFile(const fs::path& file) {
   Clear();
-  std::error_code error;
-  if (!fs::exists(file, error)) return;
-  const auto text = DecodeUtf8Strict(ReadFileBytes(file));
+  const std::optional<std::string> bytes = ReadFileBytesIfAny(file);
+  if (!bytes) return;
+  const auto text = DecodeUtf8Strict(*bytes);
   if (!text) throw std::runtime_error(FileErrorText("ファイルを読み込めません", file, "UTF-8 ではありません"));
   LoadFromStrings(SplitLines(*text));
 }

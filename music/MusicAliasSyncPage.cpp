@@ -11,7 +11,11 @@ void TMusicAliasSyncPage::ShowItem(const std::string& projectsFolder, const TMus
 
   FConfig.Assign(TMusicAliasSync());
   FConfig.Filename = MusicProjectFile(projectsFolder, project, kMusicAliasSyncFile);
-  if (!FConfig.Filename.empty()) FConfig.LoadFromFile();
+  try {
+    if (!FConfig.Filename.empty()) FConfig.LoadFromFile();
+  } catch (const std::exception&) {
+    // Kept in ReadError: the page's frame reports it once the settings are shown.
+  }
 }
 
 bool TMusicAliasSyncPage::Execute() {

@@ -26,6 +26,9 @@ class TMusicAliasSyncPage {
   const TALiasList& Placed() const { return FPlaced; }
   const TAliasControl& Control() const { return FControl; }
 
+  // Reloads song and settings of the project from disk. A settings file that
+  // cannot be read leaves the defaults, its error in Config().ReadError(), and
+  // is not saved over.
   void ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project);
   // Builds new copies and, when they can be placed, deletes the copies
   // placed before and sends the new ones on the chosen layer. True when the

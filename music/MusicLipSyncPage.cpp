@@ -27,7 +27,11 @@ void TMusicLipSyncPage::ShowList(const std::string& projectsFolder, const TMusic
 
   FLipSyncs.Clear();
   FLipSyncs.Filename = MusicProjectFile(projectsFolder, project, kMusicLipSyncFile);
-  if (!FLipSyncs.Filename.empty()) FLipSyncs.LoadFromFile();
+  try {
+    if (!FLipSyncs.Filename.empty()) FLipSyncs.LoadFromFile();
+  } catch (const std::exception&) {
+    // Kept in ReadError: the page's frame reports it once the list is shown.
+  }
   if (FLipSyncs.Count() == 0) {
     TMusicLipSyncItem* entry = FLipSyncs.AddNew();
     entry->Caption = kLipSyncDefaultCaption;

@@ -29,7 +29,9 @@ class TMusicLipSyncPage {
   // The song cache file the dragged objects name.
   const std::string& MusicFileName() const { return FMusicFileName; }
 
-  // Reloads song and entries of the project from disk.
+  // Reloads song and entries of the project from disk. An entry file that
+  // cannot be read leaves the default entry, its error in
+  // LipSyncs().ReadError(), and is not saved over.
   void ShowList(const std::string& projectsFolder, const TMusicProjectItem& project);
   // The track of an entry made now, for the song shown.
   int32_t NewEntryTrackIndex() const { return NewLipSyncTrackIndex(FSong); }

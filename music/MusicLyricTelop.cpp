@@ -1,6 +1,8 @@
 #include "music/MusicLyricTelop.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "foundation/Diagnostics.h"
@@ -36,24 +38,29 @@ void TMusicLyricTelop::Clear() {
 bool TMusicLyricTelop::LoadFromFile() {
   Clear();
   const fs::path file = PathFromUtf8(Filename);
-  std::error_code error;
-  if (Filename.empty() || !fs::is_regular_file(file, error)) return false;
-  const uintmax_t size = fs::file_size(file, error);
-  if (error || size > kMaxDocumentBytes) {
-    OutputDebug("Caption document not read: " + Filename);
-    return false;
-  }
+  bool read = false;
   try {
-    LoadFromStrings(SplitLines(LoadTextAutoEncoding(file)));
+    FUnread.Load(file, [&] {
+      std::error_code error;
+      if (Filename.empty() || !fs::exists(file, error)) return;
+      const uintmax_t size = fs::file_size(file, error);
+      if (!error && size > kMaxDocumentBytes)
+        throw std::runtime_error(FileErrorText("ファイルを読み込めません", file, "大きすぎます"));
+      const std::optional<std::string> bytes = ReadFileBytesIfAny(file);
+      if (!bytes) return;
+      LoadFromStrings(SplitLines(DecodeTextAutoEncoding(*bytes)));
+      read = true;
+    });
   } catch (const std::exception& e) {
+    // Kept in ReadError for the music tool; a caption shown in the editor is just empty.
     OutputDebug("Caption document not read: " + Filename + ": " + e.what());
     Clear();
-    return false;
   }
-  return true;
+  return read;
 }
 
 bool TMusicLyricTelop::SaveToFile() {
+  FUnread.CheckSave(PathFromUtf8(Filename));
   TStrings lines;
   SaveToStrings(lines);
   SaveLinesUtf8(PathFromUtf8(Filename), lines);

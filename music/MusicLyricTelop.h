@@ -34,9 +34,12 @@ class TMusicLyricTelop : public TRTTIPersistentIni {
 
   // Empties everything but Base.
   void Clear();
-  // False (document cleared) when Filename names no readable file.
+  // False (document cleared) when Filename names no readable file. Never
+  // throws: a file that is there but cannot be read leaves its error in
+  // ReadError, and saving over it is refused.
   bool LoadFromFile() override;
-  // UTF-8 with a signature, CR LF; throws std::runtime_error when it cannot be written.
+  // UTF-8 with a signature, CR LF; throws std::runtime_error when it cannot be
+  // written or could not be read by the last load.
   bool SaveToFile() override;
   void LoadFromStrings(const TStrings& src);
   void SaveToStrings(TStrings& dest) const;

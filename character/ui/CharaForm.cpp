@@ -53,7 +53,9 @@ TFormChara::TFormChara(QWidget* parent)
   SetAppFolderRoot("Pelmora2");
   FBound->Filename = GetAppFolder("Dress") + "DressWindow.ini";
   FCharas->Filename = GetAppFolder("PSD") + "PSDList.Ini";
-  RunGuarded([this] { FCharas->LoadFromFile(); });
+  // A list that cannot be read is reported once the window is shown; it is
+  // not saved over.
+  RunGuarded(this, [this] { FCharas->LoadFromFile(); });
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +119,7 @@ TFormChara::~TFormChara() {
 }
 
 void TFormChara::showEvent(QShowEvent* event) {
-  RunGuarded([this] {
+  RunGuarded(this, [this] {
     if (!FBound->LoadFromFile()) FormToSelf(*FBound, *this);
     SelfToForm(*FBound, *this);
   });
@@ -153,10 +155,11 @@ void TFormChara::ChooseChara(TCharaItem* chara) {
   std::string problem = LoadPicture(chara->FileName);
   FPictureMissing = !problem.empty();
   problem += SharedSettingsWarning(*chara);
-  // Each list on its own: one whose folder cannot be made leaves the others shown.
-  RunGuarded([&] { chara->LoadCharaPSD(*FCharaPSDs); });
-  RunGuarded([&] { chara->LoadCharaFace(*FFaces); });
-  RunGuarded([&] {
+  // Each list on its own: one whose folder cannot be made, or whose file
+  // cannot be read, leaves the others shown.
+  RunGuarded(this, [&] { chara->LoadCharaPSD(*FCharaPSDs); });
+  RunGuarded(this, [&] { chara->LoadCharaFace(*FFaces); });
+  RunGuarded(this, [&] {
     if (!FPictureMissing) {
       chara->LoadCharaElements(*FElements, *FPsdImage);
       return;

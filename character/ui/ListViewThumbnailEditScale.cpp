@@ -100,7 +100,7 @@ ThumbnailScaleItem* TListViewThumbnailEditScale::RowItem(int index) const {
 }
 
 void TListViewThumbnailEditScale::SetCacheFolder(const std::string& sub) {
-  RunGuarded([&] {
+  RunGuarded(this, [&] {
     const std::string folder = GetAppFolder(sub);
     TBitmapCache& cache = FRenderer->Cache();
     cache.SetCacheFolder(folder);

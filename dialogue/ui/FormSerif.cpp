@@ -62,8 +62,11 @@ TFormSerif::TFormSerif(QWidget* parent) : QWidget(parent, Qt::Window) {
   FProjects = std::make_unique<TSerifProjectList>(FSerifFolder, kSerifProjectFile);
   FScenarioCharas.Filename = FSerifFolder + kScenarioCharaFile;
   FScenarioMsgs.Filename = FSerifFolder + kScenarioMsgFile;
-  FScenarioCharas.LoadFromFile();
-  FScenarioMsgs.LoadFromFile();
+  // A file that cannot be read is reported once the window is shown; its
+  // list stays empty and is not saved over.
+  RunGuarded(this, [this] { ThrowReadError(*FProjects); });
+  RunGuarded(this, [this] { FScenarioCharas.LoadFromFile(); });
+  RunGuarded(this, [this] { FScenarioMsgs.LoadFromFile(); });
   FProjects->SyncProjectFolders();
   ConnectWatchers();
 
@@ -210,14 +213,15 @@ void TFormSerif::showEvent(QShowEvent* event) {
   if (ToolFormOpenFlags.Serif) return;
   // Each step on its own: one that fails is reported and the window is still
   // set up, its project page shown.
-  RunGuarded([this] {
+  RunGuarded(this, [this] {
     if (FBounds.LoadFromFile())
       SelfToForm(FBounds, *this);
     else
       InitializeFromForm(FBounds, *this);
   });
   ToolFormOpenFlags.Serif = true;
-  if (FProjects->Count() == 0)
+  // No project is made for a list that could not be read: it cannot be saved.
+  if (FProjects->Count() == 0 && FProjects->ReadError().empty())
     RunGuarded([this] {
       FProjects->ProjectAdd()->ProjectName = kNewProjectName;
       // A project list that cannot be saved keeps the new project: it is listed all the same.

@@ -7,9 +7,9 @@
 #include "editor/ui/BootManager.h"
 #include "editor/ui/ToolIcons.h"
 #include "foundation/AppFolderUtils.h"
-#include "foundation/Diagnostics.h"
 #include "foundation/ui/FormBoundsUi.h"
 #include "foundation/ui/ToolbarCaptions.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
@@ -95,17 +95,17 @@ void TFormToolBar::showEvent(QShowEvent* event) {
   ToolFormOpenFlags.ToolBar = true;
   setWindowTitle("翠雲堂2");
   BuildCaptions();
-  if (!FBound->LoadFromFile()) InitializeFromForm(*FBound, *this);
+  // A position file that cannot be read is reported; the bar is placed as the first time.
+  bool loaded = false;
+  RunGuarded(this, [this, &loaded] { loaded = FBound->LoadFromFile(); });
+  if (!loaded) InitializeFromForm(*FBound, *this);
   SelfToForm(*FBound, *this);
 }
 
+// A position that cannot be saved is reported; the tool starts or the bar closes all the same.
 void TFormToolBar::SaveBound() {
   FormToSelf(*FBound, *this);
-  try {
-    FBound->SaveToFile();
-  } catch (const std::exception& e) {
-    OutputDebug(std::string("tool bar: ") + e.what());
-  }
+  RunGuarded(this, [this] { FBound->SaveToFile(); });
 }
 
 void TFormToolBar::CaptionClick(int tag) {

@@ -110,7 +110,9 @@ class TExplorerListView : public TExplorerListViewBase {
     FListFileName = TExplorerFolderList::ListFilePath(item, GetExplorerFolder());
     FFiles->Clear();
     FFiles->Filename = FListFileName;
-    if (!FListFileName.empty()) FFiles->LoadFromFile();
+    // An entry list that cannot be read is reported; the folder is listed and
+    // watched all the same, and the list file is not saved over.
+    const bool read = FListFileName.empty() || RunGuarded(this, [this] { FFiles->LoadFromFile(); });
     FFolder = WithTrailingSlash(item.FolderName);
     FWatch->Stop();
     Clear();
@@ -122,7 +124,7 @@ class TExplorerListView : public TExplorerListViewBase {
     BeginItems(-1);
     for (const auto& entry : *FFiles) AddFileItem(entry->Name, -1);
     EndItems();
-    SaveEntries();
+    if (read) SaveEntries();
     FWatch->SetFolderPath(FFolder);
     FWatch->SetFirstScanDone(true);
     FWatch->Start();

@@ -39,7 +39,9 @@ TFormExplorer::TFormExplorer(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
   FBound->Filename = folder + "ExplorerWindow.ini";
   FHists = std::make_unique<TExplorerHistList>();
   FHists->Filename = folder + kExplorerHistFile;
-  FHists->LoadFromFile();
+  // A list that cannot be read is reported once the window is shown; it is
+  // not saved over.
+  RunGuarded(this, [this] { FHists->LoadFromFile(); });
 
   FPanelHist = new QWidget(this);
   FPanelHist->setFixedHeight(kPanelHistHeight);
@@ -53,6 +55,7 @@ TFormExplorer::TFormExplorer(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
   layout->setSpacing(0);
   layout->addWidget(FPanelHist);
   layout->addWidget(FFrameExplorer, 1);
+  RunGuarded(this, [this] { ThrowReadError(FFrameExplorer->Folders()); });
 
   FTimerDandD.setInterval(kDandDDisableMs);
   FTimerDandD.setSingleShot(false);
@@ -108,10 +111,13 @@ void TFormExplorer::showEvent(QShowEvent* event) {
 }
 
 void TFormExplorer::FormShow() {
-  if (FBound->LoadFromFile())
-    SelfToForm(*FBound, *this);
-  else
-    FormToSelf(*FBound, *this);
+  // On its own: a window file that cannot be read leaves the history shown.
+  RunGuarded(this, [this] {
+    if (FBound->LoadFromFile())
+      SelfToForm(*FBound, *this);
+    else
+      FormToSelf(*FBound, *this);
+  });
   ToolFormOpenFlags.Explorer = true;
   // A history that was read but cannot be saved is shown with its first entries.
   RunGuarded([this] { SeedExplorerHistory(*FHists, PicturesFolder(), [] { return GetAppFolder("Alias"); }); });

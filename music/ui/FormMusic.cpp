@@ -48,6 +48,9 @@ TFormMusic::TFormMusic(QWidget* parent, const std::string& dataFolder)
   if (FMusicFolder.back() != '/') FMusicFolder += '/';
   FBound.Filename = FMusicFolder + kMusicWindowFile;
   FProjects = std::make_unique<TMusicProjectList>(FMusicFolder, kMusicProjectFile);
+  // A project list that cannot be read is reported once the window is shown;
+  // it stays empty and is not saved over.
+  RunGuarded(this, [this] { ThrowReadError(*FProjects); });
   FProjects->DropUnsafeProjects();
 
   FToolBar1 = new QToolBar(this);
@@ -189,8 +192,9 @@ void TFormMusic::showEvent(QShowEvent* event) {
   ToolFormOpenFlags.Music = true;
   if (FShownOnce) return;
   FShownOnce = true;
-  RunGuarded([this] {
-    LoadFormBounds(FBound, *this);
+  // Each step on its own: a window file that cannot be read leaves the pages set up.
+  RunGuarded(this, [this] { LoadFormBounds(FBound, *this); });
+  RunGuarded(this, [this] {
     FTBarManager->Clear();
     FTBarManager->Attach(FToolBar1);
     for (QWidget* panel : FPanels) FTBarManager->AddPanel(panel);

@@ -154,10 +154,8 @@ void TFormMusicPreview::PositionSave() { SaveFormBounds(FBound, *this); }
 
 void TFormMusicPreview::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  RunGuarded([this] {
-    LoadFormBounds(FBound, *this);
-    SetPositionSec(0);
-  });
+  RunGuarded(this, [this] { LoadFormBounds(FBound, *this); });
+  RunGuarded([this] { SetPositionSec(0); });
   FTimerMouseDown.start();
 }
 

@@ -71,6 +71,7 @@ void TFrameMusicAliasSync::Execute() {
 void TFrameMusicAliasSync::ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project) {
   FPage.ShowItem(projectsFolder, project);
   FConfig->ShowConfig(&FPage.Config());
+  ThrowReadError(FPage.Config());
 }
 
 }  // namespace p2

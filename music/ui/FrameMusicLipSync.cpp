@@ -74,6 +74,7 @@ void TFrameMusicLipSync::ShowList(const std::string& projectsFolder, const TMusi
   FPage.ShowList(projectsFolder, project);
   FList->SetMusicFileName(FPage.MusicFileName());
   FList->ShowList(&FPage.LipSyncs());
+  ThrowReadError(FPage.LipSyncs());
 }
 
 void TFrameMusicLipSync::ShowEntry(TMusicLipSyncItem* entry) {

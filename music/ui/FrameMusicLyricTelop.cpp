@@ -67,6 +67,8 @@ void TFrameMusicLyricTelop::ShowItem(const std::string& projectsFolder, const TM
   FLyricTelop.Base.Lyric.clear();
   FLyricTelop.Filename = MusicProjectFile(projectsFolder, project, kLyricTelopFileName);
   if (!FLyricTelop.Filename.empty()) FLyricTelop.LoadFromFile();
+  // Shown empty: the user learns why, and the document is not saved over.
+  RunGuarded(this, [this] { ThrowReadError(FLyricTelop); });
   FSync->SetLyricTelop(&FLyricTelop);
   FLyric->SetLyric(FLyricTelop.Base.Lyric);
   FPanels->Clear();

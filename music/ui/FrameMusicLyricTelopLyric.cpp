@@ -77,7 +77,8 @@ void TFrameMusicLyricTelopLyric::PlaceFreshPreview() {
 
 void TFrameMusicLyricTelopLyric::PreviewHide() {
   if (!FPreview) return;
-  FPreview->PositionSave();
+  // A position that cannot be saved is reported; the preview hides all the same.
+  RunGuarded(FPreview, [this] { FPreview->PositionSave(); });
   FPreview->hide();
 }
 

@@ -254,12 +254,13 @@ void TFrameMusicLyricTelopSync::PlaceFreshPreviews(bool rollSaved, bool previewS
 }
 
 void TFrameMusicLyricTelopSync::PreviewHide() {
+  // A position that cannot be saved is reported; the window hides all the same.
   if (FRoll) {
-    FRoll->PositionSave();
+    RunGuarded(FRoll, [this] { FRoll->PositionSave(); });
     FRoll->hide();
   }
   if (FPreview) {
-    FPreview->PositionSave();
+    RunGuarded(FPreview, [this] { FPreview->PositionSave(); });
     FPreview->hide();
   }
 }

@@ -168,8 +168,8 @@ void TFormMusicLyricTelopPreview::KeyZoom(int delta) {
 
 void TFormMusicLyricTelopPreview::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  RunGuarded(this, [this] { LoadFormBounds(FBound, *this); });
   RunGuarded([this] {
-    LoadFormBounds(FBound, *this);
     SetTrackIndex(0);
     SyncLayoutSize();
     if (FLayout) FScrKey->setValue(FLayout->GetAutoKeyTopFromVisibleNotes());

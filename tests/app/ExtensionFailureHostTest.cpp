@@ -149,15 +149,19 @@ TEST_F(TDataFolder, AFailureWaitingWhenTheExtensionIsUnloadedIsShownOrWrittenOut
       QTest::mouseClick(editor.Button(1003), Qt::LeftButton);
       QWidget* explorer = p2test::WindowOfClass("p2::TFormExplorer");
       ASSERT_NE(explorer, nullptr);
+      // The window file cannot be read either: that is told as the explorer starts.
+      ASSERT_TRUE(boxes.WaitForBoxes(1));
+      EXPECT_NE(boxes.Seen()[0].Text.find("ファイルを読み込めません: " + window.string()), std::string::npos)
+          << boxes.Seen()[0].Text;
       if (!editorWindowLeft) editor.window->close();
       explorer->close();
       testing::internal::CaptureStderr();
       editor.host.UnloadGenericPlugins();
       diagnostics = testing::internal::GetCapturedStderr();
       if (editorWindowLeft) {
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_NE(boxes.Seen()[0].Text.find(failure), std::string::npos) << boxes.Seen()[0].Text;
-        EXPECT_EQ(boxes.Seen()[0].Parent.data(), editor.window.get());
+        ASSERT_EQ(boxes.Seen().size(), 2u);
+        EXPECT_NE(boxes.Seen()[1].Text.find(failure), std::string::npos) << boxes.Seen()[1].Text;
+        EXPECT_EQ(boxes.Seen()[1].Parent.data(), editor.window.get());
       }
     }
     // What the editor's event loop, or the application's end, still delivers.
@@ -165,7 +169,7 @@ TEST_F(TDataFolder, AFailureWaitingWhenTheExtensionIsUnloadedIsShownOrWrittenOut
     QCoreApplication::processEvents();
     EXPECT_EQ(diagnostics.find("表示できなかったエラー: " + failure) != std::string::npos, !editorWindowLeft)
         << diagnostics;
-    EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 1u : 0u);
+    EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 2u : 1u);
   }
 }
 

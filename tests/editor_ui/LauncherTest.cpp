@@ -5,12 +5,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 
+#include "common/MessageBoxWatch.h"
 #include "common/TestDocuments.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "editor/ui/BootManager.h"
 #include "editor/ui/FormDebug.h"
 #include "editor/ui/FormToolBar.h"
+#include "foundation/AppFolderUtils.h"
+#include "foundation/FileUtils.h"
 #include "foundation/ui/ToolbarCaptions.h"
 
 using namespace p2;
@@ -127,6 +131,45 @@ TEST_F(TLauncherFixture, TheBarHidesWhileAToolRunsAndComesBackWhereItWas) {
   TFormToolBar again(nullptr, &manager);
   again.show();
   EXPECT_EQ(again.pos(), placed);
+}
+
+// The bar's position file with a folder in its place: reading it and each
+// save of the position are shown in a box on the bar, and the bar works on.
+TEST_F(TLauncherFixture, APositionFileThatCannotBeReadOrSavedIsShownOnTheBar) {
+  auto* bar = new TFormToolBar(nullptr, &manager);
+  QPointer<TFormToolBar> guard = bar;
+  const std::string file = GetAppFolder("ToolBar") + "ToolBarWindow.ini";
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file);
+  p2test::TMessageBoxWatch boxes;
+  const auto said = [&](size_t box, const std::string& what) {
+    return boxes.Seen()[box].Text.find(FileErrorText(what, file)) != std::string::npos;
+  };
+  bar->show();
+  ASSERT_TRUE(boxes.WaitForBoxes(1));
+  EXPECT_TRUE(said(0, "ファイルを読み込めません")) << boxes.Seen()[0].Text;
+  EXPECT_EQ(boxes.Seen()[0].Parent.data(), bar);
+
+  // 音楽 saves the position, then starts the music tool.
+  TToolbarCaptions* captions = bar->ToolCaptions();
+  QTest::mouseClick(captions->Items(7), Qt::LeftButton);
+  ASSERT_TRUE(boxes.WaitForBoxes(2));
+  EXPECT_TRUE(said(1, "ファイルを書き込めません")) << boxes.Seen()[1].Text;
+  EXPECT_EQ(boxes.Seen()[1].Parent.data(), bar);
+  ASSERT_NE(manager.Entries(3).Instance, nullptr);
+  EXPECT_TRUE(manager.Entries(3).Instance->isVisible());
+  manager.Entries(3).Instance->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(bar->isVisible());
+
+  // Exit saves it once more, and the bar closes all the same.
+  QTest::mouseClick(captions->Items(0), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+  ASSERT_TRUE(boxes.WaitForBoxes(3));
+  EXPECT_TRUE(said(2, "ファイルを書き込めません")) << boxes.Seen()[2].Text;
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+  std::filesystem::remove(file);
 }
 
 TEST(FormDebug, IsTheEmptyDebugWindow) {

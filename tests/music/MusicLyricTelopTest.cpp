@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "common/TempDir.h"
+#include "common/Unprivileged.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
 #include "music/MusicLyricTelop.h"
@@ -409,6 +411,49 @@ TEST(LyricTelopFile, MissingFileKeepsLyricAndReturnsFalse) {
   EXPECT_EQ(doc.Lines.Count(), 0);
   EXPECT_EQ(doc.Styles.Count(), 0);
   EXPECT_EQ(doc.Base.Lyric, "[漢字](かんじ)です\r\nla, =&\tla");
+}
+
+// A document that is there but cannot be read (no read permission, or too
+// large to be one) reads as none, as the editor's plug-in wants it; the music
+// tool learns which file and why, and its edits are not saved over the file.
+TEST(LyricTelopFile, ADocumentThatCannotBeReadIsNotSavedOver) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> breakIt;
+    std::function<void(const fs::path&)> mendIt;
+    std::string reason;
+  } cases[] = {
+      {"no permission", [](const fs::path& file) { fs::permissions(file, fs::perms::none); },
+       [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); },
+       "Permission denied"},
+      {"too large", [](const fs::path& file) { fs::resize_file(file, uintmax_t{65} << 20); },
+       [](const fs::path& file) { WriteFileAtomic(file, "[Base]\r\nLyric=歌詞\r\n"); }, "大きすぎます"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    p2test::TempDir dir;
+    const fs::path file = dir / kLyricTelopFileName;
+    TMusicLyricTelop saved = SampleDocument();
+    saved.Filename = PathToUtf8(file);
+    saved.SaveToFile();
+    c.breakIt(file);
+    const uintmax_t size = fs::file_size(file);
+    TMusicLyricTelop doc;
+    doc.Filename = saved.Filename;
+    {
+      p2test::TUnprivileged unprivileged;
+      EXPECT_FALSE(doc.LoadFromFile());
+      EXPECT_EQ(doc.Lines.Count(), 0);
+      EXPECT_EQ(doc.ReadError(), FileErrorText("ファイルを読み込めません", file, c.reason));
+      doc.Base.Lyric = "新しい歌詞";
+      EXPECT_THROW(doc.SaveToFile(), std::runtime_error);
+      EXPECT_EQ(fs::file_size(file), size);
+    }
+    c.mendIt(file);
+    EXPECT_TRUE(doc.LoadFromFile());
+    EXPECT_EQ(doc.ReadError(), "");
+    EXPECT_NO_THROW(doc.SaveToFile());
+  }
 }
 
 TEST(LyricTelopFile, ReadsCodePage932WithoutSignature) {

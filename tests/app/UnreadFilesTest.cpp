@@ -1,0 +1,413 @@
+// The main files of each tool made unreadable: a folder in the file's place,
+// or a file that an unprivileged user may not read. The tool starts, a box on
+// its window says which file cannot be read and why, and after a change that
+// the tool saves the file is still there as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "character/CharaList.h"
+#include "character/CharaPSDList.h"
+#include "character/FaceList.h"
+#include "character/PsdBuilder.h"
+#include "character/ui/CharaForm.h"
+#include "common/MessageBoxWatch.h"
+#include "common/ProcessEventsUntil.h"
+#include "common/TempDir.h"
+#include "common/ToolWindows.h"
+#include "common/Unprivileged.h"
+#include "dialogue/SerifCharaList.h"
+#include "dialogue/SerifProject.h"
+#include "dialogue/SerifScenario.h"
+#include "dialogue/SerifSceneList.h"
+#include "dialogue/ui/FormSerif.h"
+#include "dialogue/ui/FrameSerifProject.h"
+#include "editor/AviUtl2EditAccess.h"
+#include "explorer/ExplorerFileList.h"
+#include "explorer/ExplorerHistList.h"
+#include "explorer/ui/FormExplorer.h"
+#include "explorer/ui/FrameExplorerHist.h"
+#include "foundation/AppFolderUtils.h"
+#include "foundation/FileUtils.h"
+#include "foundation/FormBounds.h"
+#include "foundation/ui/ListViewEditPlugin.h"
+#include "foundation/ui/ToolbarCaptions.h"
+#include "foundation/ui/UiErrorBoundary.h"
+#include "music/MusicAliasSync.h"
+#include "music/MusicLipSync.h"
+#include "music/MusicLyricTelop.h"
+#include "music/MusicProject.h"
+#include "music/ui/FormMusic.h"
+#include "music/ui/FrameListViewMusicLipSync.h"
+#include "music/ui/FrameMusicLipSync.h"
+#include "music/ui/FrameMusicProject.h"
+#include "music/ui/MusicToolBar.h"
+
+using namespace p2;
+namespace fs = std::filesystem;
+
+namespace {
+
+void DoubleClickRow(QListWidget* list, int row) {
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void ClickRow(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+std::string Ust(const fs::path& home, const std::string& name) {
+  const fs::path file = home / (name + ".ust");
+  std::ofstream(file) << "[#SETTING]\r\nTempo=120\r\nTracks=1\r\n[#0000]\r\nLength=480\r\nLyric=あ\r\nNoteNum=60\r\n";
+  return file.string();
+}
+
+std::string Psd(const fs::path& home, const std::string& name) {
+  p2test::TPsdBuilder builder;
+  builder.Width = builder.Height = 8;
+  builder.Layers = {p2test::SolidLayer("back", 0, 0, 8, 8, 0xFF3060C0)};
+  const fs::path file = home / (name + ".psd");
+  builder.Save(file.string());
+  return file.string();
+}
+
+// --- what each tool keeps -------------------------------------------------------
+
+// Projects 一 and 二; 一 holds the cast 甲 and the scene 01.
+std::string SerifProjects(const fs::path&) {
+  TSerifProjectList projects(GetAppFolder(kSerifFolder), kSerifProjectFile);
+  for (const char* name : {"一", "二"}) projects.ProjectAdd()->ProjectName = name;
+  projects.SaveToFile();
+  const std::string folder = projects.GetAbsoluteFolderByIndex(0) + "/";
+  TSerifCharaList cast;
+  cast.Filename = folder + kSerifCharasFile;
+  cast.AddNew()->Name = "甲";
+  cast.SaveToFile();
+  TSerifSceneList scenes;
+  scenes.Filename = folder + kSerifSceneFile;
+  TSerifSceneItem* scene = scenes.AddNew();
+  scene->Name = "01";
+  scene->Msgs().AddNew()->Chara = "甲";
+  scenes.SaveToFile();
+  return projects.Filename;
+}
+
+std::string SerifFirstProjectFile(const char* name) {
+  TSerifProjectList projects(GetAppFolder(kSerifFolder), kSerifProjectFile);
+  return projects.GetAbsoluteFolderByIndex(0) + "/" + name;
+}
+
+// The explorer has shown the folders a and b.
+void ExplorerSeen(const fs::path& home) {
+  for (const char* name : {"a", "b", "c"}) fs::create_directories(home / name);
+  std::ofstream(home / "a" / "a.txt") << "a";
+  std::ofstream(home / "b" / "b.txt") << "b";
+  QPointer<TFormExplorer> explorer = CreateFormExplorer();
+  explorer->show();
+  explorer->OpenFolder((home / "a").string());
+  explorer->OpenFolder((home / "b").string());
+  explorer->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Projects 一 and 二 of UST files; 一 has the lip-sync entries 甲 and 乙.
+std::string MusicProjects(const fs::path& home) {
+  TMusicProjectList projects(GetAppFolder(kMusicFolder), kMusicProjectFile);
+  for (const char* name : {"二", "一"}) projects.AddProjectFromFile(Ust(home, name));
+  projects.SaveToFile();
+  TMusicLipSyncList entries;
+  entries.Filename = projects.GetAbsoluteFolderByIndex(0) + "/" + kMusicLipSyncFile;
+  for (const char* caption : {"甲", "乙"}) entries.AddNew()->Caption = caption;
+  entries.SaveToFile();
+  return projects.Filename;
+}
+
+std::string MusicFirstProjectFile(const char* name) {
+  TMusicProjectList projects(GetAppFolder(kMusicFolder), kMusicProjectFile);
+  return projects.GetAbsoluteFolderByIndex(0) + "/" + name;
+}
+
+// The character a, with one set-up and one expression.
+TCharaItem Character(const fs::path& home) {
+  TCharaList charas;
+  charas.Filename = GetAppFolder("PSD") + "PSDList.Ini";
+  TCharaItem* chara = charas.AddNew();
+  chara->FileName = Psd(home, "a");
+  charas.SaveToFile();
+  TCharaPSDList setUps;
+  setUps.Filename = chara->GetCharaFileName();
+  setUps.AddNew()->Name = "立ち";
+  setUps.SaveToFile();
+  TCharaFaceList faces;
+  faces.Filename = chara->GetFaceFileName();
+  faces.AddNew()->Name = "笑顔";
+  faces.SaveToFile();
+  TCharaItem copy;
+  copy.Assign(*chara);
+  return copy;
+}
+
+std::string WindowFile(const std::string& file) {
+  TRTTIFormBounds bounds;
+  bounds.Filename = file;
+  bounds.Left = 40;
+  bounds.Top = 30;
+  bounds.Width = 400;
+  bounds.Height = 500;
+  bounds.SaveToFile();
+  return file;
+}
+
+// --- the table -------------------------------------------------------------------
+
+struct TUnreadCase {
+  const char* Name;
+  // Writes the tool's files; the file to make unreadable.
+  std::function<std::string(const fs::path& home)> Prepare;
+  std::function<QWidget*()> Start;
+  // As the user: reaches the file where it is not read at the start, then
+  // makes a change that the tool saves.
+  std::function<void(QWidget* tool, const fs::path& home)> Use;
+};
+
+QWidget* StartSerif() { return CreateFormSerif(); }
+QWidget* StartExplorer() { return CreateFormExplorer(); }
+QWidget* StartChara() { return CreateFormChara(); }
+QWidget* StartMusic() { return CreateFormMusic(); }
+
+void AddSerifProject(QWidget* tool, const fs::path&) {
+  p2test::ClickCaption(static_cast<TFormSerif*>(tool)->FrameProject(), "追加");
+}
+
+void OpenSerifProjectThenAddOne(QWidget* tool, const fs::path& home) {
+  DoubleClickRow(static_cast<TFormSerif*>(tool)->FrameProject()->ListBox(), 0);
+  static_cast<TFormSerif*>(tool)->ShowPage(spProject);
+  AddSerifProject(tool, home);
+}
+
+void MoveWindow(QWidget* tool, const fs::path&) { tool->move(tool->pos() + QPoint(25, 15)); }
+
+void AddMusicProject(QWidget* tool, const fs::path& home) {
+  auto* music = static_cast<TFormMusic*>(tool);
+  music->OpenMusicDialog = [home](QWidget*) { return Ust(home, "三"); };
+  ClickRow(music->FrameProject()->ListBox(), 0);
+  QTest::mouseClick(music->FrameProject()->ToolBar()->Button("tbFileOpen"), Qt::LeftButton);
+}
+
+// Opens the first project and shows its page `page`.
+void ShowMusicPage(QWidget* tool, int page) {
+  auto* music = static_cast<TFormMusic*>(tool);
+  DoubleClickRow(music->FrameProject()->ListBox(), 0);
+  music->PageButton(page)->trigger();
+}
+
+void AddLipSyncEntry(QWidget* tool, const fs::path&) {
+  auto* music = static_cast<TFormMusic*>(tool);
+  DoubleClickRow(music->FrameProject()->ListBox(), 0);
+  ASSERT_TRUE(music->FrameLipSync()->isVisible());
+  QTest::mouseClick(music->FrameLipSync()->List()->ToolBar()->Button("tnNew"), Qt::LeftButton);
+}
+
+const TUnreadCase kCases[] = {
+    {"SerifProjects", SerifProjects, StartSerif, AddSerifProject},
+    {"SerifScenes",
+     [](const fs::path& home) {
+       SerifProjects(home);
+       return SerifFirstProjectFile(kSerifSceneFile);
+     },
+     StartSerif, OpenSerifProjectThenAddOne},
+    {"SerifCast",
+     [](const fs::path& home) {
+       SerifProjects(home);
+       return SerifFirstProjectFile(kSerifCharasFile);
+     },
+     StartSerif, OpenSerifProjectThenAddOne},
+    {"ScenarioLines",
+     [](const fs::path&) {
+       TSerifScenarioMsgList lines;
+       lines.Filename = GetAppFolder(kSerifFolder) + kScenarioMsgFile;
+       lines.AddNew()->Serif = "一";
+       lines.SaveToFile();
+       return lines.Filename;
+     },
+     StartSerif, AddSerifProject},
+    {"SerifWindow", [](const fs::path&) { return WindowFile(GetAppFolder(kSerifFolder) + "SerifWindow.ini"); },
+     StartSerif, MoveWindow},
+    {"Characters",
+     [](const fs::path& home) {
+       TCharaList charas;
+       charas.Filename = GetAppFolder("PSD") + "PSDList.Ini";
+       charas.AddNew()->FileName = Psd(home, "a");
+       charas.SaveToFile();
+       return charas.Filename;
+     },
+     StartChara,
+     [](QWidget* tool, const fs::path& home) { static_cast<TFormChara*>(tool)->DropFiles({Psd(home, "b")}); }},
+    {"CharacterSetUps", [](const fs::path& home) { return Character(home).GetCharaFileName(); }, StartChara,
+     [](QWidget*, const fs::path&) {}},
+    {"CharacterExpressions", [](const fs::path& home) { return Character(home).GetFaceFileName(); }, StartChara,
+     [](QWidget*, const fs::path&) {}},
+    {"ExplorerEntries",
+     [](const fs::path& home) {
+       ExplorerSeen(home);
+       TExplorerFolderList folders;
+       folders.Filename = GetExplorerFolder() + kExplorerFoldersFile;
+       folders.LoadFromFile();
+       const int index = folders.IndexOfFolderName(WithTrailingSlash((home / "a").string()));
+       return index < 0 ? std::string() : GetExplorerFolder() + folders.GetFolders(index)->FileName;
+     },
+     StartExplorer,
+     [](QWidget* tool, const fs::path&) { ClickRow(static_cast<TFormExplorer*>(tool)->FrameHist()->ListBox(), 1); }},
+    {"ExplorerFolders",
+     [](const fs::path& home) {
+       ExplorerSeen(home);
+       return GetExplorerFolder() + kExplorerFoldersFile;
+     },
+     StartExplorer,
+     [](QWidget* tool, const fs::path&) { ClickRow(static_cast<TFormExplorer*>(tool)->FrameHist()->ListBox(), 1); }},
+    {"ExplorerHistory",
+     [](const fs::path& home) {
+       ExplorerSeen(home);
+       return GetExplorerFolder() + kExplorerHistFile;
+     },
+     StartExplorer,
+     [](QWidget* tool, const fs::path& home) { static_cast<TFormExplorer*>(tool)->OpenFolder((home / "c").string()); }},
+    {"MusicProjects", MusicProjects, StartMusic, AddMusicProject},
+    {"MusicLipSync",
+     [](const fs::path& home) {
+       MusicProjects(home);
+       return MusicFirstProjectFile(kMusicLipSyncFile);
+     },
+     StartMusic, AddLipSyncEntry},
+    {"MusicAliasSync",
+     [](const fs::path& home) {
+       MusicProjects(home);
+       TMusicAliasSync config;
+       config.Filename = MusicFirstProjectFile(kMusicAliasSyncFile);
+       config.TrackIndex = 1;
+       config.SaveToFile();
+       return config.Filename;
+     },
+     StartMusic, [](QWidget* tool, const fs::path&) { ShowMusicPage(tool, 2); }},
+    {"MusicCaptions",
+     [](const fs::path& home) {
+       MusicProjects(home);
+       TMusicLyricTelop captions;
+       captions.Filename = MusicFirstProjectFile(kLyricTelopFileName);
+       captions.Base.Lyric = "歌詞";
+       captions.SaveToFile();
+       return captions.Filename;
+     },
+     StartMusic, [](QWidget* tool, const fs::path&) { ShowMusicPage(tool, 3); }},
+    {"MusicWindow", [](const fs::path&) { return WindowFile(GetAppFolder(kMusicFolder) + "MusicWindow.ini"); },
+     StartMusic, MoveWindow},
+};
+
+enum class TUnreadable { Folder, NoPermission };
+
+struct TParam {
+  const TUnreadCase* Case;
+  TUnreadable How;
+};
+
+void PrintTo(const TParam& param, std::ostream* out) { *out << param.Case->Name; }
+
+std::vector<TParam> Params() {
+  std::vector<TParam> params;
+  for (const TUnreadCase& c : kCases)
+    for (TUnreadable how : {TUnreadable::Folder, TUnreadable::NoPermission}) params.push_back({&c, how});
+  return params;
+}
+
+class ToolFileThatCannotBeRead : public ::testing::TestWithParam<TParam> {
+ protected:
+  void SetUp() override {
+    setenv("HOME", Home.path().c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (Home / "Documents").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
+    fs::create_directories(Home / "Pictures");
+    SetAppFolderRoot("Pelmora2");
+    ToolFormOpenFlags = {};
+    WatchUserInput();  // as the programs' application does
+  }
+  void TearDown() override {
+    ListViewEditPlugins().ClearInstances();
+    ToolFormOpenFlags = {};
+  }
+
+  p2test::TempDir Home;
+};
+
+TEST_P(ToolFileThatCannotBeRead, TheToolStartsSaysWhichFileAndKeepsIt) {
+  const TUnreadCase& c = *GetParam().Case;
+  const bool folder = GetParam().How == TUnreadable::Folder;
+  const fs::path file = PathFromUtf8(c.Prepare(Home.path()));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(fs::is_regular_file(file)) << file;
+  const std::string bytes = ReadFileBytes(file);
+  const fs::path away = Home / "away";
+  if (folder) {
+    fs::rename(file, away);
+    fs::create_directory(file);
+  } else {
+    fs::permissions(file, fs::perms::none);
+  }
+  const std::string said =
+      FileErrorText("ファイルを読み込めません", file, folder ? "Is a directory" : "Permission denied");
+
+  p2test::TMessageBoxWatch boxes;
+  const auto boxSaying = [&]() -> const p2test::TSeenBox* {
+    for (const p2test::TSeenBox& box : boxes.Seen())
+      if (box.Text.find(said) != std::string::npos) return &box;
+    return nullptr;
+  };
+  {
+    std::optional<p2test::TUnprivileged> unprivileged;
+    if (!folder) unprivileged.emplace();
+    QPointer<QWidget> tool = c.Start();
+    tool->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    c.Use(tool, Home.path());
+    EXPECT_TRUE(p2test::ProcessEventsUntil([&] { return boxSaying() != nullptr; })) << said;
+    if (const p2test::TSeenBox* box = boxSaying()) {
+      EXPECT_EQ(box->Parent.data(), tool.data()) << box->Text;
+    }
+    EXPECT_TRUE(tool->isVisible());
+
+    if (auto* serif = qobject_cast<TFormSerif*>(tool)) serif->RequestClose();
+    tool->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The boxes of the close open from the next round of the event loop, and
+    // are answered before the watch goes.
+    QCoreApplication::processEvents();
+  }
+
+  if (folder) {
+    EXPECT_TRUE(fs::is_directory(file));
+    fs::remove(file);
+    fs::rename(away, file);
+  } else {
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_EQ(ReadFileBytes(file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, ToolFileThatCannotBeRead, ::testing::ValuesIn(Params()),
+                         [](const ::testing::TestParamInfo<TParam>& param) {
+                           return std::string(param.param.Case->Name) +
+                                  (param.param.How == TUnreadable::Folder ? "Folder" : "NoPermission");
+                         });
+
+}  // namespace
