@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <malloc.h>
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define P2_SANITIZER_ALLOCATOR 1
 #elif defined(__has_feature)
@@ -114,7 +116,13 @@ void free(void* p) noexcept {
 
 namespace {
 
-void StartCounting() {}
+// Aligned blocks that glibc maps on their own are counted with the padding it
+// maps to align them, twice what was asked for a block aligned to its size;
+// from the heap the padding is given back at once, as the sanitizers' count.
+void StartCounting() {
+  static const bool fixed = mallopt(M_MMAP_THRESHOLD, 32 << 20) != 0;
+  (void)fixed;
+}
 
 }  // namespace
 
