@@ -31,6 +31,7 @@
 #include "character/ui/CharaForm.h"
 #include "character/ui/CharaListViewFrame.h"
 #include "character/ui/CharaPSDListView.h"
+#include "common/HomeOfItsOwn.h"
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "common/ToolWindows.h"
@@ -75,18 +76,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using p2test::ClickListRow;
+using p2test::DoubleClickListRow;
 using TNames = std::vector<std::string>;
 constexpr int kAnyRow = -2;
-
-void ClickListRow(QListWidget* list, int row) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-void DoubleClickListRow(QListWidget* list, int row) {
-  const QPoint at = list->visualItemRect(list->item(row)).center();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
 
 // Types `text` into the in-place editor of the list and presses Return.
 void TypeIntoEditor(QLineEdit* editor, const char* text) {
@@ -1076,11 +1069,7 @@ const TListCase kCases[] = {
 class ListThatCannotBeSaved : public ::testing::TestWithParam<TListCase> {
  protected:
   void SetUp() override {
-    setenv("HOME", Home.path().c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (Home / "Documents").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
-    fs::create_directories(Home / "Pictures");
-    SetAppFolderRoot("Pelmora2");
+    p2test::UseHomeOfItsOwn(Home.path());
     ToolFormOpenFlags = {};
     SetUiErrorReporter([this](const std::string& message) { Reported.push_back(message); });
   }

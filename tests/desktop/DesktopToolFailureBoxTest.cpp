@@ -185,9 +185,7 @@ TEST(ToolStartSteps, AToolWhoseStartStepFailsIsCompleteAndItsPagesWork) {
          p2test::ClickCaption(serif->FrameProject(), "追加");
          QListWidget* projects = serif->FrameProject()->ListBox();
          ASSERT_EQ(projects->count(), 1);
-         const QPoint row = projects->visualItemRect(projects->item(0)).center();
-         QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, row);
-         QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, row);
+         p2test::DoubleClickListRow(projects, 0);
          EXPECT_EQ(serif->PanelManager()->ActiveIndex(), spScene);
          EXPECT_TRUE(p2test::ClickToolButton(serif->ToolBar(), QStringLiteral("台本")));
          EXPECT_EQ(serif->PanelManager()->ActiveIndex(), spProject);
@@ -239,7 +237,7 @@ TEST(ToolStartSteps, AToolWhoseStartStepFailsIsCompleteAndItsPagesWork) {
          QListWidget* history = explorer->FrameHist()->ListBox();
          ASSERT_EQ(history->count(), 1);
          EXPECT_EQ(explorer->FrameExplorer()->Folder(), pictures);
-         QTest::mouseClick(history->viewport(), Qt::LeftButton, {}, history->visualItemRect(history->item(0)).center());
+         p2test::ClickListRow(history, 0);
          EXPECT_EQ(explorer->FrameExplorer()->Folder(), pictures);
        }},
   };
