@@ -995,14 +995,7 @@ class TCharacters : public TSavedList {
     ASSERT_NE(action, nullptr) << name;
     action->trigger();
   }
-  std::string Psd(const std::string& name) const {
-    p2test::TPsdBuilder builder;
-    builder.Width = builder.Height = 8;
-    builder.Layers = {p2test::SolidLayer("back", 0, 0, 8, 8, 0xFF3060C0)};
-    const fs::path file = Home / (name + ".psd");
-    builder.Save(file.string());
-    return file.string();
-  }
+  std::string Psd(const std::string& name) const { return p2test::SaveSmallPsd((Home / (name + ".psd")).string()); }
 
   QPointer<TFormChara> Window;
 };

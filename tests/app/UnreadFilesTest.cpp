@@ -70,12 +70,7 @@ std::string Ust(const fs::path& home, const std::string& name) {
 }
 
 std::string Psd(const fs::path& home, const std::string& name) {
-  p2test::TPsdBuilder builder;
-  builder.Width = builder.Height = 8;
-  builder.Layers = {p2test::SolidLayer("back", 0, 0, 8, 8, 0xFF3060C0)};
-  const fs::path file = home / (name + ".psd");
-  builder.Save(file.string());
-  return file.string();
+  return p2test::SaveSmallPsd((home / (name + ".psd")).string());
 }
 
 // --- what each tool keeps -------------------------------------------------------
