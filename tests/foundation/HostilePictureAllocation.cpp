@@ -85,14 +85,7 @@ std::string WidePng() {
 }
 
 // A GIF with a 16384 x 16384 screen and image and a few bytes of data.
-std::string TinyGif() {
-  std::string gif = "GIF89a";
-  gif += std::string("\x00\x40\x00\x40\x80\x00\x00", 7);  // screen, 2-colour table
-  gif += std::string("\x00\x00\x00\xff\xff\xff", 6);
-  gif += std::string("\x2c\x00\x00\x00\x00\x00\x40\x00\x40\x00", 10);  // image descriptor
-  gif += std::string("\x02\x02\x44\x01\x00\x3b", 6);                   // LZW data, trailer
-  return gif;
-}
+std::string TinyGif() { return PaddedFrameGif(16384, 16384, 0); }
 
 // The same with a comment block of `padding` bytes before the image.
 std::string PaddedGif(size_t padding) {
