@@ -154,10 +154,6 @@ bool ContainsName(const std::string& normalizedSpeaker, const std::string& name)
 
 }  // namespace
 
-bool TSerifAnalyzerCharaItem::IsMatch(const std::string& s) const {
-  return ContainsName(NormalizeSpeakerName(s), Name);
-}
-
 TSerifAnalyzerCharaList::TSerifAnalyzerCharaList() {
   for (const TRow& row : kRows) FItems.push_back({row.name, ColorFromHexText(row.color)});
 }

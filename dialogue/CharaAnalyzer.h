@@ -12,9 +12,6 @@ namespace p2 {
 struct TSerifAnalyzerCharaItem {
   std::string Name;
   TColor Color = 0;
-  // True when `s` contains the row's name, both without blanks and with
-  // ASCII letters lower-cased.
-  bool IsMatch(const std::string& s) const;
 };
 
 class TSerifAnalyzerCharaList {
@@ -24,6 +21,8 @@ class TSerifAnalyzerCharaList {
 
   int Count() const { return static_cast<int>(FItems.size()); }
   const TSerifAnalyzerCharaItem& GetCharas(int index) const;
+  // The first row whose name `chara` contains, both without blanks and with
+  // ASCII letters lower-cased; -1 when none.
   int IndexOfChara(const std::string& chara) const;
   // The first matching row's colour, white when none matches.
   TColor GetCharaColor(const std::string& name) const;

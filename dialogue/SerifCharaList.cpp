@@ -23,10 +23,6 @@ void TSerifCharaItem::DefineProperties(TClassBuilder& b) {
   b.Float("Pan", &TSerifCharaItem::Pan);
 }
 
-bool TSerifCharaItem::IsMatch(const std::string& s) const {
-  return NormalizeSpeakerName(Name) == NormalizeSpeakerName(s);
-}
-
 TSerifCharaItem* TSerifCharaList::GetCharas(int index) const { return CheckedItems(index); }
 
 TSerifCharaItem* TSerifCharaList::AddChara(const std::string& chara) {

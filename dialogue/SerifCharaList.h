@@ -23,17 +23,15 @@ class TSerifCharaItem : public TRTTIPersistentIni {
   TColor ColorBack = 0;
   double Volume = 100;
   double Pan = 0;
-
-  // Name equals `s` once blanks (half and full width) are removed, ignoring
-  // the case of ASCII letters only.
-  bool IsMatch(const std::string& s) const;
 };
 
 class TSerifCharaList : public TRTTIPersistentIniList<TSerifCharaItem> {
  public:
   TSerifCharaItem* GetCharas(int index) const;
   TSerifCharaItem* AddChara(const std::string& chara);
-  // First member whose Name matches (not its Keyword); -1 when none.
+  // First member whose Name (not its Keyword) equals `keyword` once blanks
+  // (half and full width) are removed, ignoring the case of ASCII letters
+  // only; -1 when none.
   int indexOfKeyword(const std::string& keyword) const;
 };
 

@@ -16,9 +16,14 @@ void CheckBitmapSize(int64_t width, int64_t height, const char* what) {
 }
 
 void CheckPictureFits(uint64_t fileBytes, uint64_t minimumBytes, int64_t width, int64_t height, const char* what) {
-  if (fileBytes >= minimumBytes) return;
+  if (fileBytes < minimumBytes) ThrowPictureDoesNotFit(fileBytes, width, height, what);
+}
+
+void ThrowPictureDoesNotFit(uint64_t fileBytes, int64_t width, int64_t height, const char* what,
+                            const std::string& why) {
   throw std::runtime_error(std::string(what) + ": a file of " + std::to_string(fileBytes) +
-                           " bytes cannot hold a picture of " + std::to_string(width) + " x " + std::to_string(height));
+                           " bytes cannot hold a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                           (why.empty() ? "" : " (" + why + ")"));
 }
 
 void Bitmap::Resize(int width, int height) {

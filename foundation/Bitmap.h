@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,10 @@ void CheckBitmapSize(int64_t width, int64_t height, const char* what);
 // the best compression. Decoders call it before allocating, so a tiny file with a huge header
 // never takes the memory of the picture it claims.
 void CheckPictureFits(uint64_t fileBytes, uint64_t minimumBytes, int64_t width, int64_t height, const char* what);
+// The same refusal for a decoder that measures what the file can fill its own way; `why`,
+// when given, follows in brackets.
+[[noreturn]] void ThrowPictureDoesNotFit(uint64_t fileBytes, int64_t width, int64_t height, const char* what,
+                                         const std::string& why = "");
 
 // Draws `source` scaled into the rectangle (left, top, width, height) of
 // `dest`; parts outside `dest` are cut off. Shrinking averages the source

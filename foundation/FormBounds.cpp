@@ -26,6 +26,31 @@ int64_t FittedStart(int64_t start, int64_t outerLength, int64_t low, int64_t hig
   return std::max(low, std::min(start, high - outerLength));
 }
 
+// Moves `placement`, a client area whose frame starts at (outerLeft,
+// outerTop), and shrinks it only where it cannot fit, so that it lies with its
+// frame inside `work`; centred there when it was off every screen.
+void FitWithFrame(TFormPlacement& placement, const TFrameMargins& frame, int64_t outerLeft, int64_t outerTop,
+                  const TRect& work) {
+  const int64_t sides = int64_t(frame.Left) + frame.Right;
+  const int64_t ends = int64_t(frame.Top) + frame.Bottom;
+  const int64_t w = FittedLength(placement.Width, work.Width() - sides);
+  const int64_t h = FittedLength(placement.Height, work.Height() - ends);
+  if (placement.Centre) {
+    outerLeft = work.Left + (work.Width() - (w + sides)) / 2;
+    outerTop = work.Top + (work.Height() - (h + ends)) / 2;
+  }
+  placement.Left = static_cast<int>(FittedStart(outerLeft, w + sides, work.Left, work.Right) + frame.Left);
+  placement.Top = static_cast<int>(FittedStart(outerTop, h + ends, work.Top, work.Bottom) + frame.Top);
+  placement.Width = static_cast<int>(w);
+  placement.Height = static_cast<int>(h);
+}
+
+bool OnAWorkArea(int64_t x, int64_t y, const std::vector<TMonitor>& monitors) {
+  return x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX &&
+         std::any_of(monitors.begin(), monitors.end(),
+                     [&](const TMonitor& m) { return m.WorkArea.Contains(static_cast<int>(x), static_cast<int>(y)); });
+}
+
 int64_t DistanceSquared(const TRect& a, const TRect& b) {
   const int64_t dx = std::max<int64_t>({0, int64_t(b.Left) - a.Right, int64_t(a.Left) - b.Right});
   const int64_t dy = std::max<int64_t>({0, int64_t(b.Top) - a.Bottom, int64_t(a.Top) - b.Bottom});
@@ -112,30 +137,12 @@ TFormPlacement TRTTIFormPosition::Place(int width, int height, const TFrameMargi
   const TRect& saved = monitors[static_cast<size_t>(index)].WorkArea;
   const int64_t x = int64_t(saved.Left) + Left;
   const int64_t y = int64_t(saved.Top) + Top;
-  placement.Centre = !(x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX &&
-                       std::any_of(monitors.begin(), monitors.end(), [&](const TMonitor& m) {
-                         return m.WorkArea.Contains(static_cast<int>(x), static_cast<int>(y));
-                       }));
-  // The window with its frame goes wholly onto the screen that holds most of
-  // it: moved first, shrunk only where it cannot fit.
-  const int64_t sides = int64_t(frame.Left) + frame.Right;
-  const int64_t ends = int64_t(frame.Top) + frame.Bottom;
+  placement.Centre = !OnAWorkArea(x, y, monitors);
+  // The window with its frame goes wholly onto the screen that holds most of it.
   const TRect outer = {ClampToInt(x - frame.Left), ClampToInt(y - frame.Top), ClampToInt(x + width + frame.Right),
                        ClampToInt(y + height + frame.Bottom)};
   const int target = placement.Centre ? PrimaryMonitor(monitors) : NearestMonitor(monitors, outer);
-  const TRect& work = monitors[static_cast<size_t>(target)].WorkArea;
-  const int64_t w = FittedLength(width, work.Width() - sides);
-  const int64_t h = FittedLength(height, work.Height() - ends);
-  int64_t outerLeft = x - frame.Left;
-  int64_t outerTop = y - frame.Top;
-  if (placement.Centre) {
-    outerLeft = work.Left + (work.Width() - (w + sides)) / 2;
-    outerTop = work.Top + (work.Height() - (h + ends)) / 2;
-  }
-  placement.Left = static_cast<int>(FittedStart(outerLeft, w + sides, work.Left, work.Right) + frame.Left);
-  placement.Top = static_cast<int>(FittedStart(outerTop, h + ends, work.Top, work.Bottom) + frame.Top);
-  placement.Width = static_cast<int>(w);
-  placement.Height = static_cast<int>(h);
+  FitWithFrame(placement, frame, x - frame.Left, y - frame.Top, monitors[static_cast<size_t>(target)].WorkArea);
   return placement;
 }
 

@@ -134,9 +134,8 @@ class TGifBitmapSink : public TBitmapRowSink {
     const TGifFill fill = GifFill(FBytes, width, height);
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (pixels > fill.DataPixels || pixels > fill.ShownPixels * kGifScreenPerShownPixel)
-      throw std::runtime_error("GIF: a file of " + std::to_string(FBytes.size()) + " bytes cannot hold a picture of " +
-                               std::to_string(width) + " x " + std::to_string(height) + " (its frames fill at most " +
-                               std::to_string(fill.ShownPixels) + " pixels)");
+      ThrowPictureDoesNotFit(FBytes.size(), width, height, "GIF",
+                             "its frames fill at most " + std::to_string(fill.ShownPixels) + " pixels");
     TBitmapRowSink::Begin(width, height, leastWidth, leastHeight);
   }
 

@@ -28,6 +28,28 @@ bool ReadExact(std::ifstream& in, unsigned char* buffer, std::streamsize count) 
   return in.gcount() == count;
 }
 
+// Reads the body of a "fmt " chunk of `size` bytes from the stream's position.
+TWaveFault ReadFormat(std::ifstream& in, uint64_t size, TWaveFormat& format) {
+  unsigned char fmt[40];
+  if (size < 16) return TWaveFault::BadFormat;
+  if (!ReadExact(in, fmt, 16)) return TWaveFault::HeaderCut;
+  format = {Le16(fmt), Le16(fmt + 2), Le32(fmt + 4), Le16(fmt + 14)};
+  if (format.formatTag != kFormatExtensible) return TWaveFault::None;
+  // The sample format proper is the sub-format's first two bytes.
+  if (size < 40) return TWaveFault::BadFormat;
+  if (!ReadExact(in, fmt + 16, 24)) return TWaveFault::HeaderCut;
+  const bool known = std::memcmp(fmt + 26, kSubFormatTail, sizeof kSubFormatTail) == 0;
+  format.formatTag = known ? Le16(fmt + 24) : 0;
+  return TWaveFault::None;
+}
+
+// The bytes of one frame of samples, for PCM and float formats; 0 for any other.
+uint32_t FrameBytes(const TWaveFormat& format) {
+  if (format.formatTag != kFormatPcm && format.formatTag != kFormatFloat) return 0;
+  if (format.channels == 0 || format.bitsPerSample == 0 || format.sampleRate == 0) return 0;
+  return format.channels * format.bitsPerSample / 8;
+}
+
 }  // namespace
 
 TWaveLength ReadWaveFileLength(const std::filesystem::path& file) {
@@ -56,17 +78,7 @@ TWaveLength ReadWaveFileLength(const std::filesystem::path& file) {
     const uint64_t size = Le32(header + 4);
     const uint64_t body = position + 8;
     if (std::memcmp(header, "fmt ", 4) == 0) {
-      unsigned char fmt[40];
-      if (size < 16) return fault(TWaveFault::BadFormat);
-      if (!ReadExact(in, fmt, 16)) return fault(TWaveFault::HeaderCut);
-      format = {Le16(fmt), Le16(fmt + 2), Le32(fmt + 4), Le16(fmt + 14)};
-      if (format.formatTag == kFormatExtensible) {
-        // The sample format proper is the sub-format's first two bytes.
-        if (size < 40) return fault(TWaveFault::BadFormat);
-        if (!ReadExact(in, fmt + 16, 24)) return fault(TWaveFault::HeaderCut);
-        const bool known = std::memcmp(fmt + 26, kSubFormatTail, sizeof kSubFormatTail) == 0;
-        format.formatTag = known ? Le16(fmt + 24) : 0;
-      }
+      if (const TWaveFault bad = ReadFormat(in, size, format); bad != TWaveFault::None) return fault(bad);
       haveFormat = true;
     } else if (std::memcmp(header, "data", 4) == 0) {
       dataBytes = std::min(size, fileSize - body);
@@ -76,9 +88,7 @@ TWaveLength ReadWaveFileLength(const std::filesystem::path& file) {
   }
   // The walk only stops early at the end of the file.
   if (!haveFormat || !haveData) return fault(TWaveFault::HeaderCut);
-  if (format.formatTag != kFormatPcm && format.formatTag != kFormatFloat) return fault(TWaveFault::BadFormat);
-  if (format.channels == 0 || format.bitsPerSample == 0 || format.sampleRate == 0) return fault(TWaveFault::BadFormat);
-  const uint32_t frameBytes = format.channels * format.bitsPerSample / 8;
+  const uint32_t frameBytes = FrameBytes(format);
   if (frameBytes == 0) return fault(TWaveFault::BadFormat);
   const double seconds = static_cast<double>(dataBytes) / frameBytes / format.sampleRate;
   return seconds > 0 ? TWaveLength{seconds, TWaveFault::None} : fault(TWaveFault::NoSound);

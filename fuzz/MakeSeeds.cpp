@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "character/PsdBuilder.h"
 #include "common/AllKindsSettings.h"
 #include "common/PictureBytes.h"
+#include "common/SongBytes.h"
 #include "common/WaveBytes.h"
 #include "dialogue/SerifSceneList.h"
 #include "foundation/BitmapCache.h"
@@ -37,10 +37,16 @@
 namespace fs = std::filesystem;
 using namespace p2;
 using namespace std::string_literals;
+using p2test::Be16;
+using p2test::Bytes;
+using p2test::Chunk;
 using p2test::Deflate;
 using p2test::PutBE32;
 using p2test::PutPngChunk;
 using p2test::RawJpeg;
+using p2test::UstWithLyric;
+using p2test::VarLen;
+using p2test::VsqxWithLyric;
 
 namespace {
 
@@ -194,17 +200,6 @@ void Sound() {
   Put("sound/float-extensible.wav", w);
 }
 
-std::string Be16(uint32_t v) { return {char(v >> 8), char(v)}; }
-std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string Chunk(const std::string& type, const std::string& body) {
-  return type + Be32(uint32_t(body.size())) + body;
-}
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s += char(b);
-  return s;
-}
-
 const char* const kUst =
     "[#VERSION]\r\nUST Version1.2\r\n[#SETTING]\r\nTempo=140,00\r\nTracks=1\r\n"
     "[#0000]\r\nLength=480\r\nLyric=あ\r\nNoteNum=64\r\n[#0001]\r\nLength=480\r\nLyric=R\r\nNoteNum=64\r\n"
@@ -230,29 +225,17 @@ const char* const kVsqx = R"(<?xml version="1.0" encoding="UTF-8" standalone="no
 </vsq4>
 )";
 
-// 7 bits a byte, most significant first.
-std::string VarLen(uint32_t v) {
-  std::string out(1, char(v & 0x7F));
-  while (v >>= 7) out.insert(out.begin(), char(0x80 | (v & 0x7F)));
-  return out;
-}
-
 // One note whose lyric is nearly as long as the programs' inputs may be: every sung character
 // of a lyric becomes an item of its own.
 void LongLyricSongs() {
   std::string lyric;
   while (lyric.size() < 60000) lyric += "aiueo";
-  const std::string ust =
-      "[#SETTING]\r\nTempo=120\r\n[#0000]\r\nLength=480\r\nLyric=" + lyric + "\r\nNoteNum=60\r\n[#TRACKEND]\r\n";
+  const std::string ust = UstWithLyric(lyric);
   Put("ust/long-lyric.ust", ust);
   const std::string note = Bytes({0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
   const std::string track = Bytes({0x00, 0xFF, 0x05}) + VarLen(uint32_t(lyric.size())) + lyric + note;
   Put("smf/long-lyric.mid", Chunk("MThd", Be16(0) + Be16(1) + Be16(480)) + Chunk("MTrk", track));
-  Put("vsqx/long-lyric.vsqx",
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vsq4><masterTrack><resolution>480</resolution>"
-      "<tempo><t>0</t><v>12000</v></tempo></masterTrack><vsTrack><tNo>0</tNo><vsPart><note><t>0</t>"
-      "<dur>480</dur><n>60</n><y>" +
-          lyric + "</y></note></vsPart></vsTrack></vsq4>\n");
+  Put("vsqx/long-lyric.vsqx", VsqxWithLyric(lyric));
   TSongData song;
   TSongReaderUST().LoadFromLines(SplitLines(ust), song);
   song.NotesToTrack();

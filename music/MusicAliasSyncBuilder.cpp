@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <system_error>
 
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/FileUtils.h"
@@ -51,35 +53,39 @@ double TMusicAliasSyncBuilder::BeatSecAt(const TSongData& song, double sec) {
   return tempo / 1000000.0;
 }
 
-void TMusicAliasSyncBuilder::BuildTempo() {
+bool TMusicAliasSyncBuilder::LoadTemplate(TALiasList& templ) {
   const std::string& file = FConfig->AliasSyncFile;
   std::error_code error;
   if (file.empty()) {
     FUnbuilt = "同期させるオブジェクトが設定されていません。";
-    return;
+    return false;
   }
   if (!fs::is_regular_file(PathFromUtf8(file), error)) {
     FUnbuilt = "オブジェクトのファイル「" + file + "」が見つかりません。";
-    return;
+    return false;
   }
-  TALiasList templ;
   templ.LoadFromAlias(file);
-  if (templ.Count() == 0) {
-    FUnbuilt = "「" + file + "」にオブジェクトがありません。";
-    return;
-  }
-  if (!(FTickSec > 0)) return;
-  const int trackIndex = FSong->Tracks().IndexOfTrack(FConfig->TrackIndex);
-  if (trackIndex < 0 || FSong->Tracks().GetTracks(trackIndex).Notes.Count() == 0) {
-    FUnbuilt = FSong->Notes().Count() == 0
-                   ? "曲に音符がありません。"
-                   : "トラック " + std::to_string(FConfig->TrackIndex) + " に音符がありません。";
-    return;
-  }
-  const TSongNoteListEx& notes = FSong->Tracks().GetTracks(trackIndex).Notes;
+  if (templ.Count() > 0) return true;
+  FUnbuilt = "「" + file + "」にオブジェクトがありません。";
+  return false;
+}
 
-  double t = notes.GetTracks(0).StartSec;
-  const double last = notes.GetTracks(notes.Count() - 1).StartSec;
+const TSongNoteListEx* TMusicAliasSyncBuilder::TrackNotes() {
+  const int trackIndex = FSong->Tracks().IndexOfTrack(FConfig->TrackIndex);
+  if (trackIndex >= 0 && FSong->Tracks().GetTracks(trackIndex).Notes.Count() > 0)
+    return &FSong->Tracks().GetTracks(trackIndex).Notes;
+  FUnbuilt = FSong->Notes().Count() == 0 ? "曲に音符がありません。"
+                                         : "トラック " + std::to_string(FConfig->TrackIndex) + " に音符がありません。";
+  return nullptr;
+}
+
+void TMusicAliasSyncBuilder::BuildTempo() {
+  TALiasList templ;
+  if (!LoadTemplate(templ) || !(FTickSec > 0)) return;
+  const TSongNoteListEx* notes = TrackNotes();
+  if (!notes) return;
+  double t = notes->GetTracks(0).StartSec;
+  const double last = notes->GetTracks(notes->Count() - 1).StartSec;
   const double beat = BeatSecAt(*FSong, t);
   // A beat that lands on the last note only by rounding still counts.
   for (int copies = 0; copies < kMaxAliasSyncCopies && t <= last + 1e-9; ++copies) {

@@ -11,6 +11,7 @@ namespace p2 {
 class TALiasList;
 class TMusicAliasSync;
 class TSongData;
+class TSongNoteListEx;
 
 inline constexpr int kMaxAliasSyncCopies = 9999;
 
@@ -30,6 +31,10 @@ class TMusicAliasSyncBuilder {
 
  private:
   void BuildTempo();
+  // The template's objects; false, and Unbuilt says why, when there are none.
+  bool LoadTemplate(TALiasList& templ);
+  // The notes of the chosen track; null, and Unbuilt says why, when it has none.
+  const TSongNoteListEx* TrackNotes();
 
   TALiasList* FAlias = nullptr;
   const TSongData* FSong = nullptr;

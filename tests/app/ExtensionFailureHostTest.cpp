@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FailureBoxes.h"
 #include "common/FullDisk.h"
 #include "common/MessageBoxWatch.h"
 #include "common/TempDir.h"
@@ -263,9 +264,7 @@ TEST_F(TDataFolder, AFailureWhileAToolStartsBelongsToTheToolWindow) {
     ASSERT_TRUE(boxes.WaitForBoxes());
     QWidget* tool = p2test::WindowOfClass(c.form);
     ASSERT_NE(tool, nullptr);
-    EXPECT_EQ(boxes.Seen()[0].Parent.data(), tool);
-    EXPECT_EQ(boxes.Seen()[0].TransientParent.data(), tool->windowHandle());
-    EXPECT_TRUE(boxes.Seen()[0].StaysOnTop);
+    p2test::ExpectAboveTool(boxes.Seen()[0], tool);
     EXPECT_NE(boxes.Seen()[0].Text.find(said), std::string::npos) << boxes.Seen()[0].Text;
   }
 }

@@ -31,6 +31,7 @@
 #include "character/ui/CharaForm.h"
 #include "character/ui/CharaListViewFrame.h"
 #include "character/ui/CharaPSDListView.h"
+#include "common/HomeOfItsOwn.h"
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "common/ToolWindows.h"
@@ -75,18 +76,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using p2test::ClickListRow;
+using p2test::DoubleClickListRow;
 using TNames = std::vector<std::string>;
 constexpr int kAnyRow = -2;
-
-void ClickListRow(QListWidget* list, int row) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-void DoubleClickListRow(QListWidget* list, int row) {
-  const QPoint at = list->visualItemRect(list->item(row)).center();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
 
 // Types `text` into the in-place editor of the list and presses Return.
 void TypeIntoEditor(QLineEdit* editor, const char* text) {
@@ -1002,14 +995,7 @@ class TCharacters : public TSavedList {
     ASSERT_NE(action, nullptr) << name;
     action->trigger();
   }
-  std::string Psd(const std::string& name) const {
-    p2test::TPsdBuilder builder;
-    builder.Width = builder.Height = 8;
-    builder.Layers = {p2test::SolidLayer("back", 0, 0, 8, 8, 0xFF3060C0)};
-    const fs::path file = Home / (name + ".psd");
-    builder.Save(file.string());
-    return file.string();
-  }
+  std::string Psd(const std::string& name) const { return p2test::SaveSmallPsd((Home / (name + ".psd")).string()); }
 
   QPointer<TFormChara> Window;
 };
@@ -1076,11 +1062,7 @@ const TListCase kCases[] = {
 class ListThatCannotBeSaved : public ::testing::TestWithParam<TListCase> {
  protected:
   void SetUp() override {
-    setenv("HOME", Home.path().c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (Home / "Documents").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
-    fs::create_directories(Home / "Pictures");
-    SetAppFolderRoot("Pelmora2");
+    p2test::UseHomeOfItsOwn(Home.path());
     ToolFormOpenFlags = {};
     SetUiErrorReporter([this](const std::string& message) { Reported.push_back(message); });
   }

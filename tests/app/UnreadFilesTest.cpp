@@ -21,11 +21,13 @@
 #include "character/FaceList.h"
 #include "character/PsdBuilder.h"
 #include "character/ui/CharaForm.h"
+#include "common/HomeOfItsOwn.h"
 #include "common/MessageBoxWatch.h"
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "common/ToolWindows.h"
 #include "common/Unprivileged.h"
+#include "common/UnreadableFile.h"
 #include "dialogue/SerifCharaList.h"
 #include "dialogue/SerifProject.h"
 #include "dialogue/SerifScenario.h"
@@ -55,18 +57,11 @@
 
 using namespace p2;
 namespace fs = std::filesystem;
+using p2test::ClickListRow;
+using p2test::DoubleClickListRow;
+using p2test::TUnreadable;
 
 namespace {
-
-void DoubleClickRow(QListWidget* list, int row) {
-  const QPoint at = list->visualItemRect(list->item(row)).center();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-void ClickRow(QListWidget* list, int row) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
 
 std::string Ust(const fs::path& home, const std::string& name) {
   const fs::path file = home / (name + ".ust");
@@ -75,12 +70,7 @@ std::string Ust(const fs::path& home, const std::string& name) {
 }
 
 std::string Psd(const fs::path& home, const std::string& name) {
-  p2test::TPsdBuilder builder;
-  builder.Width = builder.Height = 8;
-  builder.Layers = {p2test::SolidLayer("back", 0, 0, 8, 8, 0xFF3060C0)};
-  const fs::path file = home / (name + ".psd");
-  builder.Save(file.string());
-  return file.string();
+  return p2test::SaveSmallPsd((home / (name + ".psd")).string());
 }
 
 // --- what each tool keeps -------------------------------------------------------
@@ -192,7 +182,7 @@ void AddSerifProject(QWidget* tool, const fs::path&) {
 }
 
 void OpenSerifProjectThenAddOne(QWidget* tool, const fs::path& home) {
-  DoubleClickRow(static_cast<TFormSerif*>(tool)->FrameProject()->ListBox(), 0);
+  DoubleClickListRow(static_cast<TFormSerif*>(tool)->FrameProject()->ListBox(), 0);
   static_cast<TFormSerif*>(tool)->ShowPage(spProject);
   AddSerifProject(tool, home);
 }
@@ -202,20 +192,20 @@ void MoveWindow(QWidget* tool, const fs::path&) { tool->move(tool->pos() + QPoin
 void AddMusicProject(QWidget* tool, const fs::path& home) {
   auto* music = static_cast<TFormMusic*>(tool);
   music->OpenMusicDialog = [home](QWidget*) { return Ust(home, "三"); };
-  ClickRow(music->FrameProject()->ListBox(), 0);
+  ClickListRow(music->FrameProject()->ListBox(), 0);
   QTest::mouseClick(music->FrameProject()->ToolBar()->Button("tbFileOpen"), Qt::LeftButton);
 }
 
 // Opens the first project and shows its page `page`.
 void ShowMusicPage(QWidget* tool, int page) {
   auto* music = static_cast<TFormMusic*>(tool);
-  DoubleClickRow(music->FrameProject()->ListBox(), 0);
+  DoubleClickListRow(music->FrameProject()->ListBox(), 0);
   music->PageButton(page)->trigger();
 }
 
 void AddLipSyncEntry(QWidget* tool, const fs::path&) {
   auto* music = static_cast<TFormMusic*>(tool);
-  DoubleClickRow(music->FrameProject()->ListBox(), 0);
+  DoubleClickListRow(music->FrameProject()->ListBox(), 0);
   ASSERT_TRUE(music->FrameLipSync()->isVisible());
   QTest::mouseClick(music->FrameLipSync()->List()->ToolBar()->Button("tnNew"), Qt::LeftButton);
 }
@@ -269,14 +259,18 @@ const TUnreadCase kCases[] = {
        return index < 0 ? std::string() : GetExplorerFolder() + folders.GetFolders(index)->FileName;
      },
      StartExplorer,
-     [](QWidget* tool, const fs::path&) { ClickRow(static_cast<TFormExplorer*>(tool)->FrameHist()->ListBox(), 1); }},
+     [](QWidget* tool, const fs::path&) {
+       ClickListRow(static_cast<TFormExplorer*>(tool)->FrameHist()->ListBox(), 1);
+     }},
     {"ExplorerFolders",
      [](const fs::path& home) {
        ExplorerSeen(home);
        return GetExplorerFolder() + kExplorerFoldersFile;
      },
      StartExplorer,
-     [](QWidget* tool, const fs::path&) { ClickRow(static_cast<TFormExplorer*>(tool)->FrameHist()->ListBox(), 1); }},
+     [](QWidget* tool, const fs::path&) {
+       ClickListRow(static_cast<TFormExplorer*>(tool)->FrameHist()->ListBox(), 1);
+     }},
     {"ExplorerHistory",
      [](const fs::path& home) {
        ExplorerSeen(home);
@@ -315,8 +309,6 @@ const TUnreadCase kCases[] = {
      StartMusic, MoveWindow},
 };
 
-enum class TUnreadable { Folder, NoPermission };
-
 struct TParam {
   const TUnreadCase* Case;
   TUnreadable How;
@@ -334,11 +326,7 @@ std::vector<TParam> Params() {
 class ToolFileThatCannotBeRead : public ::testing::TestWithParam<TParam> {
  protected:
   void SetUp() override {
-    setenv("HOME", Home.path().c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (Home / "Documents").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
-    fs::create_directories(Home / "Pictures");
-    SetAppFolderRoot("Pelmora2");
+    p2test::UseHomeOfItsOwn(Home.path());
     ToolFormOpenFlags = {};
     WatchUserInput();  // as the programs' application does
   }
@@ -352,20 +340,12 @@ class ToolFileThatCannotBeRead : public ::testing::TestWithParam<TParam> {
 
 TEST_P(ToolFileThatCannotBeRead, TheToolStartsSaysWhichFileAndKeepsIt) {
   const TUnreadCase& c = *GetParam().Case;
-  const bool folder = GetParam().How == TUnreadable::Folder;
   const fs::path file = PathFromUtf8(c.Prepare(Home.path()));
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(fs::is_regular_file(file)) << file;
   const std::string bytes = ReadFileBytes(file);
-  const fs::path away = Home / "away";
-  if (folder) {
-    fs::rename(file, away);
-    fs::create_directory(file);
-  } else {
-    fs::permissions(file, fs::perms::none);
-  }
-  const std::string said =
-      FileErrorText("ファイルを読み込めません", file, folder ? "Is a directory" : "Permission denied");
+  p2test::TUnreadableFile unreadable(file, GetParam().How, Home / "away");
+  const std::string said = FileErrorText("ファイルを読み込めません", file, unreadable.Reason());
 
   p2test::TMessageBoxWatch boxes;
   const auto boxSaying = [&]() -> const p2test::TSeenBox* {
@@ -375,7 +355,7 @@ TEST_P(ToolFileThatCannotBeRead, TheToolStartsSaysWhichFileAndKeepsIt) {
   };
   {
     std::optional<p2test::TUnprivileged> unprivileged;
-    if (!folder) unprivileged.emplace();
+    if (GetParam().How == TUnreadable::NoPermission) unprivileged.emplace();
     QPointer<QWidget> tool = c.Start();
     tool->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
@@ -394,20 +374,13 @@ TEST_P(ToolFileThatCannotBeRead, TheToolStartsSaysWhichFileAndKeepsIt) {
     QCoreApplication::processEvents();
   }
 
-  if (folder) {
-    EXPECT_TRUE(fs::is_directory(file));
-    fs::remove(file);
-    fs::rename(away, file);
-  } else {
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  }
+  unreadable.Restore();
   EXPECT_EQ(ReadFileBytes(file), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, ToolFileThatCannotBeRead, ::testing::ValuesIn(Params()),
                          [](const ::testing::TestParamInfo<TParam>& param) {
-                           return std::string(param.param.Case->Name) +
-                                  (param.param.How == TUnreadable::Folder ? "Folder" : "NoPermission");
+                           return std::string(param.param.Case->Name) + p2test::UnreadableName(param.param.How);
                          });
 
 }  // namespace

@@ -341,6 +341,14 @@ void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 void TPsdBuilder::Save(const std::string& path) const { SaveBytes(path, Build()); }
 
+std::string SaveSmallPsd(const std::string& path) {
+  TPsdBuilder builder;
+  builder.Width = builder.Height = 8;
+  builder.Layers = {SolidLayer("back", 0, 0, 8, 8, 0xFF3060C0)};
+  builder.Save(path);
+  return path;
+}
+
 TPsdLayerSpec PixelLayer(const std::string& name, int left, int top, int width, int height,
                          const std::vector<uint32_t>& argb, int compression) {
   TPsdLayerSpec layer;

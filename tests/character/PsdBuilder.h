@@ -90,6 +90,8 @@ std::vector<TPsdLayerSpec> TopDown(std::vector<TPsdLayerSpec> panel);
 
 // Writes `bytes` as the whole file; throws std::runtime_error when it cannot.
 void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes a picture of 8 x 8 pixels, one layer of one colour; returns `path`.
+std::string SaveSmallPsd(const std::string& path);
 
 // Blocks of one colour (long PackBits runs) inside a soft-edged ellipse, as a
 // drawn part of a character lies in its layer: straight ARGB, row by row.

@@ -17,6 +17,7 @@
 #include "character/ui/CharaForm.h"
 #include "character/ui/CharaListViewFrame.h"
 #include "character_ui/CharaUiFixture.h"
+#include "common/FailureBoxes.h"
 #include "common/MessageBoxWatch.h"
 #include "foundation/ui/FormConfirmDialog.h"
 #include "foundation/ui/UiErrorBoundary.h"
@@ -111,9 +112,7 @@ TEST_F(CharaUiTest, AFailureBoxBelongsToTheToolWindowTheUserActedIn) {
     c.act(form.get());
     ASSERT_TRUE(boxes.WaitForBoxes());
     const TSeenBox& box = boxes.Seen()[0];
-    EXPECT_EQ(box.Parent.data(), form.get());
-    EXPECT_EQ(box.TransientParent.data(), form->windowHandle());
-    EXPECT_TRUE(box.StaysOnTop);  // as the tool window is
+    ExpectAboveTool(box, form.get());
     EXPECT_NE(box.Text.find("PSD ファイル「" + c.named + "」"), std::string::npos) << box.Text;
   }
 }

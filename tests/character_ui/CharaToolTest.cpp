@@ -43,6 +43,7 @@
 #include "character/ui/PsdFileTreeView.h"
 #include "character_ui/CharaUiFixture.h"
 #include "common/CrLfLines.h"
+#include "common/MouseInput.h"
 #include "editor/AliasManager.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/BitmapEx.h"
@@ -407,19 +408,6 @@ TEST_F(CharaTool, APsdNamedLikeARegisteredOneIsRefusedAndItsSettingsStay) {
   }
 }
 
-// Files dropped from elsewhere.
-void DropOn(QWidget* target, const std::vector<std::string>& paths) {
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
-  data.setUrls(urls);
-  const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-}
-
 // Only PSD files are registered: the PSD files among the chosen or dropped
 // paths are added, and the rest is named in one message.
 TEST_F(CharaTool, PathsThatAreNoPsdFilesAreNamedAndThePsdFilesAmongThemAdded) {
@@ -437,8 +425,8 @@ TEST_F(CharaTool, PathsThatAreNoPsdFilesAreNamedAndThePsdFilesAmongThemAdded) {
          list->AskFiles = [paths] { return paths; };
          ToolButton(list->ToolBar(), "tbFileOpen")->trigger();
        }},
-      {"drop on the window", [&](const std::vector<std::string>& paths) { DropOn(Form.get(), paths); }},
-      {"drop on the list", [&](const std::vector<std::string>& paths) { DropOn(list->ListView(), paths); }},
+      {"drop on the window", [&](const std::vector<std::string>& paths) { DropFiles(Form.get(), paths); }},
+      {"drop on the list", [&](const std::vector<std::string>& paths) { DropFiles(list->ListView(), paths); }},
   };
   int made = 0;
   for (const auto& [way, add] : ways) {
@@ -662,15 +650,7 @@ std::vector<std::string> DragOut(TDragShellFile* drag, TListViewEx* list, int ro
   drag->SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> data) {
     for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
   });
-  QWidget* viewport = list->Viewport();
-  const QPoint at = list->ItemRect(row).center();
-  const auto send = [viewport](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(pos), QPointF(viewport->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-  };
-  send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, at + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, at + QPoint(0, 20), Qt::LeftButton, Qt::NoButton);
+  DragAway(list->Viewport(), list->ItemRect(row).center(), QPoint(0, 20));
   drag->SetDragExecutor(nullptr);
   return offered;
 }

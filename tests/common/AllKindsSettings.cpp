@@ -26,6 +26,11 @@ void TAllKinds::DefineProperties(TClassBuilder& b) {
   b.IntegerProperty("ReadOnly", &TAllKinds::ReadOnlyValue);
 }
 
+void TNamedItem::DefineProperties(TClassBuilder& b) {
+  inherited::DefineProperties(b);
+  b.String("Name", &TNamedItem::Name);
+}
+
 TAllKinds FilledAllKinds() {
   TAllKinds o;
   o.Count = -12;

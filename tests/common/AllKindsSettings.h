@@ -1,11 +1,13 @@
 #pragma once
 // A settings object with one property of every kind the persistence layer
-// saves, a nested object and a read-only one included: for the persistence
-// tests and the settings fuzz program, whose seeds it also writes.
+// saves, a nested object and a read-only one included, and a list item with a
+// name: for the persistence tests and the settings fuzz program, whose seeds
+// it also writes.
 
 #include <cstdint>
 #include <string>
 
+#include "foundation/ListBoxRTTIList.h"
 #include "foundation/RTTIPersistent.h"
 
 namespace p2test {
@@ -32,6 +34,13 @@ class TAllKinds : public p2::TRTTIPersistentIni {
   std::string Name;
   TInner Inner;
   int32_t ReadOnlyValue() const { return 7; }
+};
+
+// An item of a list saved as numbered sections.
+class TNamedItem : public p2::TListBoxRTTIItem {
+ public:
+  P2_PUBLISHED(TNamedItem, p2::TListBoxRTTIItem)
+  std::string Name;
 };
 
 // Every property away from its default, the strings full of what must be escaped.

@@ -38,6 +38,18 @@ inline QPushButton* ButtonTitled(QWidget* window, const QString& text) {
   return nullptr;
 }
 
+// A click on a row of a list, as the user gives it.
+inline void ClickListRow(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+// A double click on a row of a list: a click first, as a user's starts.
+inline void DoubleClickListRow(QListWidget* list, int row) {
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
 // The caption button of a tool bar inside `root`, as the user sees it.
 inline void ClickCaption(QWidget* root, const std::string& caption) {
   for (p2::TToolbarCaptionItem* item : root->findChildren<p2::TToolbarCaptionItem*>())
@@ -82,9 +94,7 @@ inline QPushButton* StartWatchingFirstProject(QWidget* serif, const std::filesys
   WatchInEveryProject(folder, dataFolder);
   auto* projects = serif->findChild<QListWidget*>();
   if (projects == nullptr || projects->count() == 0) return nullptr;
-  const QRect row = projects->visualItemRect(projects->item(0));
-  QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, row.center());
-  QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, row.center());
+  DoubleClickListRow(projects, 0);
   QPushButton* start = ButtonTitled(serif, QStringLiteral("開始"));
   if (start == nullptr || !start->isEnabled()) return nullptr;
   QTest::mouseClick(start, Qt::LeftButton);

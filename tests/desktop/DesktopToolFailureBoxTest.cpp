@@ -24,6 +24,7 @@
 #include "character/ui/CharaPSDFrame.h"
 #include "character/ui/ListViewFace.h"
 #include "character/ui/ListViewFaceFrame.h"
+#include "common/FailureBoxes.h"
 #include "common/FullDisk.h"
 #include "common/MessageBoxWatch.h"
 #include "common/PlacingWindowManager.h"
@@ -106,9 +107,7 @@ void Block(const std::string& file) {
 }
 
 void ExpectOwnedBy(const p2test::TSeenBox& box, QWidget* tool, const std::string& named) {
-  EXPECT_EQ(box.Parent.data(), tool);
-  EXPECT_EQ(box.TransientParent.data(), tool->windowHandle());
-  EXPECT_TRUE(box.StaysOnTop);  // as the tool window is
+  p2test::ExpectAboveTool(box, tool);
   EXPECT_NE(box.Text.find(named), std::string::npos) << box.Text;
 }
 
@@ -186,9 +185,7 @@ TEST(ToolStartSteps, AToolWhoseStartStepFailsIsCompleteAndItsPagesWork) {
          p2test::ClickCaption(serif->FrameProject(), "追加");
          QListWidget* projects = serif->FrameProject()->ListBox();
          ASSERT_EQ(projects->count(), 1);
-         const QPoint row = projects->visualItemRect(projects->item(0)).center();
-         QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, row);
-         QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, row);
+         p2test::DoubleClickListRow(projects, 0);
          EXPECT_EQ(serif->PanelManager()->ActiveIndex(), spScene);
          EXPECT_TRUE(p2test::ClickToolButton(serif->ToolBar(), QStringLiteral("台本")));
          EXPECT_EQ(serif->PanelManager()->ActiveIndex(), spProject);
@@ -240,7 +237,7 @@ TEST(ToolStartSteps, AToolWhoseStartStepFailsIsCompleteAndItsPagesWork) {
          QListWidget* history = explorer->FrameHist()->ListBox();
          ASSERT_EQ(history->count(), 1);
          EXPECT_EQ(explorer->FrameExplorer()->Folder(), pictures);
-         QTest::mouseClick(history->viewport(), Qt::LeftButton, {}, history->visualItemRect(history->item(0)).center());
+         p2test::ClickListRow(history, 0);
          EXPECT_EQ(explorer->FrameExplorer()->Folder(), pictures);
        }},
   };
@@ -267,20 +264,6 @@ TEST(ToolStartSteps, AToolWhoseStartStepFailsIsCompleteAndItsPagesWork) {
   }
 }
 
-// The user's last input: a click in a window of another program.
-class TInputElsewhere {
- public:
-  TInputElsewhere() {
-    other_.setWindowTitle(QStringLiteral("another program"));
-    other_.resize(200, 100);
-    other_.show();
-    QTest::mouseClick(&other_, Qt::LeftButton);
-  }
-
- private:
-  QWidget other_;
-};
-
 TEST(ToolFailureBoxes, AFailureFromAFolderTheDialogueToolWatchesBelongsToItsWindow) {
   TDesktopTools tools;
   ASSERT_TRUE(tools.Manager.RunByArg("Serif"));
@@ -291,7 +274,7 @@ TEST(ToolFailureBoxes, AFailureFromAFolderTheDialogueToolWatchesBelongsToItsWind
   const auto batches = p2test::CountWatchBatches(serif->Watchers().GetWatchers(0)->Watch());
   ASSERT_TRUE(p2test::ProcessEventsUntil([&] { return *batches > 0; }));  // its first look at the folder
 
-  TInputElsewhere elsewhere;
+  p2test::TInputElsewhere elsewhere;
   const std::string scenes = serif->ProjectFolder() + "Scene.ini";
   Block(scenes);
   p2test::TMessageBoxWatch boxes;
@@ -313,7 +296,7 @@ TEST(ToolFailureBoxes, AFailureFromAFolderTheExplorerShowsBelongsToItsWindow) {
   const auto batches = p2test::CountWatchBatches(page.Explorer()->Watch());
   ASSERT_TRUE(p2test::ProcessEventsUntil([&] { return *batches > 0; }));  // its first look at the folder
 
-  TInputElsewhere elsewhere;
+  p2test::TInputElsewhere elsewhere;
   const int folder = page.Folders().IndexOfFolderName(WithTrailingSlash(shown.path().string()));
   ASSERT_GE(folder, 0);
   const std::string entries = GetExplorerFolder() + page.Folders().GetFolders(folder)->FileName;

@@ -35,6 +35,7 @@
 #include "character/ui/CharaPSDLipTalkFrame.h"
 #include "character/ui/CharaPSDPartsFrame.h"
 #include "character_ui/SamplePsd.h"
+#include "common/MouseInput.h"
 #include "common/SharedAreaTestScope.h"
 #include "common/SongCacheFile.h"
 #include "common/TempDir.h"
@@ -84,12 +85,9 @@ std::pair<std::string, std::string> Mouth() {
 
 // Drops what a drag carries on the view at a layer (counted from 0) and frame.
 void DropOn(TTimelineView& view, const QMimeData& mime, int layer, int frame) {
-  const QPointF at(TTimelineView::kHeaderWidth + frame * TTimelineView::kPixelsPerFrame + 1,
-                   layer * TTimelineView::kLayerHeight + 2);
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&view, &enter);
-  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&view, &drop);
+  DropData(&view, mime,
+           QPointF(TTimelineView::kHeaderWidth + frame * TTimelineView::kPixelsPerFrame + 1,
+                   layer * TTimelineView::kLayerHeight + 2));
 }
 
 void DropOn(TTimelineView& view, const std::string& file, int layer, int frame) {
@@ -155,30 +153,6 @@ TEST(CharacterSong, ASetUpDraggedOntoTheTimelineSingsTheSong) {
 
 // ---- every value chosen through the tools ---------------------------------------
 
-// Files dropped on a window as from a file manager.
-void DropFilesOn(QWidget* window, const std::vector<std::string>& files) {
-  QMimeData mime;
-  QList<QUrl> urls;
-  for (const std::string& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
-  mime.setUrls(urls);
-  const QPoint at = window->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window, &enter);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window, &drop);
-}
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
-  QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-  QApplication::sendEvent(target, &event);
-}
-
-void DoubleClickAt(QWidget* target, QPoint pos) {
-  for (QEvent::Type type :
-       {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
-    SendMouse(target, type, pos, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
-}
-
 // Presses at `pos` and moves away with the button held: the tool's drag, whose
 // data the stand-in's timeline takes at a layer (counted from 0) and frame.
 void DragOnto(TDragAgent* drag, QWidget* viewport, QPoint pos, TTimelineView& timeline, int layer, int frame) {
@@ -187,9 +161,7 @@ void DragOnto(TDragAgent* drag, QWidget* viewport, QPoint pos, TTimelineView& ti
     DropOn(timeline, *data, layer, frame);
     ++drops;
   });
-  SendMouse(viewport, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
-  SendMouse(viewport, QEvent::MouseMove, pos + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
-  SendMouse(viewport, QEvent::MouseButtonRelease, pos + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
+  DragAway(viewport, pos, QPoint(0, 30));
   drag->SetDragExecutor(nullptr);
   EXPECT_EQ(drops, 1);
 }
@@ -337,7 +309,7 @@ TEST(CharacterSong, AMouthSetUpThroughTheToolsFollowsTheSongOnTheChosenLayer) {
   TFormChara chara;
   chara.resize(1200, 800);
   chara.show();
-  DropFilesOn(&chara, {psd});
+  DropFiles(&chara, {psd});
   ASSERT_EQ(chara.CharaPSDs().Count(), 1);
   TFrameListViewCharaPSD* setUps = chara.FramePSD();
   DoubleClickAt(setUps->ListView()->Viewport(), setUps->ListView()->ItemRect(0).center());

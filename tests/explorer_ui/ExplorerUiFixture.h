@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/HomeOfItsOwn.h"
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
 #include "common/WatchBatches.h"
@@ -67,15 +68,11 @@ inline std::vector<std::string> DragFrom(p2::TExplorerListViewBase& view, int ro
 class ExplorerUiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    p2::SetAppFolderRoot("Pelmora2");
+    // The history drops folders that are gone, the user's Pictures folder too.
+    p2test::UseHomeOfItsOwn(home.path());
     p2::SetUiErrorReporter([this](const std::string& message) { errors.push_back(message); });
     pictures = home / "pics";
     fs::create_directories(pictures);
-    // The history drops folders that are gone, the user's Pictures folder too.
-    fs::create_directories(home / "Pictures");
   }
   void TearDown() override { p2::SetUiErrorReporter(nullptr); }
 

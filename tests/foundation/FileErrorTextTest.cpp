@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/ErrorOf.h"
 #include "common/TempDir.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
@@ -12,18 +13,10 @@
 #include "foundation/SectionFileManager.h"
 
 using namespace p2;
+using p2test::ErrorOf;
 using p2test::TempDir;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 TEST(FileErrorText, SaysWhatFailedInJapaneseAndNamesTheFile) {
   TempDir dir;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GifFile.h"
 #include "common/HeapUse.h"
 #include "common/PictureBytes.h"
 #include "common/TempDir.h"
@@ -84,14 +85,7 @@ std::string WidePng() {
 }
 
 // A GIF with a 16384 x 16384 screen and image and a few bytes of data.
-std::string TinyGif() {
-  std::string gif = "GIF89a";
-  gif += std::string("\x00\x40\x00\x40\x80\x00\x00", 7);  // screen, 2-colour table
-  gif += std::string("\x00\x00\x00\xff\xff\xff", 6);
-  gif += std::string("\x2c\x00\x00\x00\x00\x00\x40\x00\x40\x00", 10);  // image descriptor
-  gif += std::string("\x02\x02\x44\x01\x00\x3b", 6);                   // LZW data, trailer
-  return gif;
-}
+std::string TinyGif() { return PaddedFrameGif(16384, 16384, 0); }
 
 // The same with a comment block of `padding` bytes before the image.
 std::string PaddedGif(size_t padding) {
@@ -106,11 +100,6 @@ std::string PaddedGif(size_t padding) {
   return gif.substr(0, 19) + comment + gif.substr(19);
 }
 
-int WriteToString(GifFileType* gif, const GifByteType* data, int length) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-  return length;
-}
-
 struct TGifFrame {
   int Left, Top, Width, Height;
   bool Solid = false;  // of one colour, else of stripes
@@ -118,26 +107,17 @@ struct TGifFrame {
 
 // An animation made with giflib: a screen and frames of a 16-colour table.
 std::string AnimatedGif(int width, int height, const std::vector<TGifFrame>& frames) {
-  std::string out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, WriteToString, &error);
-  std::vector<GifColorType> colours;
-  for (int i = 0; i < 16; ++i) colours.push_back({GifByteType(i * 16), GifByteType(255 - i * 9), GifByteType(i * 3)});
-  ColorMapObject* map = GifMakeMapObject(16, colours.data());
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, width, height, 4, 0, map);
-  for (const TGifFrame& frame : frames) {
-    EGifPutImageDesc(gif, frame.Left, frame.Top, frame.Width, frame.Height, false, nullptr);
-    std::vector<GifByteType> line(static_cast<size_t>(frame.Width));
-    for (int y = 0; y < frame.Height; ++y) {
-      for (int x = 0; x < frame.Width; ++x)
-        line[static_cast<size_t>(x)] = static_cast<GifByteType>(frame.Solid ? 7 : (x / 64 + y / 32) % 16);
-      EGifPutLine(gif, line.data(), frame.Width);
+  return p2test::WriteGif(width, height, [&](GifFileType* gif) {
+    for (const TGifFrame& frame : frames) {
+      EGifPutImageDesc(gif, frame.Left, frame.Top, frame.Width, frame.Height, false, nullptr);
+      std::vector<GifByteType> line(static_cast<size_t>(frame.Width));
+      for (int y = 0; y < frame.Height; ++y) {
+        for (int x = 0; x < frame.Width; ++x)
+          line[static_cast<size_t>(x)] = static_cast<GifByteType>(frame.Solid ? 7 : (x / 64 + y / 32) % 16);
+        EGifPutLine(gif, line.data(), frame.Width);
+      }
     }
-  }
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
-  return out;
+  });
 }
 
 // A real 8 x 8 JPEG whose frame header is changed to say side x side (16000 at most), with

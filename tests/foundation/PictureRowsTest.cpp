@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GifFile.h"
 #include "common/TempDir.h"
 #include "common/ThumbnailPictures.h"
 #include "foundation/BmpCodec.h"
@@ -95,36 +96,23 @@ std::string MakePng(const TPngKind& kind, int width, int height) {
   return out;
 }
 
-int WriteToString(GifFileType* gif, const GifByteType* data, int length) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-  return length;
-}
-
 // An interlaced GIF whose image covers only part of the screen, with a transparent colour.
 std::string MakeInterlacedGif(int width, int height) {
-  std::string out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, WriteToString, &error);
-  std::vector<GifColorType> colours;
-  for (int i = 0; i < 16; ++i) colours.push_back({GifByteType(i * 16), GifByteType(255 - i * 9), GifByteType(i * 3)});
-  ColorMapObject* map = GifMakeMapObject(16, colours.data());
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, width, height, 4, 0, map);
-  GraphicsControlBlock gcb{};
-  gcb.TransparentColor = 5;
-  GifByteType ext[4];
-  EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(EGifGCBToExtension(&gcb, ext)), ext);
-  const int left = 3, top = 4, frameWidth = width - 7, frameHeight = height - 9;
-  EGifPutImageDesc(gif, left, top, frameWidth, frameHeight, true, nullptr);
-  std::vector<GifByteType> line(static_cast<size_t>(frameWidth));
-  for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
-    for (int y = start; y < frameHeight; y += step) {
-      for (int x = 0; x < frameWidth; ++x) line[static_cast<size_t>(x)] = static_cast<GifByteType>(Sample(x, y, 0, 15));
-      EGifPutLine(gif, line.data(), frameWidth);
-    }
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
-  return out;
+  return p2test::WriteGif(width, height, [&](GifFileType* gif) {
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = 5;
+    GifByteType ext[4];
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(EGifGCBToExtension(&gcb, ext)), ext);
+    const int left = 3, top = 4, frameWidth = width - 7, frameHeight = height - 9;
+    EGifPutImageDesc(gif, left, top, frameWidth, frameHeight, true, nullptr);
+    std::vector<GifByteType> line(static_cast<size_t>(frameWidth));
+    for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+      for (int y = start; y < frameHeight; y += step) {
+        for (int x = 0; x < frameWidth; ++x)
+          line[static_cast<size_t>(x)] = static_cast<GifByteType>(Sample(x, y, 0, 15));
+        EGifPutLine(gif, line.data(), frameWidth);
+      }
+  });
 }
 
 // libpng's simplified reading, which PNG pictures were decoded with before.

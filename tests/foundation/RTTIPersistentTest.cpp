@@ -24,6 +24,7 @@ using p2test::FilledAllKinds;
 using p2test::mdFast;
 using p2test::TAllKinds;
 using p2test::TInner;
+using p2test::TNamedItem;
 
 class TDerived : public TAllKinds {
  public:
@@ -33,16 +34,6 @@ class TDerived : public TAllKinds {
 void TDerived::DefineProperties(TClassBuilder& b) {
   inherited::DefineProperties(b);
   b.String("Extra", &TDerived::Extra);
-}
-
-class TNamed : public TListBoxRTTIItem {
- public:
-  P2_PUBLISHED(TNamed, TListBoxRTTIItem)
-  std::string Name;
-};
-void TNamed::DefineProperties(TClassBuilder& b) {
-  inherited::DefineProperties(b);
-  b.String("Name", &TNamed::Name);
 }
 
 void ExpectSame(const TAllKinds& a, const TAllKinds& b) {
@@ -175,7 +166,7 @@ TEST(ItemList, ReadingRulesTable) {
       {"nothing", {}, {}},
   };
   for (const auto& c : cases) {
-    TListBoxRTTIList<TNamed> list;
+    TListBoxRTTIList<TNamedItem> list;
     list.AddNew()->Name = "stale";
     list.LoadFromStrings(c.lines);
     std::vector<std::string> names;
@@ -186,7 +177,7 @@ TEST(ItemList, ReadingRulesTable) {
 
 TEST(ItemList, FileBytesAndRoundTrip) {
   TempDir dir;
-  TListBoxRTTIList<TNamed> list;
+  TListBoxRTTIList<TNamedItem> list;
   list.Filename = PathToUtf8(dir / "list.ini");
   list.AddNew()->Name = "a";
   list.AddNew()->Name = "b,=";
@@ -194,13 +185,13 @@ TEST(ItemList, FileBytesAndRoundTrip) {
   EXPECT_EQ(ReadFileBytes(dir / "list.ini"),
             "\xEF\xBB\xBF[0]\r\nCaption=\r\nHint=\r\nName=a\r\n[1]\r\nCaption=\r\nHint=\r\nName=b&c&e\r\n");
 
-  TListBoxRTTIList<TNamed> loaded;
+  TListBoxRTTIList<TNamedItem> loaded;
   loaded.Filename = list.Filename;
   loaded.LoadFromFile();
   ASSERT_EQ(loaded.Count(), 2);
   EXPECT_EQ(loaded[1]->Name, "b,=");
 
-  TListBoxRTTIList<TNamed> copy;
+  TListBoxRTTIList<TNamedItem> copy;
   copy.Assign(loaded);
   loaded.Exchange(0, 1);
   loaded.Exchange(0, 5);  // out of range: nothing
@@ -213,7 +204,7 @@ TEST(ItemList, FileBytesAndRoundTrip) {
 TEST(ItemList, Cp932FileIsReadAfterUtf8Fails) {
   TempDir dir;
   WriteFileAtomic(dir / "sjis.ini", "[0]\r\nName=\x82\xA0\r\n");  // あ in CP932
-  TListBoxRTTIList<TNamed> list;
+  TListBoxRTTIList<TNamedItem> list;
   list.Filename = PathToUtf8(dir / "sjis.ini");
   list.LoadFromFile();
   ASSERT_EQ(list.Count(), 1);

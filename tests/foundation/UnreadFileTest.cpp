@@ -12,8 +12,10 @@
 #include <string>
 
 #include "common/AllKindsSettings.h"
+#include "common/ErrorOf.h"
 #include "common/TempDir.h"
 #include "common/Unprivileged.h"
+#include "common/UnreadableFile.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ListBoxRTTIList.h"
 #include "foundation/ProjectManager.h"
@@ -22,29 +24,13 @@
 
 using namespace p2;
 namespace fs = std::filesystem;
+using p2test::ErrorOf;
+using p2test::TNamedItem;
+using p2test::TUnreadable;
 
 namespace {
 
-class TNamed : public TListBoxRTTIItem {
- public:
-  P2_PUBLISHED(TNamed, TListBoxRTTIItem)
-  std::string Name;
-};
-void TNamed::DefineProperties(TClassBuilder& b) {
-  inherited::DefineProperties(b);
-  b.String("Name", &TNamed::Name);
-}
-
 using TProjects = TProjectManager<TProjectInfo>;
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 // One kind of file the tools keep, loaded and saved as the tools do.
 struct TKind {
@@ -62,7 +48,7 @@ struct TKind {
 
 struct TObjects {
   p2test::TAllKinds Settings;
-  TListBoxRTTIList<TNamed> List;
+  TListBoxRTTIList<TNamedItem> List;
   std::unique_ptr<TProjects> Projects;
   TSectionFileManager Sections;
 };
@@ -87,7 +73,7 @@ std::vector<TKind> Kinds(TObjects& o) {
        }},
       {"ItemList",
        [](const fs::path& file) {
-         TListBoxRTTIList<TNamed> list;
+         TListBoxRTTIList<TNamedItem> list;
          list.Filename = PathToUtf8(file);
          list.AddNew()->Name = "保存した項目";
          list.SaveToFile();
@@ -134,8 +120,6 @@ std::vector<TKind> Kinds(TObjects& o) {
   };
 }
 
-enum class TUnreadable { Folder, NoPermission };
-
 struct TCase {
   size_t Kind;
   TUnreadable How;
@@ -143,7 +127,7 @@ struct TCase {
 
 void PrintTo(const TCase& c, std::ostream* out) {
   TObjects objects;
-  *out << Kinds(objects)[c.Kind].Name << (c.How == TUnreadable::Folder ? " folder" : " no permission");
+  *out << Kinds(objects)[c.Kind].Name << " " << p2test::UnreadableName(c.How);
 }
 
 class UnreadFile : public ::testing::TestWithParam<TCase> {};
@@ -159,32 +143,18 @@ TEST_P(UnreadFile, IsReportedWithItsReasonAndNotSavedOverUntilReadAgain) {
   ASSERT_EQ(kind.Load(dir / "無い.ini"), "(no error)");
   const std::string heldBefore = kind.Held();
 
-  const bool folder = GetParam().How == TUnreadable::Folder;
-  const fs::path away = dir / "away.ini";
-  if (folder) {
-    fs::rename(file, away);
-    fs::create_directory(file);
-  } else {
-    fs::permissions(file, fs::perms::none);
-  }
+  p2test::TUnreadableFile unreadable(file, GetParam().How, dir / "away.ini");
   {
     std::optional<p2test::TUnprivileged> unprivileged;
-    if (!folder) unprivileged.emplace();
-    EXPECT_EQ(kind.Load(file),
-              FileErrorText("ファイルを読み込めません", file, folder ? "Is a directory" : "Permission denied"));
+    if (GetParam().How == TUnreadable::NoPermission) unprivileged.emplace();
+    EXPECT_EQ(kind.Load(file), FileErrorText("ファイルを読み込めません", file, unreadable.Reason()));
     EXPECT_EQ(kind.Held(), heldBefore);
     if (kind.ChangeAndSave) {
       EXPECT_EQ(ErrorOf(kind.ChangeAndSave),
                 FileErrorText("ファイルを書き込めません", file, "読み込めなかったため上書きしません"));
     }
   }
-  if (folder) {
-    EXPECT_TRUE(fs::is_directory(file));
-    fs::remove(file);
-    fs::rename(away, file);
-  } else {
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  }
+  unreadable.Restore();
   EXPECT_EQ(ReadFileBytes(file), bytes);
 
   // Readable again: a load reads it, and a save writes it.
@@ -203,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(EachKind, UnreadFile,
                          [](const ::testing::TestParamInfo<TCase>& param) {
                            TObjects objects;
                            return std::string(Kinds(objects)[param.param.Kind].Name) +
-                                  (param.param.How == TUnreadable::Folder ? "Folder" : "NoPermission");
+                                  p2test::UnreadableName(param.param.How);
                          });
 
 TEST(UnreadFile, AMissingFileIsNoErrorAndIsWritten) {
@@ -224,7 +194,7 @@ TEST(UnreadFile, TextInTheSystemCodePageIsNoError) {
   p2test::TempDir dir;
   const fs::path file = dir / "sjis.ini";
   WriteFileAtomic(file, "[0]\r\nName=\x82\xA0\r\n");  // あ in CP932
-  TListBoxRTTIList<TNamed> list;
+  TListBoxRTTIList<TNamedItem> list;
   list.Filename = PathToUtf8(file);
   EXPECT_EQ(ErrorOf([&] { list.LoadFromFile(); }), "(no error)");
   ASSERT_EQ(list.Count(), 1);

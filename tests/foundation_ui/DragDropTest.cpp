@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/MouseInput.h"
 #include "foundation/ui/DragAgent.h"
 #include "foundation/ui/DragThreshold.h"
 #include "foundation/ui/DropFile.h"
@@ -38,10 +39,7 @@ TEST(DragThreshold, SixteenPixelsInOneDirectionStartADrag) {
     EXPECT_EQ(DragThresholdReached(40, 40, 40 + c.dx, 40 + c.dy), c.drags) << c.dx << "," << c.dy;
 }
 
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
-  QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
+using p2test::SendMouse;
 
 class DragShellFileTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "common/SongBytes.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
@@ -48,15 +49,8 @@ TEST(MusicLipSyncList, InsertNewPlacesDefaultsAtIndexAndBadIndexRaises) {
 
 // ---- the track a new entry starts on ------------------------------------------
 
-std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string Chunk(const std::string& type, const std::string& body) {
-  return type + Be32(uint32_t(body.size())) + body;
-}
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s += char(b);
-  return s;
-}
+using p2test::Bytes;
+using p2test::Chunk;
 
 // A track chunk: the tempo (120 per minute) when asked, then one sung quarter note per key.
 std::string MidiTrack(bool tempo, std::initializer_list<int> keys) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/HeapUse.h"
+#include "common/SongBytes.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
 #include "music/SongData.h"
@@ -15,8 +16,11 @@
 namespace p2 {
 namespace {
 
-std::string Be16(uint32_t v) { return {char(v >> 8), char(v)}; }
-std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+using p2test::Be16;
+using p2test::Be32;
+using p2test::UstWithLyric;
+using p2test::VarLen;
+using p2test::VsqxWithLyric;
 
 // One track of `events`, whose chunk claims `trackLength` bytes (0: their own count).
 std::string Smf(uint32_t headerLength, uint32_t trackLength, const std::string& events) {
@@ -46,24 +50,6 @@ TEST(HostileSongs, MidiLengthsBeyondTheFileAreRefusedBeforeAllocating) {
         p2test::MeasureHeapUse([&] { EXPECT_THROW(TSongReaderSMF().LoadFromFile(dir / name, song), ESongReadError); });
     EXPECT_LT(use.PeakBytes, size_t{1} << 20);
   }
-}
-
-// 7 bits a byte, most significant first.
-std::string VarLen(uint32_t v) {
-  std::string out(1, char(v & 0x7F));
-  while (v >>= 7) out.insert(out.begin(), char(0x80 | (v & 0x7F)));
-  return out;
-}
-
-std::string UstWithLyric(const std::string& lyric) {
-  return "[#SETTING]\r\nTempo=120\r\n[#0000]\r\nLength=480\r\nLyric=" + lyric + "\r\nNoteNum=60\r\n[#TRACKEND]\r\n";
-}
-
-std::string VsqxWithLyric(const std::string& lyric) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vsq4><masterTrack><resolution>480</resolution>"
-         "<tempo><t>0</t><v>12000</v></tempo></masterTrack><vsTrack><tNo>0</tNo><vsPart>"
-         "<note><t>0</t><dur>480</dur><n>60</n><y>" +
-         lyric + "</y></note></vsPart></vsTrack></vsq4>\n";
 }
 
 std::string MidiWithLyric(const std::string& lyric) {

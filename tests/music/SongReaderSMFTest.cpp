@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "common/SongBytes.h"
 #include "music/MidiCsv.h"
 #include "music/SongCacheFile.h"
 #include "music/SongData.h"
@@ -18,18 +19,8 @@ using namespace p2test;
 
 namespace {
 
-std::string Be16(uint32_t v) { return {char(v >> 8), char(v)}; }
-std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string Chunk(const std::string& type, const std::string& body) {
-  return type + Be32(uint32_t(body.size())) + body;
-}
 std::string Header(uint16_t tracks, uint16_t division) {
   return Chunk("MThd", Be16(1) + Be16(tracks) + Be16(division));
-}
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s += char(b);
-  return s;
 }
 const std::string kEndOfTrack = Bytes({0x00, 0xFF, 0x2F, 0x00});
 

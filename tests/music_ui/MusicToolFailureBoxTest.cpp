@@ -13,6 +13,7 @@
 #include <string>
 
 #include "MusicUiTestSupport.h"
+#include "common/FailureBoxes.h"
 #include "common/MessageBoxWatch.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/ListViewEditPlugin.h"
@@ -60,20 +61,6 @@ struct TMusicToolPlaying {
   TMusicToolPlaying& operator=(const TMusicToolPlaying&) = delete;
 };
 
-// The user's last input: a click in a window of another program.
-class TInputElsewhere {
- public:
-  TInputElsewhere() {
-    other_.setWindowTitle(QStringLiteral("another program"));
-    other_.resize(200, 100);
-    other_.show();
-    QTest::mouseClick(&other_, Qt::LeftButton);
-  }
-
- private:
-  QWidget other_;
-};
-
 TEST(ToolFailureBoxes, AFailureInTheSongPreviewsPlaybackBelongsToTheMusicTool) {
   const struct {
     const char* work;
@@ -103,16 +90,13 @@ TEST(ToolFailureBoxes, AFailureInTheSongPreviewsPlaybackBelongsToTheMusicTool) {
     TMusicToolPlaying tool;
     ASSERT_TRUE(tool.Preview && tool.Preview->isVisible());
     QTest::mouseClick(tool.Preview->Button("PanelPlay"), Qt::LeftButton);
-    TInputElsewhere elsewhere;
+    p2test::TInputElsewhere elsewhere;
     p2test::TMessageBoxWatch boxes;
     const std::string text = c.text;
     c.failNext(*tool.Preview, text);
     ASSERT_TRUE(boxes.WaitForBoxes());
-    const p2test::TSeenBox& box = boxes.Seen()[0];
-    EXPECT_EQ(box.Parent.data(), tool.Form.get()) << (box.Parent ? box.Parent->windowTitle().toStdString() : "none");
-    EXPECT_EQ(box.TransientParent.data(), tool.Form->windowHandle());
-    EXPECT_TRUE(box.StaysOnTop);  // as the tool window is
-    EXPECT_EQ(box.Text, text);
+    p2test::ExpectAboveTool(boxes.Seen()[0], tool.Form.get());
+    EXPECT_EQ(boxes.Seen()[0].Text, text);
   }
 }
 
