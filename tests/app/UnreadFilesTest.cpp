@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "character/CharaList.h"
 #include "character/CharaPSDList.h"
@@ -331,7 +333,8 @@ std::vector<TParam> Params() {
   return params;
 }
 
-class ToolFileThatCannotBeRead : public ::testing::TestWithParam<TParam> {
+template <class TParamType>
+class ToolFileThatCannotBeReadBase : public ::testing::TestWithParam<TParamType> {
  protected:
   void SetUp() override {
     setenv("HOME", Home.path().c_str(), 1);
@@ -349,6 +352,8 @@ class ToolFileThatCannotBeRead : public ::testing::TestWithParam<TParam> {
 
   p2test::TempDir Home;
 };
+
+class ToolFileThatCannotBeRead : public ToolFileThatCannotBeReadBase<TParam> {};
 
 TEST_P(ToolFileThatCannotBeRead, TheToolStartsSaysWhichFileAndKeepsIt) {
   const TUnreadCase& c = *GetParam().Case;
@@ -406,6 +411,128 @@ TEST_P(ToolFileThatCannotBeRead, TheToolStartsSaysWhichFileAndKeepsIt) {
 
 INSTANTIATE_TEST_SUITE_P(EachFile, ToolFileThatCannotBeRead, ::testing::ValuesIn(Params()),
                          [](const ::testing::TestParamInfo<TParam>& param) {
+                           return std::string(param.param.Case->Name) +
+                                  (param.param.How == TUnreadable::Folder ? "Folder" : "NoPermission");
+                         });
+
+// --- a project copied while one of its files cannot be read -----------------------
+
+struct TCopyCase {
+  const char* Name;
+  // Writes the tool's projects; the first one's file to make unreadable, and
+  // a file of it that can be copied.
+  std::function<std::pair<std::string, std::string>(const fs::path& home)> Prepare;
+  std::function<QWidget*()> Start;
+  std::function<QListWidget*(QWidget* tool)> List;
+  // The projects' names the tool holds.
+  std::function<std::vector<std::string>(QWidget* tool)> Names;
+  // The names in the saved project file, and the folder of the project at `index` there.
+  std::function<std::vector<std::string>()> Saved;
+  std::function<std::string(int index)> SavedFolder;
+};
+
+template <class TList>
+std::vector<std::string> ProjectNames(const TList& projects) {
+  std::vector<std::string> names;
+  for (int i = 0; i < projects.Count(); ++i) names.push_back(projects.GetProjects(i)->ProjectName);
+  return names;
+}
+
+const TCopyCase kCopyCases[] = {
+    {"Serif",
+     [](const fs::path& home) {
+       SerifProjects(home);
+       WriteFileAtomic(PathFromUtf8(SerifFirstProjectFile(kSerifConfigFile)), "[Config]\r\n");
+       return std::make_pair(SerifFirstProjectFile(kSerifCharasFile), std::string(kSerifConfigFile));
+     },
+     StartSerif,
+     [](QWidget* tool) -> QListWidget* { return static_cast<TFormSerif*>(tool)->FrameProject()->ListBox(); },
+     [](QWidget* tool) { return ProjectNames(static_cast<TFormSerif*>(tool)->Projects()); },
+     [] { return ProjectNames(TSerifProjectList(GetAppFolder(kSerifFolder), kSerifProjectFile)); },
+     [](int index) {
+       return TSerifProjectList(GetAppFolder(kSerifFolder), kSerifProjectFile).GetAbsoluteFolderByIndex(index);
+     }},
+    {"Music",
+     [](const fs::path& home) {
+       MusicProjects(home);
+       WriteFileAtomic(PathFromUtf8(MusicFirstProjectFile(kMusicLyricTelopConfigFile)), "[Config]\r\n");
+       return std::make_pair(MusicFirstProjectFile(kMusicLipSyncFile), std::string(kMusicLyricTelopConfigFile));
+     },
+     StartMusic,
+     [](QWidget* tool) -> QListWidget* { return static_cast<TFormMusic*>(tool)->FrameProject()->ListBox(); },
+     [](QWidget* tool) { return ProjectNames(static_cast<TFormMusic*>(tool)->Projects()); },
+     [] { return ProjectNames(TMusicProjectList(GetAppFolder(kMusicFolder), kMusicProjectFile)); },
+     [](int index) {
+       return TMusicProjectList(GetAppFolder(kMusicFolder), kMusicProjectFile).GetAbsoluteFolderByIndex(index);
+     }},
+};
+
+struct TCopyParam {
+  const TCopyCase* Case;
+  TUnreadable How;
+};
+
+void PrintTo(const TCopyParam& param, std::ostream* out) { *out << param.Case->Name; }
+
+std::vector<TCopyParam> CopyParams() {
+  std::vector<TCopyParam> params;
+  for (const TCopyCase& c : kCopyCases)
+    for (TUnreadable how : {TUnreadable::Folder, TUnreadable::NoPermission}) params.push_back({&c, how});
+  return params;
+}
+
+class ProjectCopiedWithAFileThatCannotBeRead : public ToolFileThatCannotBeReadBase<TCopyParam> {};
+
+// The copy is made, listed and saved with the files that could be copied; a
+// box on the tool's window says which file could not be copied and why.
+TEST_P(ProjectCopiedWithAFileThatCannotBeRead, IsKeptWithWhatCouldBeCopiedAndSaysWhichFile) {
+  const TCopyCase& c = *GetParam().Case;
+  const bool folder = GetParam().How == TUnreadable::Folder;
+  const auto [unreadable, copied] = c.Prepare(Home.path());
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path file = PathFromUtf8(unreadable);
+  if (folder) {
+    fs::remove(file);
+    fs::create_directory(file);
+  } else {
+    fs::permissions(file, fs::perms::none);
+  }
+  const std::string said =
+      FileErrorText("ファイルをコピーできません", file, folder ? "Is a directory" : "Permission denied");
+
+  p2test::TMessageBoxWatch boxes;
+  {
+    std::optional<p2test::TUnprivileged> unprivileged;
+    if (!folder) unprivileged.emplace();
+    QPointer<QWidget> tool = c.Start();
+    tool->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    ClickRow(c.List(tool), 0);
+    p2test::ClickCaption(tool, "複製");
+    ASSERT_TRUE(boxes.WaitForBoxes());
+    EXPECT_EQ(boxes.Seen()[0].Text, said);
+    EXPECT_EQ(boxes.Seen()[0].Parent.data(), tool.data());
+
+    const std::vector<std::string> names{"一", std::string("一") + kCopySuffix, "二"};
+    EXPECT_EQ(c.Names(tool), names);
+    ASSERT_EQ(c.List(tool)->count(), 3);
+    EXPECT_EQ(c.List(tool)->item(1)->text().toStdString(), names[1]);
+    EXPECT_EQ(c.Saved(), names);
+    const fs::path copy = PathFromUtf8(c.SavedFolder(1));
+    EXPECT_EQ(ReadFileBytes(copy / copied), "[Config]\r\n");
+    EXPECT_FALSE(fs::exists(copy / file.filename()));
+
+    if (auto* serif = qobject_cast<TFormSerif*>(tool)) serif->RequestClose();
+    tool->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  fs::permissions(file, fs::perms::owner_all);
+  EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTool, ProjectCopiedWithAFileThatCannotBeRead, ::testing::ValuesIn(CopyParams()),
+                         [](const ::testing::TestParamInfo<TCopyParam>& param) {
                            return std::string(param.param.Case->Name) +
                                   (param.param.How == TUnreadable::Folder ? "Folder" : "NoPermission");
                          });
