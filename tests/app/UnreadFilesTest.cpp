@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "character/FaceList.h"
 #include "character/PsdBuilder.h"
 #include "character/ui/CharaForm.h"
+#include "character/ui/PSDPreviewForm.h"
 #include "common/MessageBoxWatch.h"
 #include "common/ProcessEventsUntil.h"
 #include "common/TempDir.h"
@@ -50,9 +52,11 @@
 #include "music/MusicLyricTelop.h"
 #include "music/MusicProject.h"
 #include "music/ui/FormMusic.h"
+#include "music/ui/FormMusicPreview.h"
 #include "music/ui/FrameListViewMusicLipSync.h"
 #include "music/ui/FrameMusicLipSync.h"
 #include "music/ui/FrameMusicProject.h"
+#include "music/ui/MusicLyricTelopPreviewForm.h"
 #include "music/ui/MusicToolBar.h"
 
 using namespace p2;
@@ -535,6 +539,91 @@ INSTANTIATE_TEST_SUITE_P(EachTool, ProjectCopiedWithAFileThatCannotBeRead, ::tes
                          [](const ::testing::TestParamInfo<TCopyParam>& param) {
                            return std::string(param.param.Case->Name) +
                                   (param.param.How == TUnreadable::Folder ? "Folder" : "NoPermission");
+                         });
+
+// --- a preview window whose bounds file cannot be read ----------------------------
+
+// A preview window as its page makes it, shown and hidden as its page does.
+struct TPreviewCase {
+  const char* Name;
+  std::function<std::unique_ptr<QWidget>(QWidget* tool)> Make;
+  std::function<std::string()> File;
+  std::function<void(QWidget* preview)> Hide;
+};
+
+const TPreviewCase kPreviewCases[] = {
+    {"SongPreview",
+     [](QWidget* tool) { return std::make_unique<TFormMusicPreview>(nullptr, GetAppFolder(kMusicFolder), tool); },
+     [] { return GetAppFolder(kMusicFolder) + "PreviewWindow.ini"; },
+     [](QWidget* preview) {
+       static_cast<TFormMusicPreview*>(preview)->PositionSave();
+       preview->hide();
+     }},
+    {"CaptionPreview",
+     [](QWidget*) { return std::make_unique<TFormMusicLyricTelopPreview>(nullptr, GetAppFolder(kMusicFolder)); },
+     [] { return GetAppFolder(kMusicFolder) + "LyricTelopPreviewWindow.ini"; },
+     [](QWidget* preview) {
+       static_cast<TFormMusicLyricTelopPreview*>(preview)->PositionSave();
+       preview->hide();
+     }},
+    {"CharacterPreview", [](QWidget* tool) { return std::make_unique<TFormPSDPreview>(tool); },
+     [] { return GetAppFolder("Dress") + "PreviewWindow.ini"; }, [](QWidget* preview) { preview->hide(); }},
+};
+
+class PreviewWindowFileThatCannotBeRead : public ToolFileThatCannotBeReadBase<TPreviewCase> {};
+
+void PrintTo(const TPreviewCase& param, std::ostream* out) { *out << param.Name; }
+
+// Shown and hidden again and again, the preview tells once that its bounds
+// file cannot be read and once that it is not written over, in boxes on the
+// preview; once the file is fine again, a new failure is told again.
+TEST_P(PreviewWindowFileThatCannotBeRead, SaysSoOnceInItsWindowUntilTheFileIsFine) {
+  const TPreviewCase& c = GetParam();
+  const fs::path file = PathFromUtf8(c.File());
+  fs::create_directories(file);
+  const std::string unread = FileErrorText("ファイルを読み込めません", file, "Is a directory");
+  const std::string kept = FileErrorText("ファイルを書き込めません", file, "読み込めなかったため上書きしません");
+  p2test::TMessageBoxWatch boxes;
+  QWidget tool;
+  tool.show();
+  std::unique_ptr<QWidget> preview = c.Make(&tool);
+  const auto told = [&](const std::string& text) {
+    int count = 0;
+    for (const p2test::TSeenBox& box : boxes.Seen())
+      for (size_t at = box.Text.find(text); at != std::string::npos; at = box.Text.find(text, at + 1)) ++count;
+    return count;
+  };
+  const auto showAndHide = [&] {
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
+    c.Hide(preview.get());
+    QCoreApplication::processEvents();
+  };
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    showAndHide();
+    ASSERT_TRUE(p2test::ProcessEventsUntil([&] { return told(unread) >= 1 && told(kept) >= 1; }));
+  }
+  EXPECT_EQ(told(unread), 1);
+  EXPECT_EQ(told(kept), 1);
+  for (const p2test::TSeenBox& box : boxes.Seen()) EXPECT_EQ(box.Parent.data(), preview.get()) << box.Text;
+
+  // Read and written once, the file is fine: a new failure is told again.
+  fs::remove(file);
+  showAndHide();
+  EXPECT_TRUE(fs::is_regular_file(file));
+  fs::remove(file);
+  fs::create_directory(file);
+  showAndHide();
+  EXPECT_TRUE(p2test::ProcessEventsUntil([&] { return told(unread) == 2 && told(kept) == 2; }))
+      << told(unread) << " " << told(kept);
+  fs::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPreview, PreviewWindowFileThatCannotBeRead, ::testing::ValuesIn(kPreviewCases),
+                         [](const ::testing::TestParamInfo<TPreviewCase>& param) {
+                           return std::string(param.param.Name);
                          });
 
 }  // namespace
