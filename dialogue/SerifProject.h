@@ -26,7 +26,9 @@ class TSerifProjectList : public TProjectManager<TSerifProjectItem> {
   TSerifProjectList(const std::string& projectFolder, const std::string& projectFile);
 
   // Copies the cast, watchers and settings (not the scenes or received
-  // files) of project `indexFrom` into project `indexTo`; always true.
+  // files) of project `indexFrom` into project `indexTo`; always true. The
+  // files that cannot be copied are named in the error thrown after the others
+  // are copied (see CopyProjectFiles).
   bool ProjectCopy(int indexTo, int indexFrom) override;
 };
 

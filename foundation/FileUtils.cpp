@@ -80,8 +80,11 @@ std::string FileErrorText(std::string_view whatFailed, const fs::path& file, std
   return text;
 }
 
+TFileError::TFileError(std::string_view whatFailed, fs::path file, std::string reason)
+    : std::runtime_error(FileErrorText(whatFailed, file, reason)), FFile(std::move(file)), FReason(std::move(reason)) {}
+
 void ThrowFileError(std::string_view whatFailed, const fs::path& file, int error) {
-  throw std::runtime_error(FileErrorText(whatFailed, file, std::strerror(error)));
+  throw TFileError(whatFailed, file, std::strerror(error));
 }
 
 namespace {

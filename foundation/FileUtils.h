@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,21 @@ inline const std::string kUtf8Bom = "\xEF\xBB\xBF";
 // What failed, in Japanese, then the file, then a detail in brackets when
 // there is one: "ファイルを書き込めません: /a/b.ini (Permission denied)".
 std::string FileErrorText(std::string_view whatFailed, const fs::path& file, std::string_view detail = {});
-// Throws std::runtime_error with that text; the detail is the system's reason for errno `error`.
+
+// A file the system refused: the text of FileErrorText, and its file and
+// reason on their own for a caller that says in its own words what failed.
+class TFileError : public std::runtime_error {
+ public:
+  TFileError(std::string_view whatFailed, fs::path file, std::string reason);
+  const fs::path& File() const { return FFile; }
+  const std::string& Reason() const { return FReason; }
+
+ private:
+  fs::path FFile;
+  std::string FReason;
+};
+
+// Throws TFileError; the reason is the system's for errno `error`.
 [[noreturn]] void ThrowFileError(std::string_view whatFailed, const fs::path& file, int error);
 
 // Throws std::runtime_error naming the file when it cannot be read.

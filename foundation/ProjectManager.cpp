@@ -94,15 +94,28 @@ void CopyProjectFiles(const std::string& projectFolder, const std::string& toNam
   if (!ProjectFolderExists(projectFolder, fromName) || !PrepareProjectFolder(projectFolder, toName)) return;
   const fs::path to = PathFromUtf8(projectFolder + toName);
   const fs::path from = PathFromUtf8(projectFolder + fromName);
-  std::error_code error;
-  for (const char* file : files) {
-    if (!fs::exists(from / file, error)) continue;
+  std::string failures;
+  const auto failed = [&](const fs::path& file, const std::string& reason) {
+    failures += (failures.empty() ? "" : "\n") + FileErrorText("ファイルをコピーできません", file, reason);
+  };
+  // One file that cannot be copied does not stop the others.
+  for (const char* name : files) {
+    std::error_code error;
+    const bool exists = fs::exists(from / name, error);
+    if (error) {
+      failed(from / name, error.message());
+      continue;
+    }
+    if (!exists) continue;
     try {
-      WriteFileAtomic(to / file, ReadFileBytes(from / file));
-    } catch (const std::exception&) {
-      // One file that cannot be copied does not stop the others.
+      WriteFileAtomic(to / name, ReadFileBytes(from / name));
+    } catch (const TFileError& e) {
+      failed(e.File(), e.Reason());
+    } catch (const std::exception& e) {
+      failed(from / name, e.what());
     }
   }
+  if (!failures.empty()) throw std::runtime_error(failures);
 }
 
 }  // namespace p2

@@ -44,8 +44,9 @@ std::vector<std::string> ListProjectFolders(const std::string& projectFolder);
 // Copies each of `files` that exists in project folder `fromName` into
 // project folder `toName` (created when missing), replacing files of that
 // name. Nothing when either name is not plain, either folder is a link or
-// the source folder is missing; a file that cannot be copied does not stop
-// the others.
+// the source folder is missing. A file that cannot be copied does not stop
+// the others; then std::runtime_error names each such file and why, a line
+// each: "ファイルをコピーできません: <file> (<reason>)".
 void CopyProjectFiles(const std::string& projectFolder, const std::string& toName, const std::string& fromName,
                       std::initializer_list<const char*> files);
 
@@ -102,7 +103,8 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
     return true;
   }
   // Copies what a project keeps from one project to another; lists with
-  // project files override it.
+  // project files override it. What cannot be copied is thrown once the
+  // rest is copied.
   virtual bool ProjectCopy(int indexTo, int indexFrom) { return true; }
 
   // Drops entries without an existing folder, then appends an entry (named

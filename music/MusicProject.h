@@ -34,7 +34,9 @@ class TMusicProjectList : public TProjectManager<TMusicProjectItem> {
 
   // Copies the lip-sync entries, the caption settings and the caption
   // document of project `indexFrom` into project `indexTo` (not the
-  // alias-sync settings, not the music file); always true.
+  // alias-sync settings, not the music file); always true. The files that
+  // cannot be copied are named in the error thrown after the others are
+  // copied (see CopyProjectFiles).
   bool ProjectCopy(int indexTo, int indexFrom) override;
 
   // A new project at the top of the list for the music file, named after it.

@@ -20,7 +20,8 @@ TFormPSDPreview::TFormPSDPreview(QWidget* owner)
   layout->setContentsMargins(0, 0, 0, 0);
   FFramePreview = new TFramePSDPreview(this);
   layout->addWidget(FFramePreview);
-  RunGuarded([this] { FBound->Filename = GetAppFolder("Dress") + "PreviewWindow.ini"; });
+  // Before the window is shown, a data folder that cannot be made is the tool's.
+  RunGuarded(owner ? owner : this, [this] { FBound->Filename = GetAppFolder("Dress") + "PreviewWindow.ini"; });
 }
 
 TFormPSDPreview::~TFormPSDPreview() = default;
@@ -33,7 +34,7 @@ void TFormPSDPreview::ShowImage(TPSDImageAviUtl2* psdImage) {
 void TFormPSDPreview::View() { FFramePreview->ViewImage(); }
 
 void TFormPSDPreview::showEvent(QShowEvent* event) {
-  RunGuarded([this] {
+  FBoundRead.Run(this, [this] {
     if (FBound->Filename.empty() || !FBound->LoadFromFile()) FormToSelf(*FBound, *this);
     SelfToForm(*FBound, *this);
   });
@@ -46,7 +47,7 @@ void TFormPSDPreview::hideEvent(QHideEvent* event) {
 }
 
 void TFormPSDPreview::SaveBounds() {
-  RunGuarded([this] {
+  FBoundSave.Run(this, [this] {
     if (FBound->Filename.empty()) return;
     FormToSelf(*FBound, *this);
     FBound->SaveToFile();

@@ -1,13 +1,15 @@
 #pragma once
 // The small always-on-top window of the PSD preview. Its bounds are kept in
 // "PreviewWindow.ini" of the Dress folder: read on every show, written on
-// every hide (the tool only hides it) and when it closes.
+// every hide (the tool only hides it) and when it closes. What fails there is
+// shown in a box on this window, once while it repeats.
 
 #include <QWidget>
 
 #include <memory>
 
 #include "foundation/FormBounds.h"
+#include "foundation/ui/ReportedOnce.h"
 
 namespace p2 {
 
@@ -38,6 +40,8 @@ class TFormPSDPreview : public QWidget {
   void SaveBounds();
 
   std::unique_ptr<TRTTIFormBounds> FBound;
+  TReportedOnce FBoundRead;
+  TReportedOnce FBoundSave;
   TPSDImageAviUtl2* FPsdImage = nullptr;
   TFramePSDPreview* FFramePreview = nullptr;
 };

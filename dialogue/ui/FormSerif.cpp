@@ -98,11 +98,8 @@ TFormSerif::~TFormSerif() {
   delete FPageArea;
   delete FFrameMonitor;
   FPageArea = nullptr;
-  try {
-    SaveScenes();
-  } catch (const std::exception& e) {
-    OutputDebug(std::string("Scene.ini 保存失敗: ") + e.what());
-  }
+  // A window that was closed saved its scenes then, where its box could show.
+  if (!FScenesSavedOnClose) RunGuarded([this] { SaveScenes(); });
 }
 
 void TFormSerif::CreatePages() {
@@ -211,6 +208,7 @@ void TFormSerif::ConnectFrames() {
 void TFormSerif::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (ToolFormOpenFlags.Serif) return;
+  FScenesSavedOnClose = false;
   // Each step on its own: one that fails is reported and the window is still
   // set up, its project page shown.
   RunGuarded(this, [this] {
@@ -445,10 +443,13 @@ void TFormSerif::closeEvent(QCloseEvent* event) {
     return;
   }
   ToolFormOpenFlags.Serif = false;
-  RunGuarded([this] {
+  // Saved while the window is still there: a failure is shown in a box on it.
+  RunGuarded(this, [this] {
     FormToSelf(FBounds, *this);
     FBounds.SaveToFile();
   });
+  RunGuarded(this, [this] { SaveScenes(); });
+  FScenesSavedOnClose = true;
   FTray->hide();
   event->accept();
 }

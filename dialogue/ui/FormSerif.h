@@ -126,6 +126,7 @@ class TFormSerif : public QWidget {
   TFrameSerifConfig* FFrameConfig = nullptr;
   TFrameSerifAlias* FFrameAlias = nullptr;
   bool FFinalClose = false;
+  bool FScenesSavedOnClose = false;  // by the last final close, since the window was set up
 };
 
 // For the tool launcher: a new dialogue window that frees itself when closed.

@@ -123,7 +123,15 @@ void TFormExplorer::FormShow() {
   RunGuarded([this] { SeedExplorerHistory(*FHists, PicturesFolder(), [] { return GetAppFolder("Alias"); }); });
   FFrameHist->ShowList(FHists.get());
   FFrameExplorer->SetPictureZoomIndex(FBound->PictureZoomIndex);
-  if (FHists->Count() > 0) FFrameExplorer->ShowList(*FHists->GetHists(0));
+  if (FHists->Count() == 0) return;
+  const TExplorerHistItem& first = *FHists->GetHists(0);
+  // A folder of the user's that is gone is told, as when it is chosen. The
+  // Pictures folder is the tool's own first entry: where the user has none,
+  // its empty list says enough.
+  if (WithTrailingSlash(first.FolderName) == WithTrailingSlash(PicturesFolder()))
+    FFrameExplorer->ShowList(first);
+  else
+    RunGuarded(this, [&] { FFrameExplorer->ShowChosenList(first); });
 }
 
 void TFormExplorer::closeEvent(QCloseEvent* event) {

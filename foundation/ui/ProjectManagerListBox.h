@@ -83,14 +83,22 @@ class TProjectManagerListBox : public TProjectManagerListBoxBase {
     InsertRow(index + 1, name, project);
     ShowSelected(index + 1);
     // A project file that cannot be saved keeps the copy in the list: it
-    // still gets its files, and then the failure reaches the caller.
+    // still gets its files. A file that cannot be copied keeps the copy too,
+    // with the files that could be. Then the failures reach the caller.
     std::exception_ptr unsaved;
     try {
       SaveToFile();
     } catch (...) {
       unsaved = std::current_exception();
     }
-    FProjects->ProjectCopy(index + 1, index);
+    std::exception_ptr uncopied;
+    try {
+      FProjects->ProjectCopy(index + 1, index);
+    } catch (...) {
+      uncopied = std::current_exception();
+    }
+    if (unsaved && uncopied) RunGuarded([&] { std::rethrow_exception(unsaved); });  // told beside the other
+    if (uncopied) std::rethrow_exception(uncopied);
     if (unsaved) std::rethrow_exception(unsaved);
   }
 

@@ -150,11 +150,13 @@ void TFormMusicPreview::MouseDownTick() {
   View();
 }
 
-void TFormMusicPreview::PositionSave() { SaveFormBounds(FBound, *this); }
+void TFormMusicPreview::PositionSave() {
+  FBoundSave.Run(this, [this] { SaveFormBounds(FBound, *this); });
+}
 
 void TFormMusicPreview::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  RunGuarded(this, [this] { LoadFormBounds(FBound, *this); });
+  FBoundRead.Run(this, [this] { LoadFormBounds(FBound, *this); });
   RunGuarded([this] { SetPositionSec(0); });
   FTimerMouseDown.start();
 }
@@ -167,7 +169,7 @@ void TFormMusicPreview::hideEvent(QHideEvent* event) {
 
 // Hidden, never freed: the caption pages keep this window.
 void TFormMusicPreview::closeEvent(QCloseEvent* event) {
-  RunGuarded([this] { PositionSave(); });
+  PositionSave();
   event->accept();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/FormBounds.h"
+#include "foundation/ui/ReportedOnce.h"
 #include "music/MusicPreviewPosition.h"
 
 class QLabel;
@@ -46,6 +47,8 @@ class TFormMusicPreview : public QWidget {
   void SetPositionSec(double sec);
   // Shows the frame at the current position.
   void View();
+  // Stores the window's bounds in its file. A failure is shown in a box on
+  // this window, once while it repeats, as is one of reading them on show.
   void PositionSave();
   // The file that keeps the window's bounds once it has been shown and hidden.
   const std::string& BoundsFile() const { return FBound.Filename; }
@@ -76,6 +79,8 @@ class TFormMusicPreview : public QWidget {
   QPointer<QWidget> FOwner;
   QTimer FTimerMouseDown;
   TRTTIFormBounds FBound;
+  TReportedOnce FBoundRead;
+  TReportedOnce FBoundSave;
   TAviUtl2Render* FRender = nullptr;
   std::unique_ptr<TMidiPlayer> FPlayer;
   std::unique_ptr<TMMTimer> FTimer;

@@ -78,7 +78,7 @@ void TFrameMusicLyricTelopLyric::PlaceFreshPreview() {
 void TFrameMusicLyricTelopLyric::PreviewHide() {
   if (!FPreview) return;
   // A position that cannot be saved is reported; the preview hides all the same.
-  RunGuarded(FPreview, [this] { FPreview->PositionSave(); });
+  FPreview->PositionSave();
   FPreview->hide();
 }
 

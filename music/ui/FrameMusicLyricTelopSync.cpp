@@ -256,11 +256,11 @@ void TFrameMusicLyricTelopSync::PlaceFreshPreviews(bool rollSaved, bool previewS
 void TFrameMusicLyricTelopSync::PreviewHide() {
   // A position that cannot be saved is reported; the window hides all the same.
   if (FRoll) {
-    RunGuarded(FRoll, [this] { FRoll->PositionSave(); });
+    FRoll->PositionSave();
     FRoll->hide();
   }
   if (FPreview) {
-    RunGuarded(FPreview, [this] { FPreview->PositionSave(); });
+    FPreview->PositionSave();
     FPreview->hide();
   }
 }

@@ -142,7 +142,9 @@ void TFormMusicLyricTelopPreview::View() {
   Repaint();
 }
 
-void TFormMusicLyricTelopPreview::PositionSave() { SaveFormBounds(FBound, *this); }
+void TFormMusicLyricTelopPreview::PositionSave() {
+  FBoundSave.Run(this, [this] { SaveFormBounds(FBound, *this); });
+}
 
 void TFormMusicLyricTelopPreview::Repaint() {
   FPianoRoll->update();
@@ -168,7 +170,7 @@ void TFormMusicLyricTelopPreview::KeyZoom(int delta) {
 
 void TFormMusicLyricTelopPreview::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  RunGuarded(this, [this] { LoadFormBounds(FBound, *this); });
+  FBoundRead.Run(this, [this] { LoadFormBounds(FBound, *this); });
   RunGuarded([this] {
     SetTrackIndex(0);
     SyncLayoutSize();
@@ -184,7 +186,7 @@ bool TFormMusicLyricTelopPreview::eventFilter(QObject* watched, QEvent* event) {
 
 // Hidden, never freed: the sync page keeps this window.
 void TFormMusicLyricTelopPreview::closeEvent(QCloseEvent* event) {
-  RunGuarded([this] { PositionSave(); });
+  PositionSave();
   event->accept();
 }
 

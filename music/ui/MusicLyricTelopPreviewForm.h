@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/FormBounds.h"
+#include "foundation/ui/ReportedOnce.h"
 
 class QPushButton;
 class QScrollBar;
@@ -38,6 +39,8 @@ class TFormMusicLyricTelopPreview : public QWidget {
   void SetTrackIndex(int index);
   void SetTickPosition(int tick);
   void View();
+  // Stores the window's bounds in its file. A failure is shown in a box on
+  // this window, once while it repeats, as is one of reading them on show.
   void PositionSave();
   // The file that keeps the window's bounds once it has been shown and hidden.
   const std::string& BoundsFile() const { return FBound.Filename; }
@@ -57,6 +60,8 @@ class TFormMusicLyricTelopPreview : public QWidget {
   void KeyZoom(int delta);
 
   TRTTIFormBounds FBound;
+  TReportedOnce FBoundRead;
+  TReportedOnce FBoundSave;
   TMusicLyricTelopLayout* FLayout = nullptr;
   const TSongData* FSong = nullptr;
   QScrollBar* FScrKey = nullptr;

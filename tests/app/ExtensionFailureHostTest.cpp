@@ -174,6 +174,52 @@ TEST_F(TDataFolder, AFailureWaitingWhenTheExtensionIsUnloadedIsShownOrWrittenOut
   }
 }
 
+// The editor unloading the extension while the dialogue tool watches, its
+// open project's scenes no longer savable: the tool's close saves them, and
+// the failure is shown in the window left, or, with none, written out as
+// never shown; once either way.
+TEST_F(TDataFolder, ScenesThatCannotBeSavedWhenTheEditorUnloadsAreShownOrWrittenOutOnce) {
+  p2test::TempDir watched;
+  for (const bool editorWindowLeft : {false, true}) {
+    SCOPED_TRACE(editorWindowLeft ? "editor window left" : "editor window closed");
+    fs::remove_all(Data);
+    std::string diagnostics;
+    std::string failure;
+    p2test::TMessageBoxWatch boxes;
+    {
+      TExtensionInStandIn editor;
+      QTest::mouseClick(editor.Button(1002), Qt::LeftButton);
+      QWidget* serif = p2test::WindowOfClass("p2::TFormSerif");
+      ASSERT_NE(serif, nullptr);
+      ASSERT_NE(p2test::StartWatchingFirstProject(serif, watched.path(), Data), nullptr);
+      fs::path scenes;
+      for (const auto& entry : fs::directory_iterator(Data / "Serif"))
+        if (entry.is_directory()) scenes = entry.path() / "Scene.ini";
+      ASSERT_TRUE(fs::is_regular_file(scenes)) << scenes;
+      fs::remove(scenes);
+      fs::create_directory(scenes);
+      failure = "ファイルを書き込めません: " + scenes.string();
+      if (!editorWindowLeft) editor.window->close();
+      testing::internal::CaptureStderr();
+      editor.host.UnloadGenericPlugins();
+      diagnostics = testing::internal::GetCapturedStderr();
+      if (editorWindowLeft) {
+        ASSERT_EQ(boxes.Seen().size(), 1u) << diagnostics;
+        EXPECT_NE(boxes.Seen()[0].Text.find(failure), std::string::npos) << boxes.Seen()[0].Text;
+      }
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const std::string neverShown = "表示できなかったエラー: " + failure;
+    const size_t written = diagnostics.find(neverShown);
+    EXPECT_EQ(written != std::string::npos, !editorWindowLeft) << diagnostics;
+    if (written != std::string::npos) {
+      EXPECT_EQ(diagnostics.find(neverShown, written + 1), std::string::npos);
+    }
+    EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 1u : 0u);
+  }
+}
+
 // What is written out, less the lines of the offscreen platform on windows
 // that another window's dock leaves.
 std::string WithoutOffscreenNotes(const std::string& written) {

@@ -13,14 +13,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "character/CharaList.h"
 #include "character/CharaPSDList.h"
 #include "character/FaceList.h"
 #include "character/PsdBuilder.h"
 #include "character/ui/CharaForm.h"
+#include "character/ui/PSDPreviewForm.h"
 #include "common/HomeOfItsOwn.h"
 #include "common/MessageBoxWatch.h"
 #include "common/ProcessEventsUntil.h"
@@ -50,9 +54,11 @@
 #include "music/MusicLyricTelop.h"
 #include "music/MusicProject.h"
 #include "music/ui/FormMusic.h"
+#include "music/ui/FormMusicPreview.h"
 #include "music/ui/FrameListViewMusicLipSync.h"
 #include "music/ui/FrameMusicLipSync.h"
 #include "music/ui/FrameMusicProject.h"
+#include "music/ui/MusicLyricTelopPreviewForm.h"
 #include "music/ui/MusicToolBar.h"
 
 using namespace p2;
@@ -323,7 +329,8 @@ std::vector<TParam> Params() {
   return params;
 }
 
-class ToolFileThatCannotBeRead : public ::testing::TestWithParam<TParam> {
+template <class TParamType>
+class ToolFileThatCannotBeReadBase : public ::testing::TestWithParam<TParamType> {
  protected:
   void SetUp() override {
     p2test::UseHomeOfItsOwn(Home.path());
@@ -337,6 +344,8 @@ class ToolFileThatCannotBeRead : public ::testing::TestWithParam<TParam> {
 
   p2test::TempDir Home;
 };
+
+class ToolFileThatCannotBeRead : public ToolFileThatCannotBeReadBase<TParam> {};
 
 TEST_P(ToolFileThatCannotBeRead, TheToolStartsSaysWhichFileAndKeepsIt) {
   const TUnreadCase& c = *GetParam().Case;
@@ -381,6 +390,205 @@ TEST_P(ToolFileThatCannotBeRead, TheToolStartsSaysWhichFileAndKeepsIt) {
 INSTANTIATE_TEST_SUITE_P(EachFile, ToolFileThatCannotBeRead, ::testing::ValuesIn(Params()),
                          [](const ::testing::TestParamInfo<TParam>& param) {
                            return std::string(param.param.Case->Name) + p2test::UnreadableName(param.param.How);
+                         });
+
+// --- a project copied while one of its files cannot be read -----------------------
+
+struct TCopyCase {
+  const char* Name;
+  // Writes the tool's projects; the first one's file to make unreadable, and
+  // a file of it that can be copied.
+  std::function<std::pair<std::string, std::string>(const fs::path& home)> Prepare;
+  std::function<QWidget*()> Start;
+  std::function<QListWidget*(QWidget* tool)> List;
+  // The projects' names the tool holds.
+  std::function<std::vector<std::string>(QWidget* tool)> Names;
+  // The names in the saved project file, and the folder of the project at `index` there.
+  std::function<std::vector<std::string>()> Saved;
+  std::function<std::string(int index)> SavedFolder;
+};
+
+template <class TList>
+std::vector<std::string> ProjectNames(const TList& projects) {
+  std::vector<std::string> names;
+  for (int i = 0; i < projects.Count(); ++i) names.push_back(projects.GetProjects(i)->ProjectName);
+  return names;
+}
+
+const TCopyCase kCopyCases[] = {
+    {"Serif",
+     [](const fs::path& home) {
+       SerifProjects(home);
+       WriteFileAtomic(PathFromUtf8(SerifFirstProjectFile(kSerifConfigFile)), "[Config]\r\n");
+       return std::make_pair(SerifFirstProjectFile(kSerifCharasFile), std::string(kSerifConfigFile));
+     },
+     StartSerif,
+     [](QWidget* tool) -> QListWidget* { return static_cast<TFormSerif*>(tool)->FrameProject()->ListBox(); },
+     [](QWidget* tool) { return ProjectNames(static_cast<TFormSerif*>(tool)->Projects()); },
+     [] { return ProjectNames(TSerifProjectList(GetAppFolder(kSerifFolder), kSerifProjectFile)); },
+     [](int index) {
+       return TSerifProjectList(GetAppFolder(kSerifFolder), kSerifProjectFile).GetAbsoluteFolderByIndex(index);
+     }},
+    {"Music",
+     [](const fs::path& home) {
+       MusicProjects(home);
+       WriteFileAtomic(PathFromUtf8(MusicFirstProjectFile(kMusicLyricTelopConfigFile)), "[Config]\r\n");
+       return std::make_pair(MusicFirstProjectFile(kMusicLipSyncFile), std::string(kMusicLyricTelopConfigFile));
+     },
+     StartMusic,
+     [](QWidget* tool) -> QListWidget* { return static_cast<TFormMusic*>(tool)->FrameProject()->ListBox(); },
+     [](QWidget* tool) { return ProjectNames(static_cast<TFormMusic*>(tool)->Projects()); },
+     [] { return ProjectNames(TMusicProjectList(GetAppFolder(kMusicFolder), kMusicProjectFile)); },
+     [](int index) {
+       return TMusicProjectList(GetAppFolder(kMusicFolder), kMusicProjectFile).GetAbsoluteFolderByIndex(index);
+     }},
+};
+
+struct TCopyParam {
+  const TCopyCase* Case;
+  TUnreadable How;
+};
+
+void PrintTo(const TCopyParam& param, std::ostream* out) { *out << param.Case->Name; }
+
+std::vector<TCopyParam> CopyParams() {
+  std::vector<TCopyParam> params;
+  for (const TCopyCase& c : kCopyCases)
+    for (TUnreadable how : {TUnreadable::Folder, TUnreadable::NoPermission}) params.push_back({&c, how});
+  return params;
+}
+
+class ProjectCopiedWithAFileThatCannotBeRead : public ToolFileThatCannotBeReadBase<TCopyParam> {};
+
+// The copy is made, listed and saved with the files that could be copied; a
+// box on the tool's window says which file could not be copied and why.
+TEST_P(ProjectCopiedWithAFileThatCannotBeRead, IsKeptWithWhatCouldBeCopiedAndSaysWhichFile) {
+  const TCopyCase& c = *GetParam().Case;
+  const auto [unreadableFile, copied] = c.Prepare(Home.path());
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path file = PathFromUtf8(unreadableFile);
+  p2test::TUnreadableFile unreadable(file, GetParam().How, Home / "away");
+  const std::string said = FileErrorText("ファイルをコピーできません", file, unreadable.Reason());
+
+  p2test::TMessageBoxWatch boxes;
+  {
+    std::optional<p2test::TUnprivileged> unprivileged;
+    if (GetParam().How == TUnreadable::NoPermission) unprivileged.emplace();
+    QPointer<QWidget> tool = c.Start();
+    tool->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    p2test::ClickListRow(c.List(tool), 0);
+    p2test::ClickCaption(tool, "複製");
+    ASSERT_TRUE(boxes.WaitForBoxes());
+    EXPECT_EQ(boxes.Seen()[0].Text, said);
+    EXPECT_EQ(boxes.Seen()[0].Parent.data(), tool.data());
+
+    const std::vector<std::string> names{"一", std::string("一") + kCopySuffix, "二"};
+    EXPECT_EQ(c.Names(tool), names);
+    ASSERT_EQ(c.List(tool)->count(), 3);
+    EXPECT_EQ(c.List(tool)->item(1)->text().toStdString(), names[1]);
+    EXPECT_EQ(c.Saved(), names);
+    const fs::path copy = PathFromUtf8(c.SavedFolder(1));
+    EXPECT_EQ(ReadFileBytes(copy / copied), "[Config]\r\n");
+    EXPECT_FALSE(fs::exists(copy / file.filename()));
+
+    if (auto* serif = qobject_cast<TFormSerif*>(tool)) serif->RequestClose();
+    tool->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  unreadable.Restore();
+  EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTool, ProjectCopiedWithAFileThatCannotBeRead, ::testing::ValuesIn(CopyParams()),
+                         [](const ::testing::TestParamInfo<TCopyParam>& param) {
+                           return std::string(param.param.Case->Name) + p2test::UnreadableName(param.param.How);
+                         });
+
+// --- a preview window whose bounds file cannot be read ----------------------------
+
+// A preview window as its page makes it, shown and hidden as its page does.
+struct TPreviewCase {
+  const char* Name;
+  std::function<std::unique_ptr<QWidget>(QWidget* tool)> Make;
+  std::function<std::string()> File;
+  std::function<void(QWidget* preview)> Hide;
+};
+
+const TPreviewCase kPreviewCases[] = {
+    {"SongPreview",
+     [](QWidget* tool) { return std::make_unique<TFormMusicPreview>(nullptr, GetAppFolder(kMusicFolder), tool); },
+     [] { return GetAppFolder(kMusicFolder) + "PreviewWindow.ini"; },
+     [](QWidget* preview) {
+       static_cast<TFormMusicPreview*>(preview)->PositionSave();
+       preview->hide();
+     }},
+    {"CaptionPreview",
+     [](QWidget*) { return std::make_unique<TFormMusicLyricTelopPreview>(nullptr, GetAppFolder(kMusicFolder)); },
+     [] { return GetAppFolder(kMusicFolder) + "LyricTelopPreviewWindow.ini"; },
+     [](QWidget* preview) {
+       static_cast<TFormMusicLyricTelopPreview*>(preview)->PositionSave();
+       preview->hide();
+     }},
+    {"CharacterPreview", [](QWidget* tool) { return std::make_unique<TFormPSDPreview>(tool); },
+     [] { return GetAppFolder("Dress") + "PreviewWindow.ini"; }, [](QWidget* preview) { preview->hide(); }},
+};
+
+class PreviewWindowFileThatCannotBeRead : public ToolFileThatCannotBeReadBase<TPreviewCase> {};
+
+void PrintTo(const TPreviewCase& param, std::ostream* out) { *out << param.Name; }
+
+// Shown and hidden again and again, the preview tells once that its bounds
+// file cannot be read and once that it is not written over, in boxes on the
+// preview; once the file is fine again, a new failure is told again.
+TEST_P(PreviewWindowFileThatCannotBeRead, SaysSoOnceInItsWindowUntilTheFileIsFine) {
+  const TPreviewCase& c = GetParam();
+  const fs::path file = PathFromUtf8(c.File());
+  fs::create_directories(file);
+  const std::string unread = FileErrorText("ファイルを読み込めません", file, "Is a directory");
+  const std::string kept = FileErrorText("ファイルを書き込めません", file, "読み込めなかったため上書きしません");
+  p2test::TMessageBoxWatch boxes;
+  QWidget tool;
+  tool.show();
+  std::unique_ptr<QWidget> preview = c.Make(&tool);
+  const auto told = [&](const std::string& text) {
+    int count = 0;
+    for (const p2test::TSeenBox& box : boxes.Seen())
+      for (size_t at = box.Text.find(text); at != std::string::npos; at = box.Text.find(text, at + 1)) ++count;
+    return count;
+  };
+  const auto showAndHide = [&] {
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
+    c.Hide(preview.get());
+    QCoreApplication::processEvents();
+  };
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    showAndHide();
+    ASSERT_TRUE(p2test::ProcessEventsUntil([&] { return told(unread) >= 1 && told(kept) >= 1; }));
+  }
+  EXPECT_EQ(told(unread), 1);
+  EXPECT_EQ(told(kept), 1);
+  for (const p2test::TSeenBox& box : boxes.Seen()) EXPECT_EQ(box.Parent.data(), preview.get()) << box.Text;
+
+  // Read and written once, the file is fine: a new failure is told again.
+  fs::remove(file);
+  showAndHide();
+  EXPECT_TRUE(fs::is_regular_file(file));
+  fs::remove(file);
+  fs::create_directory(file);
+  showAndHide();
+  EXPECT_TRUE(p2test::ProcessEventsUntil([&] { return told(unread) == 2 && told(kept) == 2; }))
+      << told(unread) << " " << told(kept);
+  fs::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPreview, PreviewWindowFileThatCannotBeRead, ::testing::ValuesIn(kPreviewCases),
+                         [](const ::testing::TestParamInfo<TPreviewCase>& param) {
+                           return std::string(param.param.Name);
                          });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "SerifUiFixture.h"
+#include "common/MessageBoxWatch.h"
 #include "common/RunCommand.h"
 #include "common/WatchBatches.h"
 #include "dialogue/AviUtl2Serif.h"
@@ -284,6 +285,29 @@ TEST_F(Form, AProjectDeletedWhileOpenIsNotWrittenBack) {
   Window->FrameScene()->SceneMsg()->OnChange(Window->FrameScene()->SceneMsg());
   Window->RequestClose();
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// Closing the window saves the open project's scenes while the window is
+// still there: a save that fails is shown in a box on it, once, and the
+// window goes all the same.
+TEST_F(Form, ScenesThatCannotBeSavedAtCloseAreShownOnTheWindow) {
+  Window->OpenProject(0);
+  const std::string scenes = Window->ProjectFolder() + kSerifSceneFile;
+  p2test::AddMsg(SceneMsgs(), "甲", "閉じる前の行");
+  fs::remove(scenes);
+  fs::create_directory(scenes);
+  SetUiErrorReporter(nullptr);
+  p2test::TMessageBoxWatch boxes;
+  Window->close();
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  EXPECT_NE(boxes.Seen()[0].Text.find(FileErrorText("ファイルを書き込めません", scenes)), std::string::npos)
+      << boxes.Seen()[0].Text;
+  EXPECT_EQ(boxes.Seen()[0].Parent.data(), Window);
+  EXPECT_FALSE(Window->isVisible());
+  delete Window;
+  Window = nullptr;
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.Seen().size(), 1u);
 }
 
 // A speech program writing its voice in pieces, slower than the quiet period

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "common/FullDisk.h"
+#include "common/MessageBoxWatch.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "explorer/ExplorerListPage.h"
 #include "explorer/ui/FormExplorer.h"
@@ -524,6 +525,46 @@ TEST_F(FormExplorerPictureTest, AChosenHistoryFolderThatIsGoneIsTold) {
   ClickRow(0);
   EXPECT_EQ(Page().Explorer()->ItemCount(), 3);
   EXPECT_EQ(errors.size(), 1u);
+}
+
+// A history whose first entry, the folder shown as the window opens, is a
+// folder of the user's that has gone: the window says so in a box on it, as
+// when that folder is chosen, and lists nothing of it.
+TEST_F(FormExplorerTest, AtStartAGoneFolderOfTheUsersIsToldInTheWindow) {
+  const fs::path gone = home / "gone";
+  fs::create_directories(gone);
+  TExplorerHistList hists;
+  hists.Filename = Explorer() + kExplorerHistFile;
+  hists.PutOnTop((home / "Pictures").string())->Style = esAlias;
+  hists.PutOnTop(gone.string());
+  hists.SaveToFile();
+  fs::remove_all(gone);
+  SetUiErrorReporter(nullptr);
+  p2test::TMessageBoxWatch boxes;
+  Open();
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  EXPECT_EQ(boxes.Seen()[0].Text,
+            "表示していたフォルダが見つからないか監視できないため、一覧を空にしました: " + gone.string() + "/");
+  EXPECT_EQ(boxes.Seen()[0].Parent.data(), form.data());
+  EXPECT_EQ(Page().Explorer()->ItemCount(), 0);
+  EXPECT_EQ(HistFolders(), (std::vector<std::string>{gone.string(), (home / "Pictures").string()}));
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+// The Pictures folder is the first entry the window makes itself: where the
+// user has none, the window opens on its empty list without a word, at the
+// first start and at the next.
+TEST_F(FormExplorerTest, AtStartAPicturesFolderThatIsNotThereIsNotTold) {
+  fs::remove_all(home / "Pictures");
+  for (const char* start : {"first", "next"}) {
+    SCOPED_TRACE(start);
+    Open();
+    ASSERT_EQ(HistFolders(), std::vector<std::string>{(home / "Pictures").string()});
+    EXPECT_EQ(Page().Explorer()->ItemCount(), 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    CloseForm();
+  }
 }
 
 }  // namespace

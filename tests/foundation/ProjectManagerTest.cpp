@@ -8,6 +8,7 @@
 #include <set>
 
 #include "common/TempDir.h"
+#include "common/Unprivileged.h"
 #include "foundation/FileUtils.h"
 
 using namespace p2;
@@ -135,4 +136,64 @@ TEST(ProjectManager, FolderNamesFromTheFileStayInsideTheProjectsFolder) {
   EXPECT_TRUE(PrepareProjectFolder(dir.path().string(), "new"));
   EXPECT_TRUE(fs::is_directory(dir.path() / "new"));
   EXPECT_TRUE(PrepareProjectFolder(dir.path().string(), "new"));
+}
+
+// A file of the project that cannot be read (a folder in its place, or no
+// permission for an unprivileged user) is named with why, after the others
+// are copied; a file the project does not have is no failure.
+TEST(ProjectManager, CopyNamesEachFileItCannotCopyAndCopiesTheOthers) {
+  for (const bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "a folder in its place" : "no permission");
+    TempDir dir;
+    const std::string projects = dir.path().string() + "/";
+    fs::create_directories(dir.path() / "from");
+    WriteFileAtomic(dir.path() / "from" / "a.ini", "a");
+    WriteFileAtomic(dir.path() / "from" / "c.ini", "c");
+    const fs::path unreadable = dir.path() / "from" / "b.ini";
+    if (folder) {
+      fs::create_directory(unreadable);
+    } else {
+      WriteFileAtomic(unreadable, "b");
+      fs::permissions(unreadable, fs::perms::none);
+    }
+    std::string error = "(no error)";
+    {
+      p2test::TUnprivileged unprivileged;
+      try {
+        CopyProjectFiles(projects, "to", "from", {"a.ini", "b.ini", "missing.ini", "c.ini"});
+      } catch (const std::runtime_error& e) {
+        error = e.what();
+      }
+    }
+    EXPECT_EQ(error,
+              FileErrorText("ファイルをコピーできません", unreadable, folder ? "Is a directory" : "Permission denied"));
+    EXPECT_EQ(ReadFileBytes(dir.path() / "to" / "a.ini"), "a");
+    EXPECT_EQ(ReadFileBytes(dir.path() / "to" / "c.ini"), "c");
+    EXPECT_FALSE(fs::exists(dir.path() / "to" / "b.ini"));
+    EXPECT_FALSE(fs::exists(dir.path() / "to" / "missing.ini"));
+    fs::permissions(unreadable, fs::perms::owner_all);
+  }
+}
+
+// A project folder whose files cannot be looked up: each file to copy is
+// named, a line each.
+TEST(ProjectManager, CopyFromAFolderThatCannotBeSearchedNamesEveryFile) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "from");
+  WriteFileAtomic(dir.path() / "from" / "a.ini", "a");
+  fs::permissions(dir.path() / "from", fs::perms::owner_read);
+  std::string error = "(no error)";
+  {
+    p2test::TUnprivileged unprivileged;
+    try {
+      CopyProjectFiles(dir.path().string() + "/", "to", "from", {"a.ini", "b.ini"});
+    } catch (const std::runtime_error& e) {
+      error = e.what();
+    }
+  }
+  fs::permissions(dir.path() / "from", fs::perms::owner_all);
+  EXPECT_EQ(error, FileErrorText("ファイルをコピーできません", dir.path() / "from" / "a.ini", "Permission denied") +
+                       "\n" +
+                       FileErrorText("ファイルをコピーできません", dir.path() / "from" / "b.ini", "Permission denied"));
+  EXPECT_FALSE(fs::exists(dir.path() / "to" / "a.ini"));
 }

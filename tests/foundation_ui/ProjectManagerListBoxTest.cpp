@@ -5,12 +5,15 @@
 #include <QLineEdit>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/TempDir.h"
+#include "foundation/FileUtils.h"
 #include "foundation/ui/ProjectManagerListBox.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 namespace {
@@ -23,6 +26,7 @@ class TRecordingProjects : public TProjectManager<TProjectInfo> {
   bool ProjectCopy(int indexTo, int indexFrom) override {
     copies.emplace_back(indexTo, indexFrom);
     savedBeforeCopy = SavedCount();
+    if (!copyFailure.empty()) throw std::runtime_error(copyFailure);
     return true;
   }
   int SavedCount() const {
@@ -31,6 +35,7 @@ class TRecordingProjects : public TProjectManager<TProjectInfo> {
   }
   std::vector<std::pair<int, int>> copies;
   int savedBeforeCopy = -1;
+  std::string copyFailure;  // thrown by each copy when set
 };
 
 class ProjectListBoxTest : public ::testing::Test {
@@ -109,6 +114,25 @@ TEST_F(ProjectListBoxTest, CopyGoesBelowAndCopiesFilesAfterSaving) {
   EXPECT_EQ(projects.copies, (std::vector<std::pair<int, int>>{{1, 0}}));
   EXPECT_EQ(projects.savedBeforeCopy, 3);
   EXPECT_TRUE(FolderOf(1));
+}
+
+// A copy whose files cannot all be copied, into a list whose file cannot be
+// saved: the copy stays listed, and both failures are told.
+TEST_F(ProjectListBoxTest, CopyThatFailsTwiceKeepsTheCopyAndTellsBoth) {
+  Fill({"Song"});
+  std::vector<std::string> told;
+  SetUiErrorReporter([&](const std::string& message) { told.push_back(message); });
+  const std::string file = projects.Filename;
+  fs::remove(file);
+  fs::create_directory(file);
+  projects.copyFailure = "ファイルをコピーできません: LipSync.Ini (Permission denied)";
+  box.SetItemIndex(0);
+  EXPECT_FALSE(RunGuarded([&] { box.ItemCopy(); }));
+  SetUiErrorReporter(nullptr);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Song", "Song(コピー)"}));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].find(FileErrorText("ファイルを書き込めません", PathFromUtf8(file))), std::string::npos) << told[0];
+  EXPECT_EQ(told[1], projects.copyFailure);
 }
 
 TEST_F(ProjectListBoxTest, DeleteAsksRemovesFolderEntryAndRow) {
