@@ -133,7 +133,7 @@ void TFormChara::showEvent(QShowEvent* event) {
 
 void TFormChara::closeEvent(QCloseEvent* event) {
   ToolFormOpenFlags.Chara = false;
-  RunGuarded([this] {
+  RunGuarded(this, [this] {
     FormToSelf(*FBound, *this);
     FBound->SaveToFile();
   });

@@ -136,7 +136,7 @@ void TFormExplorer::FormShow() {
 
 void TFormExplorer::closeEvent(QCloseEvent* event) {
   ToolFormOpenFlags.Explorer = false;
-  RunGuarded([this] {
+  RunGuarded(this, [this] {
     FormToSelf(*FBound, *this);
     FBound->SaveToFile();
   });
