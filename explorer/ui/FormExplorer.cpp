@@ -107,7 +107,7 @@ void TFormExplorer::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (FShown) return;
   FShown = true;
-  RunGuarded([this] { FormShow(); });
+  RunGuarded(this, [this] { FormShow(); });
 }
 
 void TFormExplorer::FormShow() {
