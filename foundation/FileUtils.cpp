@@ -111,7 +111,7 @@ std::string ReadOpenFile(int fd, const fs::path& file) {
 
 std::string ReadFileBytes(const fs::path& file) {
   TFd fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (fd.Fd < 0) ThrowFileError("ファイルを開けません", file, errno);
+  if (fd.Fd < 0) ThrowFileError("ファイルを読み込めません", file, errno);
   return ReadOpenFile(fd.Fd, file);
 }
 

@@ -37,7 +37,8 @@ class TFileError : public std::runtime_error {
 // Throws TFileError; the reason is the system's for errno `error`.
 [[noreturn]] void ThrowFileError(std::string_view whatFailed, const fs::path& file, int error);
 
-// Throws std::runtime_error naming the file when it cannot be read.
+// Throws std::runtime_error "ファイルを読み込めません: <file> (<reason>)" when
+// the file cannot be opened or read.
 std::string ReadFileBytes(const fs::path& file);
 // The bytes of a file the tools keep, or nothing when there is no such file.
 // A file that is there but cannot be read (no permission, a folder in its

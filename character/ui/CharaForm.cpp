@@ -133,7 +133,7 @@ void TFormChara::showEvent(QShowEvent* event) {
 
 void TFormChara::closeEvent(QCloseEvent* event) {
   ToolFormOpenFlags.Chara = false;
-  RunGuarded([this] {
+  RunGuarded(this, [this] {
     FormToSelf(*FBound, *this);
     FBound->SaveToFile();
   });
@@ -174,7 +174,7 @@ void TFormChara::ChooseChara(TCharaItem* chara) {
   FFrameFace->SetZoomIndex(FBound->FaceZoomIndex);
   FFrameFace->ShowList(chara->FileName, FFaces.get());
   while (!problem.empty() && problem.front() == '\n') problem.erase(0, 1);
-  if (!problem.empty()) RunGuarded([&] { throw std::runtime_error(problem); });
+  if (!problem.empty()) RunGuarded(this, [&] { throw std::runtime_error(problem); });
 }
 
 // Lists written before such twins were refused may still hold them.

@@ -220,19 +220,19 @@ void TFormSerif::showEvent(QShowEvent* event) {
   ToolFormOpenFlags.Serif = true;
   // No project is made for a list that could not be read: it cannot be saved.
   if (FProjects->Count() == 0 && FProjects->ReadError().empty())
-    RunGuarded([this] {
+    RunGuarded(this, [this] {
       FProjects->ProjectAdd()->ProjectName = kNewProjectName;
       // A project list that cannot be saved keeps the new project: it is listed all the same.
-      RunGuarded([this] { FProjects->SaveToFile(); });
+      RunGuarded(this, [this] { FProjects->SaveToFile(); });
     });
-  RunGuarded([this] {
+  RunGuarded(this, [this] {
     for (int page = spScenario; page < spPageCount; ++page) FPageButtons[page]->setVisible(false);
     FPanels->Attach(FToolBar);
     FPanels->Activate(spProject);
   });
-  RunGuarded([this] { FFrameProject->ShowList(); });
-  RunGuarded([this] { FFrameMonitor->ShowStatus(&FWatchers); });
-  RunGuarded([this] { FFrameScenario->ShowScenario(&FScenarioCharas, &FScenarioMsgs); });
+  RunGuarded(this, [this] { FFrameProject->ShowList(); });
+  RunGuarded(this, [this] { FFrameMonitor->ShowStatus(&FWatchers); });
+  RunGuarded(this, [this] { FFrameScenario->ShowScenario(&FScenarioCharas, &FScenarioMsgs); });
 }
 
 void TFormSerif::ShowPage(TSerifPage page) { FPanels->Activate(page); }

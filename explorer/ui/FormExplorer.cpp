@@ -107,7 +107,7 @@ void TFormExplorer::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (FShown) return;
   FShown = true;
-  RunGuarded([this] { FormShow(); });
+  RunGuarded(this, [this] { FormShow(); });
 }
 
 void TFormExplorer::FormShow() {
@@ -136,7 +136,7 @@ void TFormExplorer::FormShow() {
 
 void TFormExplorer::closeEvent(QCloseEvent* event) {
   ToolFormOpenFlags.Explorer = false;
-  RunGuarded([this] {
+  RunGuarded(this, [this] {
     FormToSelf(*FBound, *this);
     FBound->SaveToFile();
   });

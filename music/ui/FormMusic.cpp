@@ -205,7 +205,7 @@ void TFormMusic::showEvent(QShowEvent* event) {
 
 void TFormMusic::closeEvent(QCloseEvent* event) {
   FFrameLyricTelop->HidePreviews();
-  RunGuarded([this] {
+  RunGuarded(this, [this] {
     ToolFormOpenFlags.Music = false;
     SaveFormBounds(FBound, *this);
   });

@@ -14,11 +14,13 @@
 #include <functional>
 #include <memory>
 
+#include "character/CharaList.h"
 #include "character/ui/CharaForm.h"
 #include "character/ui/CharaListViewFrame.h"
 #include "character_ui/CharaUiFixture.h"
 #include "common/FailureBoxes.h"
 #include "common/MessageBoxWatch.h"
+#include "foundation/AppFolderUtils.h"
 #include "foundation/ui/FormConfirmDialog.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -115,6 +117,29 @@ TEST_F(CharaUiTest, AFailureBoxBelongsToTheToolWindowTheUserActedIn) {
     ExpectAboveTool(box, form.get());
     EXPECT_NE(box.Text.find("PSD ファイル「" + c.named + "」"), std::string::npos) << box.Text;
   }
+}
+
+// However the window is shown, what fails while it opens is told on it, not
+// on the window the user touched last: here the first character, whose
+// picture is gone.
+TEST_F(CharaUiTest, AFailureWhileTheWindowOpensIsToldOnIt) {
+  WatchUserInput();  // as the programs' application does
+  const std::string gone = PathToUtf8(Pictures.Path() / "gone.psd");
+  {
+    TCharaList charas;
+    charas.Filename = GetAppFolder("PSD") + "PSDList.Ini";
+    charas.AddNew()->FileName = gone;
+    charas.SaveToFile();
+  }
+  TInputElsewhere elsewhere;
+  TMessageBoxWatch boxes;
+  std::unique_ptr<TFormChara> form(CreateFormChara());
+  form->setAttribute(Qt::WA_DeleteOnClose, false);
+  form->show();
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  ExpectAboveTool(boxes.Seen()[0], form.get());
+  EXPECT_NE(boxes.Seen()[0].Text.find("PSD ファイル「" + gone + "」が見つかりません"), std::string::npos)
+      << boxes.Seen()[0].Text;
 }
 
 }  // namespace

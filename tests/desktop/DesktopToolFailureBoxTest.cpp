@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,9 +43,11 @@
 #include "explorer/ui/FormExplorer.h"
 #include "explorer/ui/FrameExplorerHist.h"
 #include "foundation/AppFolderUtils.h"
+#include "foundation/FileUtils.h"
 #include "foundation/FolderWatch.h"
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
+#include "music/MusicProject.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
@@ -261,6 +264,42 @@ TEST(ToolStartSteps, AToolWhoseStartStepFailsIsCompleteAndItsPagesWork) {
       ExpectOwnedBy(boxes.Seen()[0], tool, said);
     }
     c.use(tool);
+  }
+}
+
+// A tool closed when its window file can no longer be written: the box is on
+// the tool that closes, not on the window the user touched last.
+TEST(ToolFailureBoxes, AWindowFileThatCannotBeSavedAtCloseIsToldOnTheClosingTool) {
+  const struct {
+    const char* tool;
+    std::function<std::string()> file;
+  } cases[] = {
+      {"PSD", [] { return GetAppFolder("Dress") + "DressWindow.ini"; }},
+      {"Serif", [] { return GetAppFolder("Serif") + "SerifWindow.ini"; }},
+      {"Explorer", [] { return GetExplorerFolder() + "ExplorerWindow.ini"; }},
+      {"Music", [] { return GetAppFolder(kMusicFolder) + "MusicWindow.ini"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    TDesktopTools tools;
+    ASSERT_TRUE(tools.Manager.RunByArg(c.tool));
+    QPointer<QWidget> tool = tools.Manager.RunningForm();
+    ASSERT_FALSE(tool.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    p2test::TMessageBoxWatch boxes;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].Text;
+
+    p2test::TInputElsewhere elsewhere;
+    const std::string file = c.file();
+    Block(file);
+    // Kept until its box is looked at; the tool closes as on the window manager's close.
+    tool->setAttribute(Qt::WA_DeleteOnClose, false);
+    QTimer::singleShot(0, tool, [&] { tool->close(); });
+    ASSERT_TRUE(boxes.WaitForBoxes());
+    EXPECT_FALSE(tool->isVisible());
+    ExpectOwnedBy(boxes.Seen()[0], tool, FileErrorText("ファイルを書き込めません", PathFromUtf8(file)));
+    delete tool;
   }
 }
 

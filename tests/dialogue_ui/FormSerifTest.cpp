@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "SerifUiFixture.h"
+#include "common/FailureBoxes.h"
 #include "common/MessageBoxWatch.h"
 #include "common/RunCommand.h"
+#include "common/Unprivileged.h"
 #include "common/WatchBatches.h"
 #include "dialogue/AviUtl2Serif.h"
 #include "dialogue/SerifWatcherList.h"
@@ -308,6 +310,34 @@ TEST_F(Form, ScenesThatCannotBeSavedAtCloseAreShownOnTheWindow) {
   Window = nullptr;
   QApplication::processEvents();
   EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+// However the window is shown, what fails while it sets itself up is told on
+// it, not on the window the user touched last: here its first project, whose
+// folder cannot be made.
+TEST(FormStart, AStartStepThatFailsIsToldOnTheWindow) {
+  p2test::SerifDataFolder data;
+  ToolFormOpenFlags.Serif = false;
+  const std::string serifFolder = data.SerifFolder();
+  fs::permissions(serifFolder, fs::perms::owner_write, fs::perm_options::remove);
+  // The user's input noted as the programs' application notes it.
+  struct TWatchInput {
+    TWatchInput() { WatchUserInput(); }
+    ~TWatchInput() { StopWatchingUserInput(); }
+  } watch;
+  p2test::TInputElsewhere elsewhere;
+  p2test::TMessageBoxWatch boxes;
+  TFormSerif window;
+  {
+    p2test::TUnprivileged unprivileged;
+    window.show();
+  }
+  fs::permissions(serifFolder, fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  p2test::ExpectAboveTool(boxes.Seen()[0], &window);
+  EXPECT_NE(boxes.Seen()[0].Text.find("プロジェクトフォルダを作成できません: " + serifFolder), std::string::npos)
+      << boxes.Seen()[0].Text;
+  window.RequestClose();
 }
 
 // A speech program writing its voice in pieces, slower than the quiet period

@@ -39,6 +39,7 @@
 #include "common/SharedAreaTestScope.h"
 #include "common/SongCacheFile.h"
 #include "common/TempDir.h"
+#include "common/ToolWindows.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
@@ -166,21 +167,22 @@ void DragOnto(TDragAgent* drag, QWidget* viewport, QPoint pos, TTimelineView& ti
   EXPECT_EQ(drops, 1);
 }
 
-void ClickAction(QToolBar* bar, const QString& caption) {
-  for (QAction* action : bar->actions())
-    if (action->text() == caption) {
-      QWidget* button = bar->widgetForAction(action);
-      ASSERT_NE(button, nullptr) << caption.toStdString();
-      QTest::mouseClick(button, Qt::LeftButton);
-      return;
-    }
-  FAIL() << "no button " << caption.toStdString();
+// On a desktop the user's click into the tool window makes it the active
+// window again after the preview opened. The offscreen platform activates
+// each window as it is shown and none on a click: left so, the preview would
+// stay active, the drop-down's focus would go back to it when it closes, and
+// the cell editor would end as it does when the user moves away.
+void ActivateAsAClickDoes(QWidget* widget) {
+  widget->window()->activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), widget->window());
 }
 
 // Opens the value cell of the grid row showing `caption` and picks `choice` in its drop-down.
 void ChooseInGrid(TConfigPanel* panel, const std::string& property, const char* caption, const QString& choice) {
   TListViewRTTI* grid = panel->ListView();
   ASSERT_TRUE(grid->isVisible()) << caption;
+  ActivateAsAClickDoes(grid);
   ASSERT_EQ(grid->GetRTTINames(property)->Caption, caption);
   int row = -1;
   for (int i = 0; i < grid->ItemCount(); ++i)
@@ -317,17 +319,17 @@ TEST(CharacterSong, AMouthSetUpThroughTheToolsFollowsTheSongOnTheChosenLayer) {
   ASSERT_TRUE(editor->isVisible());
 
   // 設定: ソング あり, トーク あり; ソング 参照レイヤー 「レイヤー 3」, トーク 参照レイヤー 「レイヤー 5」.
-  ClickAction(editor->ToolBar(), "設定");
+  ASSERT_TRUE(p2test::ClickToolButton(editor->ToolBar(), "設定"));
   TFrameCharaPSDConfig* config = editor->FrameConfig();
   ChooseInGrid(config->PanelBase(), "SongStyle", "ソング", "あり");
   ChooseInGrid(config->PanelBase(), "LipStyle", "トーク", "あり");
-  ClickAction(config->ToolBar(), "ソング");
+  ASSERT_TRUE(p2test::ClickToolButton(config->ToolBar(), "ソング"));
   ChooseInGrid(config->PanelLipSong(), "Layer", "参照レイヤー", "レイヤー 3");
-  ClickAction(config->ToolBar(), "トーク");
+  ASSERT_TRUE(p2test::ClickToolButton(config->ToolBar(), "トーク"));
   ChooseInGrid(config->PanelLipTalk(), "Layer", "参照レイヤー", "レイヤー 5");
 
   // 目パチ・口パク: the mouth parts *a and *i sing あ and い.
-  ClickAction(editor->ToolBar(), "目パチ・口パク");
+  ASSERT_TRUE(p2test::ClickToolButton(editor->ToolBar(), "目パチ・口パク"));
   TFrameCharaPSDLipTalk* mouths = editor->FrameLipTalk();
   TListBoxEdit* elementList = mouths->FrameElement()->ListBox();
   const int mouthRow =
@@ -341,7 +343,7 @@ TEST(CharacterSong, AMouthSetUpThroughTheToolsFollowsTheSongOnTheChosenLayer) {
   ASSERT_NE(partA->FElementPartIndex, partI->FElementPartIndex);
   GiveSongMouth(mouths, *partA, "あ");
   GiveSongMouth(mouths, *partI, "い");
-  ClickAction(editor->ToolBar(), "服装");
+  ASSERT_TRUE(p2test::ClickToolButton(editor->ToolBar(), "服装"));
 
   // The settings keep the grid's values: "レイヤー 3" is stored as 2.
   TCharaPSDList saved;

@@ -13,12 +13,14 @@
 #include <memory>
 #include <optional>
 
+#include "common/FailureBoxes.h"
 #include "common/FullDisk.h"
 #include "common/MessageBoxWatch.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "explorer/ExplorerListPage.h"
 #include "explorer/ui/FormExplorer.h"
 #include "explorer_ui/ExplorerUiFixture.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 using namespace p2;
 using namespace p2test;
@@ -565,6 +567,28 @@ TEST_F(FormExplorerTest, AtStartAPicturesFolderThatIsNotThereIsNotTold) {
     EXPECT_TRUE(errors.empty()) << errors.front();
     CloseForm();
   }
+}
+
+// However the window is shown, what fails while it opens is told on it, not
+// on the window the user touched last: here the first history, which cannot
+// be saved on a full disk.
+TEST_F(FormExplorerTest, AFailureWhileTheWindowOpensIsToldOnIt) {
+  SetUiErrorReporter(nullptr);
+  // The user's input noted as the programs' application notes it.
+  struct TWatchInput {
+    TWatchInput() { WatchUserInput(); }
+    ~TWatchInput() { StopWatchingUserInput(); }
+  } watch;
+  p2test::TInputElsewhere elsewhere;
+  p2test::TMessageBoxWatch boxes;
+  {
+    p2test::TFullDisk full;
+    Open();
+  }
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  p2test::ExpectAboveTool(boxes.Seen()[0], form);
+  EXPECT_NE(boxes.Seen()[0].Text.find("ファイルを書き込めません: " + Explorer() + kExplorerHistFile), std::string::npos)
+      << boxes.Seen()[0].Text;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(FileErrorText, SaysWhatFailedInJapaneseAndNamesTheFile) {
       {[&] { WriteFileAtomic(dir / "無い" / "a.ini", "x"); },
        "ファイルを書き込めません: " + root + "/無い/a.ini (No such file or directory)"},
       {[&] { ReadFileBytes(dir / "無い.ini"); },
-       "ファイルを開けません: " + root + "/無い.ini (No such file or directory)"},
+       "ファイルを読み込めません: " + root + "/無い.ini (No such file or directory)"},
       {[&] { ReadFileBytes(dir.path()); }, "ファイルを読み込めません: " + root + " (Is a directory)"},
       {[&] { TSectionFileManager().LoadFromFile(dir / "bad.ini"); },
        "ファイルを読み込めません: " + root + "/bad.ini (UTF-8 ではありません)"},
