@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/MessageBoxWatch.h"
+#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2test {
 
@@ -25,6 +26,15 @@ class TInputElsewhere {
 
  private:
   QWidget other_;
+};
+
+// The user's input noted as the programs' application notes it, while this lives.
+class TWatchingUserInput {
+ public:
+  TWatchingUserInput() { p2::WatchUserInput(); }
+  ~TWatchingUserInput() { p2::StopWatchingUserInput(); }
+  TWatchingUserInput(const TWatchingUserInput&) = delete;
+  TWatchingUserInput& operator=(const TWatchingUserInput&) = delete;
 };
 
 // The box belongs to `tool`'s window: above it, and kept on top as the tool

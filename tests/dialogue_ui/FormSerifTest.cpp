@@ -320,11 +320,7 @@ TEST(FormStart, AStartStepThatFailsIsToldOnTheWindow) {
   ToolFormOpenFlags.Serif = false;
   const std::string serifFolder = data.SerifFolder();
   fs::permissions(serifFolder, fs::perms::owner_write, fs::perm_options::remove);
-  // The user's input noted as the programs' application notes it.
-  struct TWatchInput {
-    TWatchInput() { WatchUserInput(); }
-    ~TWatchInput() { StopWatchingUserInput(); }
-  } watch;
+  const p2test::TWatchingUserInput watch;
   p2test::TInputElsewhere elsewhere;
   p2test::TMessageBoxWatch boxes;
   TFormSerif window;

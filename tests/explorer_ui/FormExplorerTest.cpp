@@ -574,11 +574,7 @@ TEST_F(FormExplorerTest, AtStartAPicturesFolderThatIsNotThereIsNotTold) {
 // be saved on a full disk.
 TEST_F(FormExplorerTest, AFailureWhileTheWindowOpensIsToldOnIt) {
   SetUiErrorReporter(nullptr);
-  // The user's input noted as the programs' application notes it.
-  struct TWatchInput {
-    TWatchInput() { WatchUserInput(); }
-    ~TWatchInput() { StopWatchingUserInput(); }
-  } watch;
+  const p2test::TWatchingUserInput watch;
   p2test::TInputElsewhere elsewhere;
   p2test::TMessageBoxWatch boxes;
   {
