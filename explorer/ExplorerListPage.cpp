@@ -10,11 +10,8 @@ namespace p2 {
 
 TExplorerListPage::TExplorerListPage(std::string listFolder) : FListFolder(WithTrailingSlash(std::move(listFolder))) {
   FFolders.Filename = FListFolder + kExplorerFoldersFile;
-  try {
-    FFolders.LoadFromFile();
-  } catch (const std::exception&) {
-    // Kept in ReadError: the explorer's window reports it once it is shown.
-  }
+  // The explorer's window reports a list that cannot be read once it is shown.
+  LoadReportingLater(FFolders);
 }
 
 TExplorerFolderItem* TExplorerListPage::Select(const TExplorerHistItem& hist, bool& added) {

@@ -62,11 +62,8 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
       : FProjectFolder(projectFolder), FProjectFile(projectFile) {
     if (FProjectFolder.empty() || FProjectFolder.back() != '/') FProjectFolder += '/';
     this->Filename = FProjectFolder + FProjectFile;
-    try {
-      this->LoadFromFile();
-    } catch (const std::exception&) {
-      // Kept in ReadError: the tool's window reports it once it is shown.
-    }
+    // The tool's window reports a list that cannot be read once it is shown.
+    LoadReportingLater(*this);
   }
   virtual ~TProjectManager() = default;
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,6 +153,18 @@ class TRTTIPersistentIniListBase {
 // when there is none.
 void ThrowReadError(const TRTTIPersistentIni& loaded);
 void ThrowReadError(const TRTTIPersistentIniListBase& loaded);
+
+// Loads `loaded` where a file that cannot be read cannot be reported yet (a
+// constructor, a page before its window shows it): the error stays in
+// ReadError for ThrowReadError, and the file is not saved over.
+template <class T>
+void LoadReportingLater(T& loaded) {
+  try {
+    loaded.LoadFromFile();
+  } catch (const std::exception&) {
+    // Kept in ReadError.
+  }
+}
 
 template <class T>
 class TRTTIPersistentIniList : public TRTTIPersistentIniListBase {

@@ -11,11 +11,8 @@ void TMusicAliasSyncPage::ShowItem(const std::string& projectsFolder, const TMus
 
   FConfig.Assign(TMusicAliasSync());
   FConfig.Filename = MusicProjectFile(projectsFolder, project, kMusicAliasSyncFile);
-  try {
-    if (!FConfig.Filename.empty()) FConfig.LoadFromFile();
-  } catch (const std::exception&) {
-    // Kept in ReadError: the page's frame reports it once the settings are shown.
-  }
+  // The page's frame reports settings that cannot be read once it shows them.
+  if (!FConfig.Filename.empty()) LoadReportingLater(FConfig);
 }
 
 bool TMusicAliasSyncPage::Execute() {

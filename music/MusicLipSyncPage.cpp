@@ -27,11 +27,8 @@ void TMusicLipSyncPage::ShowList(const std::string& projectsFolder, const TMusic
 
   FLipSyncs.Clear();
   FLipSyncs.Filename = MusicProjectFile(projectsFolder, project, kMusicLipSyncFile);
-  try {
-    if (!FLipSyncs.Filename.empty()) FLipSyncs.LoadFromFile();
-  } catch (const std::exception&) {
-    // Kept in ReadError: the page's frame reports it once the list is shown.
-  }
+  // The page's frame reports a list that cannot be read once it is shown.
+  if (!FLipSyncs.Filename.empty()) LoadReportingLater(FLipSyncs);
   if (FLipSyncs.Count() == 0) {
     TMusicLipSyncItem* entry = FLipSyncs.AddNew();
     entry->Caption = kLipSyncDefaultCaption;
