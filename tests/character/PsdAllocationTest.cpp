@@ -231,5 +231,25 @@ TEST(HostilePsd, CanvasesTheirDataFillsAreDrawn) {
   }
 }
 
+// A layer whose name is half a million characters, and a group of the same name around it:
+// the reader keeps the names and the layers' paths in memory in proportion to the file.
+TEST(HostilePsd, LongLayerNamesTakeMemoryInProportionToTheFile) {
+  std::string name;
+  while (name.size() < (size_t{1} << 20)) name += "あ";
+  TPsdBuilder builder;
+  p2test::TPsdLayerSpec group = p2test::GroupOpen("g");
+  group.UnicodeName = name;
+  p2test::TPsdLayerSpec leaf = p2test::LeafLayer("a");
+  leaf.UnicodeName = name;
+  builder.Layers = {p2test::GroupEnd(), leaf, group};
+  const std::vector<uint8_t> bytes = builder.Build();
+  p2test::TPsdTempDir dir;
+  const fs::path file = dir.Path() / "names.psd";
+  p2test::SaveBytes(file.string(), bytes);
+  TPSDImage image;
+  const p2test::THeapUse use = p2test::MeasureHeapUse([&] { image.LoadFromFile(file); });
+  EXPECT_LT(use.PeakBytes, 16 * bytes.size());
+}
+
 }  // namespace
 }  // namespace p2
