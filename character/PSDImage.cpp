@@ -10,6 +10,7 @@
 
 #include "character/PsdPlaneCache.h"
 #include "foundation/FileUtils.h"
+#include "foundation/InflateCount.h"
 #include "foundation/StringUtils.h"
 
 namespace p2 {
@@ -21,10 +22,12 @@ constexpr int kLayerClosedGroup = 2;
 constexpr int kLayerGroupEnd = 3;
 constexpr uint32_t kColorModeRgb = 3;
 
-// The least merged picture data (after its compression word) that can fill
-// every plane of a width x height canvas: raw bytes; PackBits rows of 2-byte
-// runs of at most 128 bytes, each row with its 2-byte count; deflate, which
-// unpacks at most 1032 bytes from 1. Unknown compression fills nothing.
+constexpr int kCompressionZip = 2;
+constexpr int kCompressionZipPredicted = 3;
+
+// The least raw or PackBits merged picture data (after its compression word) that can fill
+// every plane of a width x height canvas: raw bytes; PackBits rows of 2-byte runs of at most
+// 128 bytes, each row with its 2-byte count. Unknown compression fills nothing.
 uint64_t LeastMergedBytes(int compression, uint64_t width, uint64_t height, uint64_t channels) {
   const uint64_t planeBytes = width * height;
   switch (compression) {
@@ -32,12 +35,39 @@ uint64_t LeastMergedBytes(int compression, uint64_t width, uint64_t height, uint
       return planeBytes * channels;
     case 1:
       return channels * height * (2 + 2 * ((width + 127) / 128));
-    case 2:
-    case 3:
-      return (planeBytes * channels + 1031) / 1032;
     default:
       return planeBytes == 0 ? 0 : std::numeric_limits<uint64_t>::max();
   }
+}
+
+// What the deflated data from `start` to the end of the file inflates to, one stream or one a
+// channel, counted without keeping it until `enough`.
+uint64_t InflatedBytes(TFileStreamBuf& reader, int64_t start, uint64_t enough) {
+  constexpr int64_t kPiece = 64 * 1024;
+  TInflateCount count(enough, true);
+  for (int64_t at = start; at < reader.Size(); at += kPiece) {
+    const int64_t length = std::min<int64_t>(kPiece, reader.Size() - at);
+    if (!count.Feed(reader.Span(at, length), static_cast<size_t>(length))) break;
+  }
+  return count.Count();
+}
+
+// What the merged picture after the layers holds when it cannot fill every plane of a width x
+// height canvas, empty when it can: raw and PackBits data by their length, deflated data by what
+// it inflates to.
+std::string MergedShortfall(TFileStreamBuf& reader, int64_t mergedStart, uint64_t width, uint64_t height,
+                            uint64_t channels) {
+  const int64_t mergedBytes = reader.Size() - mergedStart - 2;
+  if (mergedBytes < 0) return "the merged picture has 0 bytes";
+  reader.Seek(mergedStart);
+  const int compression = static_cast<int>(reader.ReadBin(2));
+  if (compression == kCompressionZip || compression == kCompressionZipPredicted) {
+    const uint64_t needed = width * height * channels;
+    const uint64_t inflated = InflatedBytes(reader, mergedStart + 2, needed);
+    return inflated >= needed ? "" : "the merged picture decodes to " + std::to_string(inflated) + " bytes";
+  }
+  if (static_cast<uint64_t>(mergedBytes) >= LeastMergedBytes(compression, width, height, channels)) return "";
+  return "the merged picture has " + std::to_string(mergedBytes) + " bytes";
 }
 
 bool IsGroup(int type) { return type == kLayerOpenGroup || type == kLayerClosedGroup; }
@@ -359,18 +389,12 @@ void TPSDImage::CheckCanvasData(TFileStreamBuf& reader, int64_t mergedStart) con
     layerPixels += most;
   }
   if (layerPixels >= pixels) return;
-  const int64_t mergedBytes = reader.Size() - mergedStart - 2;
-  int compression = -1;
-  if (mergedBytes >= 0) {
-    reader.Seek(mergedStart);
-    compression = static_cast<int>(reader.ReadBin(2));
-  }
-  const uint64_t needed = LeastMergedBytes(compression, static_cast<uint32_t>(FWidth), static_cast<uint32_t>(FHeight),
-                                           static_cast<uint32_t>(std::max(1, FChannel)));
-  if (mergedBytes >= 0 && static_cast<uint64_t>(mergedBytes) >= needed) return;
+  const std::string merged =
+      MergedShortfall(reader, mergedStart, static_cast<uint32_t>(FWidth), static_cast<uint32_t>(FHeight),
+                      static_cast<uint32_t>(std::max(1, FChannel)));
+  if (merged.empty()) return;
   throw EPSDError("Picture of " + std::to_string(FWidth) + " x " + std::to_string(FHeight) +
-                  " pixels is more than the file's picture data can fill (the merged picture has " +
-                  std::to_string(std::max<int64_t>(mergedBytes, 0)) + " bytes, the layers fill " +
+                  " pixels is more than the file's picture data can fill (" + merged + ", the layers fill " +
                   std::to_string(layerPixels) + " pixels)");
 }
 

@@ -26,6 +26,16 @@ void ThrowPictureDoesNotFit(uint64_t fileBytes, int64_t width, int64_t height, c
                            (why.empty() ? "" : " (" + why + ")"));
 }
 
+void CheckPictureDecodes(uint64_t fileBytes, int64_t width, int64_t height, const char* what, const char* decoding,
+                         const std::function<uint64_t(uint64_t enough)>& decodedPixels) {
+  const uint64_t pixels = static_cast<uint64_t>(std::max<int64_t>(width, 0) * std::max<int64_t>(height, 0));
+  if (pixels <= kPicturePixelsFree) return;
+  const uint64_t decoded = decodedPixels(pixels - kPicturePixelsFree);
+  if (decoded < pixels - kPicturePixelsFree)
+    ThrowPictureDoesNotFit(fileBytes, width, height, what,
+                           std::string(decoding) + " " + std::to_string(decoded) + " pixels");
+}
+
 void Bitmap::Resize(int width, int height) {
   CheckBitmapSize(width, height, "Bitmap");
   FWidth = width;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,6 +88,17 @@ void CheckPictureFits(uint64_t fileBytes, uint64_t minimumBytes, int64_t width, 
 // when given, follows in brackets.
 [[noreturn]] void ThrowPictureDoesNotFit(uint64_t fileBytes, int64_t width, int64_t height, const char* what,
                                          const std::string& why = "");
+
+// A picture of up to this many pixels (32 MB of Bitmap, a 4K UHD screen) is taken whatever its
+// file holds; a larger one only as far as its compressed data fills it.
+constexpr uint64_t kPicturePixelsFree = uint64_t{8} << 20;
+// Refuses, as ThrowPictureDoesNotFit, a width x height picture larger than kPicturePixelsFree
+// plus what its data decodes to. `decodedPixels(enough)` decodes the data without keeping it
+// and counts the picture's pixels it fills, and may stop once it has counted `enough`; it runs
+// only for a picture above the free allowance. `decoding` begins the reason ("its frames decode
+// to"), the count follows.
+void CheckPictureDecodes(uint64_t fileBytes, int64_t width, int64_t height, const char* what, const char* decoding,
+                         const std::function<uint64_t(uint64_t enough)>& decodedPixels);
 
 // Draws `source` scaled into the rectangle (left, top, width, height) of
 // `dest`; parts outside `dest` are cut off. Shrinking averages the source

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace p2 {
@@ -37,56 +39,16 @@ struct TGifReader {
   }
 };
 
-// How much of a screen the frames of a GIF can fill.
-struct TGifFill {
-  uint64_t DataPixels = 0;   // what the frames' LZW codes can stand for
-  uint64_t ShownPixels = 0;  // the same, each frame at most its rectangle on the screen
-};
-
-// The k-th code after a clear stands for at most k pixels (the table grows by one entry a
-// code, each one pixel longer than an entry before it) and is wide enough to name more than k
-// entries, so a code of w bits stands for at most 2^w pixels. Codes are at most 12 bits: no
-// LZW data fills more than 4096 pixels per 12 bits.
-uint64_t LzwPixelsBound(uint64_t dataBytes) { return dataBytes * 8 * 4096 / 12; }
-
-// Walks the blocks of the file: comments and other extensions hold no pixels; every image's
-// LZW sub-blocks do, up to its rectangle.
-TGifFill GifFill(std::string_view b, int64_t screenWidth, int64_t screenHeight) {
-  const auto at = [&](size_t i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0u; };
-  const auto word = [&](size_t i) { return static_cast<int64_t>(at(i) | at(i + 1) << 8); };
-  const auto tableBytes = [](unsigned packed) { return packed & 0x80 ? size_t{3} << ((packed & 7) + 1) : 0; };
-  const auto shown = [](int64_t start, int64_t length, int64_t screen) {
-    return std::max<int64_t>(0, std::min(start + length, screen) - std::min(start, screen));
-  };
-  TGifFill fill;
-  size_t i = 13 + tableBytes(at(10));
-  const auto skipBlocks = [&] {
-    uint64_t total = 0;
-    while (i < b.size()) {
-      const size_t n = at(i++);
-      if (n == 0) break;
-      total += std::min(n, b.size() - i);
-      i += n;
-    }
-    return total;
-  };
-  while (i < b.size()) {
-    const unsigned kind = at(i);
-    if (kind == 0x21) {
-      i += 2;
-      skipBlocks();
-    } else if (kind == 0x2C) {
-      const uint64_t rectangle = static_cast<uint64_t>(shown(word(i + 1), word(i + 5), screenWidth) *
-                                                       shown(word(i + 3), word(i + 7), screenHeight));
-      i += 10 + tableBytes(at(i + 9)) + 1;  // descriptor, local table, LZW code size
-      const uint64_t pixels = LzwPixelsBound(skipBlocks());
-      fill.DataPixels += pixels;
-      fill.ShownPixels += std::min(rectangle, pixels);
-    } else {
-      break;
-    }
-  }
-  return fill;
+// Calls `visit(row)` for the image's rows in the order its data holds them (an interlaced
+// image's in its four passes) while it returns true.
+template <class Visit>
+void ForEachFrameRow(const GifImageDesc& desc, Visit visit) {
+  using TPass = std::pair<int, int>;  // first row, step
+  static constexpr TPass kInterlaced[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}}, kPlain[] = {{0, 1}};
+  for (const auto& [start, step] :
+       desc.Interlace ? std::span<const TPass>(kInterlaced) : std::span<const TPass>(kPlain))
+    for (int row = start; row < desc.Height; row += step)
+      if (!visit(row)) return;
 }
 
 // Hands the rows of the current image to the sink, each laid on a transparent screen row,
@@ -98,17 +60,10 @@ void ReadFrame(GifFileType* gif, int screenWidth, int screenHeight, int transpar
   CheckBitmapSize(desc.Width, desc.Height, "GIF");
   std::vector<GifByteType> line(static_cast<size_t>(std::max(desc.Width, 1)));
   std::vector<uint8_t> row(static_cast<size_t>(screenWidth) * 4);
-  std::vector<int> rows;
-  if (desc.Interlace) {
-    for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
-      for (int y = start; y < desc.Height; y += step) rows.push_back(y);
-  } else {
-    for (int y = 0; y < desc.Height; ++y) rows.push_back(y);
-  }
-  for (const int frameRow : rows) {
+  ForEachFrameRow(desc, [&](int frameRow) {
     if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) Fail("data", gif->Error);
     const int y = desc.Top + frameRow;
-    if (y < 0 || y >= screenHeight) continue;
+    if (y < 0 || y >= screenHeight) return true;
     std::fill(row.begin(), row.end(), uint8_t{0});
     for (int x = 0; x < desc.Width; ++x) {
       const int cx = desc.Left + x;
@@ -119,23 +74,89 @@ void ReadFrame(GifFileType* gif, int screenWidth, int screenHeight, int transpar
       p[0] = c.Blue, p[1] = c.Green, p[2] = c.Red, p[3] = 255;
     }
     sink.Row(y, row.data(), 0, 1);
-  }
+    return true;
+  });
 }
 
-// The whole picture, refused when its frames' LZW data is too small for its screen. The
-// screen may be larger than the frames (the rest stays transparent), but no more than this
-// many times what they can show of it.
-constexpr uint64_t kGifScreenPerShownPixel = 4;
+// How much of `length` pixels from `start` lies on a screen `screen` pixels long (one direction).
+int64_t OnScreen(int64_t start, int64_t length, int64_t screen) {
+  return std::max<int64_t>(0, std::min(start + length, screen) - std::max<int64_t>(start, 0));
+}
 
+// Reads past the current extension's sub-blocks.
+bool SkipExtension(GifFileType* gif) {
+  int code = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+  while (block)
+    if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+  return true;
+}
+
+// Reads past the current image's LZW sub-blocks without decoding them.
+bool SkipImageData(GifFileType* gif) {
+  int codeSize = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return false;
+  while (block)
+    if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
+  return true;
+}
+
+// Adds to `counted` the current image's pixels that fall on the screen, decoding it into `line`
+// a line at a time until `counted` reaches `enough`; an image wholly off the screen is passed
+// over undecoded. False at an error: the lines decoded before it count.
+bool CountFramePixels(GifFileType* gif, int screenWidth, int screenHeight, uint64_t enough, uint64_t& counted,
+                      std::vector<GifByteType>& line) {
+  const GifImageDesc& desc = gif->Image;
+  const auto columns = static_cast<uint64_t>(OnScreen(desc.Left, desc.Width, screenWidth));
+  if (columns == 0 || OnScreen(desc.Top, desc.Height, screenHeight) == 0) return SkipImageData(gif);
+  line.resize(std::max(line.size(), static_cast<size_t>(desc.Width)));
+  bool read = true;
+  ForEachFrameRow(desc, [&](int frameRow) {
+    read = DGifGetLine(gif, line.data(), desc.Width) == GIF_OK;
+    const int y = desc.Top + frameRow;
+    if (read && y >= 0 && y < screenHeight) counted += columns;
+    return read && counted < enough;
+  });
+  return read;
+}
+
+// The pixels of a width x height screen that the frames of a GIF decode to, every frame of an
+// animation counted, until `enough`: a second reader over the same bytes decodes them a line at
+// a time and keeps nothing.
+uint64_t ScreenPixelsDecoded(std::string_view bytes, int width, int height, uint64_t enough) {
+  TPictureSource source(bytes);
+  TGifReader reader;
+  int error = 0;
+  reader.gif = DGifOpen(&source, ReadFromSource, &error);
+  GifFileType* gif = reader.gif;
+  uint64_t counted = 0;
+  std::vector<GifByteType> line;  // one line of the widest image so far
+  GifRecordType type = UNDEFINED_RECORD_TYPE;
+  while (gif && counted < enough && DGifGetRecordType(gif, &type) == GIF_OK && type != TERMINATE_RECORD_TYPE) {
+    bool read = true;
+    if (type == EXTENSION_RECORD_TYPE) {
+      read = SkipExtension(gif);
+    } else if (type == IMAGE_DESC_RECORD_TYPE) {
+      read = DGifGetImageDesc(gif) == GIF_OK && CountFramePixels(gif, width, height, enough, counted, line);
+      // giflib keeps a record of every image, its list grown (and copied) one image at a time:
+      // counting needs none of them.
+      GifFreeSavedImages(gif);
+      gif->ImageCount = 0;
+    }
+    if (!read) break;
+  }
+  return counted;
+}
+
+// The whole picture; a large screen only as far as its frames' data fills it.
 class TGifBitmapSink : public TBitmapRowSink {
  public:
   TGifBitmapSink(Bitmap& bitmap, std::string_view bytes) : TBitmapRowSink(bitmap), FBytes(bytes) {}
   void Begin(int width, int height, int& leastWidth, int& leastHeight) override {
-    const TGifFill fill = GifFill(FBytes, width, height);
-    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    if (pixels > fill.DataPixels || pixels > fill.ShownPixels * kGifScreenPerShownPixel)
-      ThrowPictureDoesNotFit(FBytes.size(), width, height, "GIF",
-                             "its frames fill at most " + std::to_string(fill.ShownPixels) + " pixels");
+    CheckPictureDecodes(FBytes.size(), width, height, "GIF", "its frames decode to",
+                        [&](uint64_t enough) { return ScreenPixelsDecoded(FBytes, width, height, enough); });
     TBitmapRowSink::Begin(width, height, leastWidth, leastHeight);
   }
 

@@ -10,8 +10,9 @@
 
 namespace p2 {
 
-// A screen larger than its frames' LZW data can fill, or far larger than what their
-// rectangles show of it, is refused before the picture's memory is taken.
+// The first frame on its screen, the rest of the screen transparent. A screen of more than
+// kPicturePixelsFree pixels is read only when its frames' data decodes to the pixels beyond
+// those, and is refused before its memory is taken otherwise.
 Bitmap DecodeGif(std::string_view bytes);
 // The first frame row by row into `sink`, laid on the transparent screen as DecodeGif does.
 void ReadGifRows(TPictureSource& source, TPictureRowSink& sink);

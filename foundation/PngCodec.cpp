@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/InflateCount.h"
+
 namespace p2 {
 
 namespace {
@@ -23,34 +25,68 @@ struct TPngImage {
   ~TPngImage() { png_image_free(&image); }
 };
 
-// Deflate codes at most 258 bytes in 2 bits, so no stream is smaller than 1/1032 of what it
-// unpacks to; unpacked, every row is a filter byte and the row's bits.
-uint64_t LeastPngBytes(std::string_view bytes, uint64_t width, uint64_t height) {
-  if (bytes.size() < 26) return 0;
-  const unsigned depth = static_cast<uint8_t>(bytes[24]);
-  const unsigned colourType = static_cast<uint8_t>(bytes[25]);
-  const unsigned channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-  const uint64_t rowBytes = 1 + (width * depth * channels + 7) / 8;
-  return rowBytes * height / 1032;
-}
-
 uint32_t BE32(std::string_view b, size_t at) {
   uint32_t v = 0;
   for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(b[at + i]);
   return v;
 }
 
-// The bytes of the IDAT chunks: text and other chunks hold no pixels.
-uint64_t IdatBytes(std::string_view bytes) {
+// What the image data of a width x height PNG unpacks to: every row a filter byte and the row's
+// bits, an interlaced picture's rows those of its seven passes.
+uint64_t PngRawBytes(std::string_view bytes, uint32_t width, uint32_t height) {
+  if (bytes.size() < 29) return 0;
+  const unsigned depth = static_cast<uint8_t>(bytes[24]);
+  const unsigned colourType = static_cast<uint8_t>(bytes[25]);
+  const unsigned channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+  const auto rows = [&](int64_t columns, int64_t count) -> uint64_t {
+    if (columns <= 0 || count <= 0) return 0;
+    return static_cast<uint64_t>(count) * (1 + (static_cast<uint64_t>(columns) * depth * channels + 7) / 8);
+  };
+  const int64_t w = width, h = height;
+  if (bytes[28] == 0) return rows(w, h);
   uint64_t total = 0;
+  for (int pass = 0; pass < 7; ++pass) total += rows(PNG_PASS_COLS(w, pass), PNG_PASS_ROWS(h, pass));
+  return total;
+}
+
+// Deflate codes at most 258 bytes in 2 bits, so no stream is smaller than 1/1032 of what it
+// unpacks to.
+uint64_t LeastPngBytes(std::string_view bytes, uint32_t width, uint32_t height) {
+  return PngRawBytes(bytes, width, height) / 1032;
+}
+
+// Calls `visit(data)` for each IDAT chunk's data in turn while it returns true: text and other
+// chunks hold no pixels.
+template <class Visit>
+void ForEachIdat(std::string_view bytes, Visit visit) {
   for (size_t at = 8; at + 8 <= bytes.size();) {
     const uint64_t length = BE32(bytes, at);
     const std::string_view type = bytes.substr(at + 4, 4);
-    if (type == "IDAT") total += std::min<uint64_t>(length, bytes.size() - at - 8);
+    if (type == "IDAT" && !visit(bytes.substr(at + 8, static_cast<size_t>(length)))) break;
     if (type == "IEND") break;
     at += static_cast<size_t>(std::min<uint64_t>(12 + length, bytes.size() - at));
   }
+}
+
+uint64_t IdatBytes(std::string_view bytes) {
+  uint64_t total = 0;
+  ForEachIdat(bytes, [&](std::string_view data) {
+    total += data.size();
+    return true;
+  });
   return total;
+}
+
+// The pixels of a width x height picture its image data fills, counted by inflating it without
+// keeping what it holds, until `enough`.
+uint64_t InflatedPngPixels(std::string_view bytes, uint32_t width, uint32_t height, uint64_t enough) {
+  const uint64_t raw = PngRawBytes(bytes, width, height), pixels = uint64_t{width} * height;
+  if (raw == 0) return 0;
+  TInflateCount count((enough * raw + pixels - 1) / pixels, false);
+  ForEachIdat(bytes, [&](std::string_view data) {
+    return count.Feed(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+  });
+  return std::min(count.Count(), raw) * pixels / raw;
 }
 
 // libpng reads each chunk before the image data into a block as large as its length field
@@ -160,14 +196,15 @@ bool ReadRows(TPngReader& reader, int passes, png_bytep row, TPictureRowSink& si
   return true;
 }
 
-// The whole picture, refused when the IDAT chunks are too small for its size.
+// The whole picture; a large one only as far as its image data fills it.
 class TPngBitmapSink : public TBitmapRowSink {
  public:
   TPngBitmapSink(Bitmap& bitmap, std::string_view bytes) : TBitmapRowSink(bitmap), FBytes(bytes) {}
   void Begin(int width, int height, int& leastWidth, int& leastHeight) override {
-    CheckPictureFits(IdatBytes(FBytes),
-                     LeastPngBytes(FBytes, static_cast<uint64_t>(width), static_cast<uint64_t>(height)), width, height,
-                     "PNG");
+    const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
+    CheckPictureFits(IdatBytes(FBytes), LeastPngBytes(FBytes, w, h), width, height, "PNG");
+    CheckPictureDecodes(FBytes.size(), width, height, "PNG", "its image data decodes to",
+                        [&](uint64_t enough) { return InflatedPngPixels(FBytes, w, h, enough); });
     TBitmapRowSink::Begin(width, height, leastWidth, leastHeight);
   }
 

@@ -16,6 +16,7 @@
 #include "character/PSDImageElementList.h"
 #include "character/PsdBuilder.h"
 #include "common/AllKindsSettings.h"
+#include "common/GifFile.h"
 #include "common/PictureBytes.h"
 #include "common/SongBytes.h"
 #include "common/WaveBytes.h"
@@ -150,8 +151,16 @@ void Pictures() {
   Put("jpeg/grey-progressive.jpg", RawJpeg(JCS_GRAYSCALE, {0x60}, 16, 9, {.Quality = 75, .Progressive = true}));
   Put("gif/transparent.gif", EncodeGif(sample));
   Put("gif/many-colours.gif", EncodeGif(Sample(20, 16)));
-  // A large screen and one pixel whose data is padded: refused whole.
-  Put("gif/padded-pixel.gif", p2test::PaddedFrameGif(2048, 1, 4));
+  // A screen larger than any picture takes freely and one pixel whose data is padded: refused whole.
+  Put("gif/padded-pixel.gif", p2test::PaddedFrameGif(4096, 1, 4));
+  // Frames smaller than their screen, the second interlaced.
+  Put("gif/small-frames.gif", p2test::WriteGif(40, 30, [](GifFileType* gif) {
+        std::vector<GifByteType> line(8, 3);
+        for (const bool interlaced : {false, true}) {
+          EGifPutImageDesc(gif, interlaced ? 20 : 5, interlaced ? 12 : 5, 8, 8, interlaced, nullptr);
+          for (int y = 0; y < 8; ++y) EGifPutLine(gif, line.data(), 8);
+        }
+      }));
 }
 
 void Psd() {
@@ -179,6 +188,8 @@ void Psd() {
   wide.Layers = {SolidLayer("口", 2, 1, 5, 3, 0xFF204080u)};
   wide.Merged = TPsdMerged::PackBits;
   Put("psd/wide-canvas.psd", Text(wide.Build()));
+  // A canvas without layers filled by a deflated merged picture.
+  Put("psd/deflated-merged.psd", Text(ClaimingPsdBytes(64, 48, 2)) + Deflate(std::string(64 * 48 * 3, '\xff')));
   // A canvas its file holds no data for: refused.
   Put("psd/claiming-canvas.psd", Text(ClaimingPsdBytes(16000, 16000, 1)) + '\0');
 }

@@ -11,6 +11,7 @@
 #include "character/PSDImage.h"
 #include "character/PsdTestFiles.h"
 #include "common/HeapUse.h"
+#include "common/PictureBytes.h"
 
 namespace p2 {
 namespace {
@@ -162,6 +163,7 @@ TEST(HostilePsd, CanvasesLargerThanTheirDataAreRefused) {
       {"run-length, one run a row",
        Joined(p2test::ClaimingPsdBytes(16000, 16000, 1), RunLengthRows(3 * k16000, 2, 3 * k16000))},
       {"deflated, a few bytes", Joined(p2test::ClaimingPsdBytes(16384, 16384, 3), std::vector<uint8_t>(100, 0))},
+      {"deflated, zero bytes", Joined(p2test::ClaimingPsdBytes(16384, 16384, 2), std::vector<uint8_t>(780400, 0))},
       {"layered, no merged picture", LayeredCanvas(16384, p2test::TPsdMerged::Missing)},
       {"layered, merged picture cut",
        LayeredCanvas(16384, p2test::TPsdMerged::Missing, Joined({0, 1}, RunLengthRows(100, 2, 100)))},
@@ -186,13 +188,27 @@ TEST(HostilePsd, CanvasesLargerThanTheirDataAreRefused) {
       continue;
     }
     EXPECT_NE(error.find("pixels is more than the file's picture data can fill"), std::string::npos) << error;
+    if (name.starts_with("deflated")) {
+      EXPECT_NE(error.find("(the merged picture decodes to 0 bytes"), std::string::npos) << error;
+    }
     EXPECT_EQ(image.Width(), 0);
     EXPECT_LT(p2test::MeasureHeapUse([&] { (void)image.Bitmap(); }).PeakBytes, size_t{1} << 20);
   }
 }
 
+// Blank planes of `channels` x `planeBytes` bytes, deflated as one stream or a stream a channel.
+std::vector<uint8_t> DeflatedPlanes(size_t planeBytes, int channels, bool streamAChannel) {
+  std::string deflated;
+  if (streamAChannel) {
+    for (int i = 0; i < channels; ++i) deflated += p2test::Deflate(std::string(planeBytes, '\xff'));
+  } else {
+    deflated = p2test::Deflate(std::string(planeBytes * static_cast<size_t>(channels), '\xff'));
+  }
+  return std::vector<uint8_t>(deflated.begin(), deflated.end());
+}
+
 // Pictures whose data fills their canvas are read and drawn, in no more memory than the
-// canvas: run-length merged pictures as writers store them, or layers that fill it.
+// canvas: run-length or deflated merged pictures as writers store them, or layers that fill it.
 TEST(HostilePsd, CanvasesTheirDataFillsAreDrawn) {
   constexpr int kWidth = 4096, kHeight = 2048;
   TPsdBuilder filled;
@@ -204,6 +220,8 @@ TEST(HostilePsd, CanvasesTheirDataFillsAreDrawn) {
   layered.Height = kHeight;
   layered.Layers = {p2test::SolidLayer("a", 0, 0, 4, 4, 0xFF336699)};
   layered.Merged = p2test::TPsdMerged::PackBits;
+  const std::vector<uint8_t> deflated = p2test::ClaimingPsdBytes(kWidth, kHeight, 2);
+  const size_t planeBytes = size_t{kWidth} * size_t{kHeight};
   struct Case {
     std::string name;
     std::vector<uint8_t> bytes;
@@ -211,6 +229,8 @@ TEST(HostilePsd, CanvasesTheirDataFillsAreDrawn) {
   };
   const Case cases[] = {
       {"blank, run-length", p2test::BlankPsdBytes(kWidth, kHeight), kPsdBackground},
+      {"blank, deflated", Joined(deflated, DeflatedPlanes(planeBytes, 3, false)), kPsdBackground},
+      {"blank, deflated a stream a channel", Joined(deflated, DeflatedPlanes(planeBytes, 3, true)), kPsdBackground},
       {"layered, run-length", layered.Build(), kPsdBackground},
       {"layers fill it, no merged picture", filled.Build(), 0xFF336699u},
   };

@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "common/PictureBytes.h"
+#include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "foundation/BitmapEx.h"
 #include "foundation/BmpCodec.h"
 #include "foundation/FileUtils.h"
+#include "foundation/FormBounds.h"
 #include "foundation/GifCodec.h"
 #include "foundation/ImageLoader.h"
 #include "foundation/JpegCodec.h"
@@ -494,4 +496,77 @@ TEST(BitmapCodecs, TightlyPackedLargePicturesStillDecode) {
   EXPECT_EQ(gif.Pixel(2047, 2047), 0xFF204060u);
   const Bitmap jpeg = DecodeJpeg(EncodeJpeg(flat, 10));
   EXPECT_EQ(jpeg.Height(), 2048);
+}
+
+namespace {
+
+// Writes a GIF with ImageMagick (as its `convert` takes `arguments`) and returns its path.
+fs::path ImageMagickGif(const TempDir& dir, const std::string& name, const std::string& arguments) {
+  const fs::path file = dir / (name + ".gif");
+  p2test::RunCommand("convert-im6.q16 " + arguments + " '" + file.string() + "'");
+  return file;
+}
+
+}  // namespace
+
+// GIFs whose frames are smaller than their screen, as ImageMagick and animation tools write
+// them: read at the screen's size, the first frame where its offset puts it and the rest of the
+// screen transparent, whole and through the picture loader.
+TEST(BitmapCodecs, GifFramesSmallerThanTheirScreenAreReadInPlace) {
+  ASSERT_EQ(p2test::RunCommandWithStatus("command -v convert-im6.q16").status, 0)
+      << "ImageMagick is not installed (scripts/install-deps installs it)";
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int width, height;
+    TRect first;  // of red pixels
+  };
+  const std::string sprite = " -size 400x300 xc:none -fill red -draw ";
+  const Case cases[] = {
+      {"offset", "-size 10x10 xc:red -repage 100x100+45+45", 100, 100, {45, 45, 55, 55}},
+      {"corner", "-size 10x10 xc:red -repage 100x100+0+0", 100, 100, {0, 0, 10, 10}},
+      {"half", "-size 49x49 xc:red -repage 100x100+30+20", 100, 100, {30, 20, 79, 69}},
+      {"two frames",
+       "\\( -size 10x10 xc:red -repage 200x150+5+5 \\) \\( -size 10x10 xc:blue -repage 200x150+100+100 \\)",
+       200,
+       150,
+       {5, 5, 15, 15}},
+      {"interlaced", "-size 10x10 xc:red -interlace GIF -repage 100x100+45+45", 100, 100, {45, 45, 55, 55}},
+      {"optimized sprite",
+       "-dispose background \\(" + sprite + "'rectangle 10,20 29,39' \\) \\(" + sprite +
+           "'rectangle 60,50 79,69' \\) \\(" + sprite + "'rectangle 110,80 129,99' \\) -layers optimize",
+       400,
+       300,
+       {10, 20, 30, 40}},
+      {"small frame, large screen", "-size 10x10 xc:red -repage 1000x1000+500+500", 1000, 1000, {500, 500, 510, 510}},
+      {"two layers",
+       "-size 80x80 xc:red -repage 400x300+20+30 \\( -size 80x80 xc:blue -repage 400x300+200+150 \\)",
+       400,
+       300,
+       {20, 30, 100, 110}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = ImageMagickGif(dir, c.name, c.arguments);
+    Bitmap whole, loaded;
+    try {
+      whole = DecodeGif(ReadFileBytes(file));
+      EXPECT_TRUE(LoadPictureFile(file, loaded));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    EXPECT_EQ(loaded, whole);
+    ASSERT_EQ(whole.Width(), c.width);
+    ASSERT_EQ(whole.Height(), c.height);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const TColor32 pixel = whole.Pixel(x, y);
+        const bool right = c.first.Contains(x, y) ? pixel == 0xFFFF0000u : (pixel >> 24) == 0;
+        if (!right && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << pixel;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }

@@ -12,6 +12,7 @@
 #include "common/GifFile.h"
 #include "common/HeapUse.h"
 #include "common/PictureBytes.h"
+#include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "foundation/Bitmap.h"
 #include "foundation/FileUtils.h"
@@ -196,6 +197,91 @@ TEST(HostilePictures, TinyFilesWithHugeHeadersAreRefusedWithoutTheirMemory) {
   }
 }
 
+// A GIF with a 16384 x 16384 screen and `frames` images of one pixel, each of a few bytes.
+std::string OnePixelFramesGif(int frames) {
+  const std::string gif = PaddedFrameGif(16384, 1, 0);
+  std::string many = gif.substr(0, 19);
+  for (int i = 0; i < frames; ++i) many += gif.substr(19, 15);
+  return many + ";";
+}
+
+// Files whose compressed data would pack a huge picture at its best ratio but decodes to
+// nothing or next to nothing: zero bytes where the LZW codes or the deflate stream should be,
+// a megabyte of one-pixel frames. Refused for what the data decodes to, in memory in proportion
+// to the file, never the picture's.
+TEST(HostilePictures, DataIsCountedAtWhatItDecodesTo) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Bitmap (*decode)(std::string_view);
+    const char* reason;
+  };
+  const auto png = [](std::string_view b) { return DecodePng(b); };
+  const auto zeroPng = [](char depth, char colourType, size_t zeros) {
+    std::string header;
+    PutBE32(header, 16384);
+    PutBE32(header, 16384);
+    header += std::string{depth, colourType, 0, 0, 0};
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    PutPngChunk(file, "IHDR", header);
+    PutPngChunk(file, "IDAT", std::string(zeros, '\0'));
+    PutPngChunk(file, "IEND", "");
+    return file;
+  };
+  const Case cases[] = {
+      {"GIF of 16384 x 16384", PaddedFrameGif(16384, 16384, 400), DecodeGif, "(its frames decode to 0 pixels)"},
+      {"GIF of 8192 x 8192", PaddedFrameGif(8192, 8192, 102), DecodeGif, "(its frames decode to 0 pixels)"},
+      {"GIF of many frames", OnePixelFramesGif(70000), DecodeGif, "(its frames decode to 70000 pixels)"},
+      {"PNG of RGBA", zeroPng(8, 6, 1042000), png, "(its image data decodes to 0 pixels)"},
+      {"PNG of one bit", zeroPng(1, 0, 33000), png, "(its image data decodes to 0 pixels)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const p2test::THeapUse use = p2test::MeasureHeapUse([&] {
+      try {
+        c.decode(c.bytes);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+    });
+    EXPECT_NE(error.find("cannot hold a picture"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_LT(use.PeakBytes, (size_t{64} << 20) + 300 * c.bytes.size());
+  }
+}
+
+// Real PNGs larger than the pixels every picture may take, ours and ImageMagick's (interlaced,
+// 16 bits a channel): their data fills them, so they are read.
+TEST(HostilePictures, LargePngsTheirDataFillsAreRead) {
+  ASSERT_EQ(p2test::RunCommandWithStatus("command -v convert-im6.q16").status, 0)
+      << "ImageMagick is not installed (scripts/install-deps installs it)";
+  p2test::TempDir dir;
+  const auto imageMagick = [&](const std::string& arguments) {
+    const fs::path file = dir / "made.png";
+    p2test::RunCommand("convert-im6.q16 " + arguments + " '" + file.string() + "'");
+    return ReadFileBytes(file);
+  };
+  const std::pair<const char*, std::string> files[] = {
+      {"one bit", LargeRealPng()},
+      {"interlaced", imageMagick("-size 4096x2100 gradient:red-blue -depth 8 -interlace PNG")},
+      {"16 bits", imageMagick("-size 3000x3000 gradient:red-blue -depth 16")},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    Bitmap picture;
+    try {
+      picture = DecodePng(bytes);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_GT(static_cast<uint64_t>(picture.Width()) * static_cast<uint64_t>(picture.Height()), kPicturePixelsFree);
+    if (!picture.Empty()) {
+      EXPECT_EQ(picture.Pixel(picture.Width() - 1, picture.Height() - 1) >> 24, 255u);
+    }
+  }
+}
+
 // Chunks, segments and blocks whose lengths claim more than the file holds, and a PNG wider
 // than any picture drawn: refused or read to the end of the file without taking what they
 // claim, whole and as thumbnails.
@@ -289,6 +375,7 @@ TEST(HostilePictures, GifsWhoseFramesFillTheirScreenAreRead) {
   const Case cases[] = {
       {"large", 3000, 2000, {{0, 0, 3000, 2000}}},
       {"large of one colour", 4096, 4096, {{0, 0, 4096, 4096, true}}},
+      {"large animation", 4096, 4096, {{10, 10, 8, 8}, {0, 0, 4096, 4096, true}}},
       {"animation", 600, 400, {{10, 10, 8, 8}, {0, 0, 600, 400}}},
       {"margin", 640, 480, {{20, 20, 600, 400}}},
   };
