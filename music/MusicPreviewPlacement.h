@@ -23,13 +23,4 @@ struct TPreviewPair {
 TPreviewPair PlacePreviewPair(const TRect& workArea, const TPreviewPair& windows, bool rollSaved, bool previewSaved,
                               const TRect& tool = {});
 
-// A song preview opened alone without saved bounds: beside `tool` (right,
-// left, below, above), the first place inside the work area; else shrunk into
-// the free part of the work area that shows most of it. Without a tool in the
-// work area it is centred there.
-TRect PlacePreviewClearOf(const TRect& workArea, const TRect& window, const TRect& tool);
-
-// Whether two rectangles share a pixel.
-bool RectsOverlap(const TRect& a, const TRect& b);
-
 }  // namespace p2

@@ -137,6 +137,10 @@ void TFormChara::closeEvent(QCloseEvent* event) {
     FormToSelf(*FBound, *this);
     FBound->SaveToFile();
   });
+  // An open preview saves its bounds as it hides, while the tool is still
+  // there to show what fails; freed with the tool it would save nothing.
+  FFramePSD->ViewChange(false);
+  FFrameFace->ViewChange(false);
   QWidget::closeEvent(event);
 }
 

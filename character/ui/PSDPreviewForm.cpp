@@ -7,6 +7,7 @@
 #include "foundation/ui/FormBoundsUi.h"
 #include "foundation/ui/NoBorderIcons.h"
 #include "foundation/ui/UiErrorBoundary.h"
+#include "foundation/ui/WindowPlacementUi.h"
 
 namespace p2 {
 
@@ -34,11 +35,25 @@ void TFormPSDPreview::ShowImage(TPSDImageAviUtl2* psdImage) {
 void TFormPSDPreview::View() { FFramePreview->ViewImage(); }
 
 void TFormPSDPreview::showEvent(QShowEvent* event) {
-  FBoundRead.Run(this, [this] {
-    if (FBound->Filename.empty() || !FBound->LoadFromFile()) FormToSelf(*FBound, *this);
-    SelfToForm(*FBound, *this);
-  });
+  const bool first = !FShownBefore;
+  FShownBefore = true;
+  bool saved = false;
+  FBoundRead.Run(this, [&] { saved = !FBound->Filename.empty() && FBound->LoadFromFile(); });
+  RunGuarded(this, [&] { Place(saved, first); });
   QWidget::showEvent(event);
+}
+
+void TFormPSDPreview::Place(bool saved, bool first) {
+  if (saved) {
+    SelfToForm(*FBound, *this);
+  } else if (first && parentWidget()) {
+    // Where the window manager puts it, it would cover the tool's window or
+    // lie under it: the first time it goes beside the tool.
+    PlacePreviewClearOfTool(*this, *parentWidget());
+  } else {
+    FormToSelf(*FBound, *this);
+    SelfToForm(*FBound, *this);
+  }
 }
 
 void TFormPSDPreview::hideEvent(QHideEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // The small always-on-top window of the PSD preview. Its bounds are kept in
 // "PreviewWindow.ini" of the Dress folder: read on every show, written on
-// every hide (the tool only hides it) and when it closes. What fails there is
-// shown in a box on this window, once while it repeats.
+// every hide (the tool only hides it) and when it closes; without them it
+// first opens clear of the tool's window. What fails there is shown in a box
+// on this window, once while it repeats.
 
 #include <QWidget>
 
@@ -37,11 +38,15 @@ class TFormPSDPreview : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // Applies the bounds read from the file (`saved`), else keeps the window
+  // where it is, except on its `first` show.
+  void Place(bool saved, bool first);
   void SaveBounds();
 
   std::unique_ptr<TRTTIFormBounds> FBound;
   TReportedOnce FBoundRead;
   TReportedOnce FBoundSave;
+  bool FShownBefore = false;
   TPSDImageAviUtl2* FPsdImage = nullptr;
   TFramePSDPreview* FFramePreview = nullptr;
 };

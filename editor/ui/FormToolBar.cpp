@@ -9,7 +9,6 @@
 #include "foundation/AppFolderUtils.h"
 #include "foundation/ui/FormBoundsUi.h"
 #include "foundation/ui/ToolbarCaptions.h"
-#include "foundation/ui/UiErrorBoundary.h"
 
 namespace p2 {
 
@@ -97,7 +96,7 @@ void TFormToolBar::showEvent(QShowEvent* event) {
   BuildCaptions();
   // A position file that cannot be read is reported; the bar is placed as the first time.
   bool loaded = false;
-  RunGuarded(this, [this, &loaded] { loaded = FBound->LoadFromFile(); });
+  FBoundRead.Run(this, [this, &loaded] { loaded = FBound->LoadFromFile(); });
   if (!loaded) InitializeFromForm(*FBound, *this);
   SelfToForm(*FBound, *this);
 }
@@ -105,7 +104,7 @@ void TFormToolBar::showEvent(QShowEvent* event) {
 // A position that cannot be saved is reported; the tool starts or the bar closes all the same.
 void TFormToolBar::SaveBound() {
   FormToSelf(*FBound, *this);
-  RunGuarded(this, [this] { FBound->SaveToFile(); });
+  FBoundSave.Run(this, [this] { FBound->SaveToFile(); });
 }
 
 void TFormToolBar::CaptionClick(int tag) {

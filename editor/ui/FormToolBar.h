@@ -8,6 +8,7 @@
 
 #include "foundation/FormBounds.h"
 #include "foundation/ui/ImageList.h"
+#include "foundation/ui/ReportedOnce.h"
 
 namespace p2 {
 
@@ -33,10 +34,15 @@ class TFormToolBar : public QWidget {
  private:
   void BuildCaptions();
   void ToolFinish();
+  // Saves the bar's position. A failure is shown in a box on the bar, once
+  // while it repeats (each tool started saves it), as is one of reading it on
+  // each show.
   void SaveBound();
 
   TBootManager& FManager;
   std::unique_ptr<TRTTIFormPosition> FBound;
+  TReportedOnce FBoundRead;
+  TReportedOnce FBoundSave;
   TImageList FImageList1;
   TToolbarCaptions* FToolCaptions = nullptr;
 };

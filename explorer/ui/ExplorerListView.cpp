@@ -106,6 +106,18 @@ QAbstractItemView* TExplorerListViewBase::ActiveView() const {
 
 void TExplorerListViewBase::AttachDragSource() { FDrag.Attach(ActiveView()); }
 
+bool TExplorerListViewBase::ReadEntries(const std::function<void()>& read) {
+  return FReports ? FReports->Read.Run(this, read) : RunGuarded(this, read);
+}
+
+void TExplorerListViewBase::SaveEntries() {
+  const auto save = [this] { SaveToFile(); };
+  if (FReports)
+    FReports->Save.Run(this, save);
+  else
+    RunGuarded(this, save);
+}
+
 bool TExplorerListViewBase::FolderExists() const {
   std::error_code error;
   return fs::is_directory(PathFromUtf8(FFolder), error);

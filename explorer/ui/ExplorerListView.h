@@ -18,6 +18,7 @@
 #include "foundation/ImageLoader.h"
 #include "foundation/ui/DragAgent.h"
 #include "foundation/ui/ListViewThumbnail.h"
+#include "foundation/ui/ReportedOnce.h"
 #include "foundation/ui/ShortcutAction.h"
 #include "foundation/ui/UiErrorBoundary.h"
 
@@ -26,6 +27,15 @@ namespace p2 {
 // Fills the bitmap with squares of `side` pixels: light grey where column +
 // row of the square is even, darker grey where it is odd.
 void FillCheckerboard(Bitmap& bitmap, int side);
+
+// What went wrong with one entry-list file: a failure to read it and one to
+// save it are each shown once, until reading or saving it works again. The
+// list page keeps them for every folder it showed, so that a new view of the
+// same folder does not tell them again.
+struct TExplorerListReports {
+  TReportedOnce Read;
+  TReportedOnce Save;
+};
 
 class TExplorerListViewBase : public TListViewThumbnail {
   Q_OBJECT
@@ -51,6 +61,13 @@ class TExplorerListViewBase : public TListViewThumbnail {
   virtual void SaveToFile() = 0;
   virtual void SetZoomIndex(int value) {}
   virtual bool IsItemPaste() const { return false; }
+
+  // Saves the entry list. A list that cannot be saved keeps what changed, and
+  // the view goes on (the folder is still watched); the failure is shown.
+  void SaveEntries();
+  // Where the failures of the entry-list file are counted (not owned); without
+  // them each one is shown.
+  void SetReports(TExplorerListReports* reports) { FReports = reports; }
 
   // The entries, row for row.
   virtual int EntryCount() const = 0;
@@ -86,6 +103,8 @@ class TExplorerListViewBase : public TListViewThumbnail {
   void SelectAtTop(int index);
   // The drag source follows the view that shows the rows.
   void AttachDragSource();
+  // Reads the entry list; false when it could not be read (the failure is shown).
+  bool ReadEntries(const std::function<void()>& read);
 
   std::unique_ptr<TFolderWatch> FWatch;
   TShortcutAction FShortcuts;
@@ -93,6 +112,7 @@ class TExplorerListViewBase : public TListViewThumbnail {
   std::string FFolder;
   std::string FListFileName;
   int FZoomIndex = 0;
+  TExplorerListReports* FReports = nullptr;
 };
 
 template <class T>
@@ -112,7 +132,7 @@ class TExplorerListView : public TExplorerListViewBase {
     FFiles->Filename = FListFileName;
     // An entry list that cannot be read is reported; the folder is listed and
     // watched all the same, and the list file is not saved over.
-    const bool read = FListFileName.empty() || RunGuarded(this, [this] { FFiles->LoadFromFile(); });
+    const bool read = FListFileName.empty() || ReadEntries([this] { FFiles->LoadFromFile(); });
     FFolder = WithTrailingSlash(item.FolderName);
     FWatch->Stop();
     Clear();
@@ -168,12 +188,6 @@ class TExplorerListView : public TExplorerListViewBase {
   std::unique_ptr<TExplorerFileList<T>> FFiles;
 
  private:
-  // An entry list that cannot be saved keeps what changed, and the view
-  // goes on (the folder is still watched); the failure is reported.
-  void SaveEntries() {
-    RunGuarded([this] { SaveToFile(); });
-  }
-
   void MoveSelected(int delta) {
     const int from = ItemIndex();
     const int to = from + delta;

@@ -74,7 +74,7 @@ TFormExplorer::TFormExplorer(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
     if (index < 0) return;
     FHists->GetHists(index)->Style = style;
     // A history that cannot be saved keeps the kind: the folder is shown as it.
-    RunGuarded([this] { FHists->SaveToFile(); });
+    FFrameHist->RunHistsSave([this] { FHists->SaveToFile(); });
     FFrameHist->ViewList();
     FFrameExplorer->ShowList(*FHists->GetHists(index));
   };
@@ -120,7 +120,8 @@ void TFormExplorer::FormShow() {
   });
   ToolFormOpenFlags.Explorer = true;
   // A history that was read but cannot be saved is shown with its first entries.
-  RunGuarded([this] { SeedExplorerHistory(*FHists, PicturesFolder(), [] { return GetAppFolder("Alias"); }); });
+  FFrameHist->RunHistsSave(
+      [this] { SeedExplorerHistory(*FHists, PicturesFolder(), [] { return GetAppFolder("Alias"); }); });
   FFrameHist->ShowList(FHists.get());
   FFrameExplorer->SetPictureZoomIndex(FBound->PictureZoomIndex);
   if (FHists->Count() == 0) return;
@@ -149,7 +150,7 @@ void TFormExplorer::OpenFolder(const std::string& folderName) {
   if (index < 0) {
     // AddHist saves last: when that fails the folder is listed and shown all
     // the same, and the rows never keep an entry the history let go of.
-    RunGuarded([&] { FHists->AddHist(folderName); });
+    FFrameHist->RunHistsSave([&] { FHists->AddHist(folderName); });
     FFrameHist->ShowList(FHists.get());
     if (FHists->Count() > 0) FFrameExplorer->ShowList(*FHists->GetHists(0));
     return;

@@ -131,8 +131,10 @@ void TFrameExplorerHist::SetSelectFolder(const std::string& folderName) {
 void TFrameExplorerHist::ViewList() { FListBox->viewport()->update(); }
 
 void TFrameExplorerHist::SaveHists() {
-  if (FHists && !FHists->Filename.empty()) RunGuarded([this] { FHists->SaveToFile(); });
+  if (FHists && !FHists->Filename.empty()) RunHistsSave([this] { FHists->SaveToFile(); });
 }
+
+void TFrameExplorerHist::RunHistsSave(const std::function<void()>& step) { FHistsSaved.Run(this, step); }
 
 void TFrameExplorerHist::ItemUp() { Move(-1); }
 void TFrameExplorerHist::ItemDown() { Move(1); }

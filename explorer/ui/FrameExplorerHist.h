@@ -12,6 +12,7 @@
 #include "explorer/ExplorerHistList.h"
 #include "explorer/ui/ListBoxExplorerHist.h"
 #include "foundation/ui/ImageList.h"
+#include "foundation/ui/ReportedOnce.h"
 #include "foundation/ui/ShortcutAction.h"
 
 class QToolBar;
@@ -40,6 +41,12 @@ class TFrameExplorerHist : public QWidget {
   void ItemDown();
   void ItemDelete();
   void FolderOpen();
+  // Saves the history after a change its rows show already. A history that
+  // cannot be saved keeps the change; the failure is shown once while it
+  // repeats, until a save of it works again.
+  void SaveHists();
+  // The same for a step that changes and saves the history.
+  void RunHistsSave(const std::function<void()>& step);
 
   TListBoxExplorerHist* ListBox() const { return FListBox; }
   QToolBar* ToolBar() const { return FToolBar; }
@@ -68,12 +75,10 @@ class TFrameExplorerHist : public QWidget {
   void StyleClicked(int style);
   void CheckStyle(int style);
   void Move(int delta);
-  // Saves the history after a change its rows show already. A history that
-  // cannot be saved keeps the change; the failure is reported.
-  void SaveHists();
   TExplorerHistItem* Selected() const;
 
   TExplorerHistList* FHists = nullptr;
+  TReportedOnce FHistsSaved;
   TListBoxExplorerHist* FListBox = nullptr;
   // Set while the frame itself moves the current row.
   bool FQuietRows = false;

@@ -68,7 +68,7 @@ TFrameExplorerListView::TFrameExplorerListView(QWidget* parent) : QWidget(parent
   FSplitter->setSizes({300, kConfigHeight});
   FPanelConfig->hide();
   FListViewConfig->OnDataChange = [this](TListViewRTTI*) {
-    if (FExplorer) FExplorer->SaveToFile();
+    if (FExplorer) FExplorer->SaveEntries();
     if (OnDataChange) OnDataChange(this);
   };
 
@@ -122,6 +122,7 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& hist) {
     FPanelConfig->hide();
   };
   FExplorer->OnFolderGone = [this](TExplorerListViewBase*) { FolderGone(); };
+  FExplorer->SetReports(&FListReports[folder->FileName]);
   FExplorer->ShowList(*folder);
   FExplorer->show();
   if (FExplorer->FolderExists()) FFolderToldGone.clear();
@@ -136,7 +137,7 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& hist) {
   FZoomOut->setEnabled(pictures);
   if (pictures) FExplorer->SetZoomIndex(FPictureZoomIndex);
   // Saved once shown: a folder list that cannot be saved keeps the new entry.
-  if (added) RunGuarded([this] { FPage.Folders().SaveToFile(); });
+  if (added) FFoldersSaved.Run(this, [this] { FPage.Folders().SaveToFile(); });
 }
 
 void TFrameExplorerListView::ShowChosenList(const TExplorerHistItem& hist) {
@@ -187,7 +188,7 @@ void TFrameExplorerListView::ListClicked(TExplorerFileItem* entry) {
 
 void TFrameExplorerListView::DeleteHistItem(const std::string& histFolderName) {
   // The folder is forgotten even when the folder list cannot be saved.
-  RunGuarded([&] { FPage.DeleteHistItem(histFolderName); });
+  FFoldersSaved.Run(this, [&] { FPage.DeleteHistItem(histFolderName); });
 }
 
 }  // namespace p2

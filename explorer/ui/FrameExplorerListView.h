@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "explorer/ExplorerListPage.h"
 #include "explorer/ui/ExplorerListView.h"
 #include "foundation/ui/ListViewRTTI.h"
+#include "foundation/ui/ReportedOnce.h"
 
 class QFrame;
 class QSplitter;
@@ -38,7 +40,9 @@ class TFrameExplorerListView : public QWidget {
   // The same for a folder chosen in the history: one that is gone is told,
   // as when a folder shown moves away.
   void ShowChosenList(const TExplorerHistItem& hist);
-  // Forgets the list of a folder deleted from the history.
+  // Forgets the list of a folder deleted from the history. A folder list
+  // that cannot be saved is told once while it repeats, as when a folder is
+  // shown for the first time.
   void DeleteHistItem(const std::string& histFolderName);
 
   int PictureZoomIndex() const { return FPictureZoomIndex; }
@@ -76,6 +80,10 @@ class TFrameExplorerListView : public QWidget {
   bool FCacheFailureShown = false;
   // The folder last told gone, until a folder that is there is listed.
   std::string FFolderToldGone;
+  // What went wrong with each folder's entry-list file (by its name), and
+  // with the folder list: each told once while it repeats.
+  std::map<std::string, TExplorerListReports> FListReports;
+  TReportedOnce FFoldersSaved;
   QFrame* FPanelBase = nullptr;
   QWidget* FPanelExplorer = nullptr;
   QWidget* FPanelConfig = nullptr;

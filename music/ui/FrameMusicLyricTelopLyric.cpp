@@ -6,10 +6,9 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/ui/UiErrorBoundary.h"
-#include "music/MusicPreviewPlacement.h"
+#include "foundation/ui/WindowPlacementUi.h"
 #include "music/ui/FormMusicPreview.h"
 #include "music/ui/MusicLyricTelopMemo.h"
-#include "music/ui/MusicPreviewWindows.h"
 
 namespace p2 {
 
@@ -63,16 +62,10 @@ void TFrameMusicLyricTelopLyric::PreviewShow() {
   const bool saved = fs::exists(PathFromUtf8(FPreview->BoundsFile()), error);
   FPreview->SetRender(&FRender);
   FPreview->show();
-  if (firstUse && !saved) PlaceFreshPreview();
+  // The window opens where the window manager puts it, often under the tool's
+  // window, which is kept above others: the first time it goes beside the tool.
+  if (firstUse && !saved) PlacePreviewClearOfTool(*FPreview, *this);
   PreviewCaretLine();
-}
-
-// The window opens where the window manager puts it, often under the tool's
-// window, which is kept above others: the first time it goes beside the tool.
-void TFrameMusicLyricTelopLyric::PlaceFreshPreview() {
-  TRect work;
-  if (!WorkAreaOf(*FPreview, work)) return;
-  SetOuterRect(*FPreview, PlacePreviewClearOf(work, OuterRectOf(*FPreview), ToolRectOf(*this)));
 }
 
 void TFrameMusicLyricTelopLyric::PreviewHide() {

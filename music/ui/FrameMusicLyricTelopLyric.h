@@ -41,8 +41,6 @@ class TFrameMusicLyricTelopLyric : public QWidget {
   std::function<void(QObject* sender)> OnLyricChange;
 
  private:
-  void PlaceFreshPreview();
-
   std::string FDataFolder;
   TMusicLyricTelopMemo* FMemo = nullptr;
   TMusicLyricTelopItem FSample;

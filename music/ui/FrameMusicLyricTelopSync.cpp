@@ -18,11 +18,11 @@
 #include "foundation/ui/ShortcutKeys.h"
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
+#include "foundation/ui/WindowPlacementUi.h"
 #include "music/MusicLyricTelopLayout.h"
 #include "music/MusicPreviewPlacement.h"
 #include "music/ui/FormMusicPreview.h"
 #include "music/ui/MusicLyricTelopPreviewForm.h"
-#include "music/ui/MusicPreviewWindows.h"
 
 namespace p2 {
 

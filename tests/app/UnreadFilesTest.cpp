@@ -32,6 +32,7 @@
 #include "common/ToolWindows.h"
 #include "common/Unprivileged.h"
 #include "common/UnreadableFile.h"
+#include "common/WatchBatches.h"
 #include "dialogue/SerifCharaList.h"
 #include "dialogue/SerifProject.h"
 #include "dialogue/SerifScenario.h"
@@ -43,6 +44,7 @@
 #include "explorer/ExplorerHistList.h"
 #include "explorer/ui/FormExplorer.h"
 #include "explorer/ui/FrameExplorerHist.h"
+#include "explorer/ui/FrameExplorerListView.h"
 #include "foundation/AppFolderUtils.h"
 #include "foundation/FileUtils.h"
 #include "foundation/FormBounds.h"
@@ -589,6 +591,127 @@ TEST_P(PreviewWindowFileThatCannotBeRead, SaysSoOnceInItsWindowUntilTheFileIsFin
 INSTANTIATE_TEST_SUITE_P(EachPreview, PreviewWindowFileThatCannotBeRead, ::testing::ValuesIn(kPreviewCases),
                          [](const ::testing::TestParamInfo<TPreviewCase>& param) {
                            return std::string(param.param.Name);
+                         });
+
+// --- a file the explorer saves on every event, that could not be read ---------------
+
+struct TExplorerEventCase {
+  const char* Name;
+  // Writes the explorer's files; the file to make unreadable.
+  std::function<std::string(const fs::path& home)> Prepare;
+  // One more event that saves that file, as the user or the folder brings it;
+  // returns once the explorer has handled it.
+  std::function<void(TFormExplorer* explorer, const fs::path& home, int round)> Event;
+};
+
+// A new folder opened from the folder dialog: the history and the folder list
+// are saved.
+void OpenNewFolder(TFormExplorer* explorer, const fs::path& home, int round) {
+  const fs::path folder = home / ("new" + std::to_string(round));
+  fs::create_directories(folder);
+  explorer->OpenFolder(folder.string());
+  EXPECT_EQ(explorer->FrameExplorer()->Folder(), WithTrailingSlash(folder.string()));
+}
+
+const TExplorerEventCase kExplorerEventCases[] = {
+    {"Entries",
+     [](const fs::path& home) {
+       ExplorerSeen(home);
+       TExplorerFolderList folders;
+       folders.Filename = GetExplorerFolder() + kExplorerFoldersFile;
+       folders.LoadFromFile();
+       const int index = folders.IndexOfFolderName(WithTrailingSlash((home / "b").string()));
+       return index < 0 ? std::string() : GetExplorerFolder() + folders.GetFolders(index)->FileName;
+     },
+     // A file arrives in the folder shown (b, the first of the history).
+     [](TFormExplorer* explorer, const fs::path& home, int round) {
+       std::ofstream(home / "b" / ("new" + std::to_string(round) + ".txt")) << round;
+       TExplorerListViewBase* view = explorer->FrameExplorer()->Explorer();
+       EXPECT_TRUE(p2test::ProcessEventsUntil([&] { return view->EntryCount() == round + 2; }));
+     }},
+    {"Folders",
+     [](const fs::path& home) {
+       ExplorerSeen(home);
+       return GetExplorerFolder() + kExplorerFoldersFile;
+     },
+     OpenNewFolder},
+    {"History",
+     [](const fs::path& home) {
+       ExplorerSeen(home);
+       return GetExplorerFolder() + kExplorerHistFile;
+     },
+     OpenNewFolder},
+};
+
+struct TExplorerEventParam {
+  const TExplorerEventCase* Case;
+  TUnreadable How;
+};
+
+void PrintTo(const TExplorerEventParam& param, std::ostream* out) { *out << param.Case->Name; }
+
+std::vector<TExplorerEventParam> ExplorerEventParams() {
+  std::vector<TExplorerEventParam> params;
+  for (const TExplorerEventCase& c : kExplorerEventCases)
+    for (TUnreadable how : {TUnreadable::Folder, TUnreadable::NoPermission}) params.push_back({&c, how});
+  return params;
+}
+
+class ExplorerFileThatCannotBeRead : public ToolFileThatCannotBeReadBase<TExplorerEventParam> {};
+
+// Event after event saves the file: that it cannot be read is told once, and
+// that it is not written over once, in boxes on the explorer's window; the
+// file stays as it was.
+TEST_P(ExplorerFileThatCannotBeRead, IsToldOnceWhateverSavesIt) {
+  const TExplorerEventCase& c = *GetParam().Case;
+  const fs::path file = PathFromUtf8(c.Prepare(Home.path()));
+  ASSERT_TRUE(fs::is_regular_file(file)) << file;
+  const std::string bytes = ReadFileBytes(file);
+  p2test::TUnreadableFile unreadable(file, GetParam().How, Home / "away");
+  const std::string unread = FileErrorText("ファイルを読み込めません", file, unreadable.Reason());
+  const std::string kept = FileErrorText("ファイルを書き込めません", file, "読み込めなかったため上書きしません");
+  p2test::TMessageBoxWatch boxes;
+  const auto told = [&](const std::string& text) {
+    int count = 0;
+    for (const p2test::TSeenBox& box : boxes.Seen())
+      for (size_t at = box.Text.find(text); at != std::string::npos; at = box.Text.find(text, at + 1)) ++count;
+    return count;
+  };
+  // The boxes of what was just reported open now, each on its own.
+  const auto showBoxes = [] {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  };
+  {
+    std::optional<p2test::TUnprivileged> unprivileged;
+    if (GetParam().How == TUnreadable::NoPermission) unprivileged.emplace();
+    QPointer<TFormExplorer> explorer = CreateFormExplorer();
+    explorer->show();
+    const auto batches = p2test::CountWatchBatches(explorer->FrameExplorer()->Explorer()->Watch());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(explorer));
+    ASSERT_TRUE(p2test::ProcessEventsUntil([&] { return *batches > 0 && told(unread) == 1; })) << unread;
+    showBoxes();
+
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(round);
+      c.Event(explorer, Home.path(), round);
+      showBoxes();
+    }
+    EXPECT_EQ(told(unread), 1);
+    EXPECT_EQ(told(kept), 1);
+    for (const p2test::TSeenBox& box : boxes.Seen()) EXPECT_EQ(box.Parent.data(), explorer.data()) << box.Text;
+
+    explorer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  unreadable.Restore();
+  EXPECT_EQ(ReadFileBytes(file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, ExplorerFileThatCannotBeRead, ::testing::ValuesIn(ExplorerEventParams()),
+                         [](const ::testing::TestParamInfo<TExplorerEventParam>& param) {
+                           return std::string(param.param.Case->Name) + p2test::UnreadableName(param.param.How);
                          });
 
 }  // namespace

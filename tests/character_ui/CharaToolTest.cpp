@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "character/AliasManagerObjectPsd.h"
@@ -44,6 +46,7 @@
 #include "character_ui/CharaUiFixture.h"
 #include "common/CrLfLines.h"
 #include "common/MouseInput.h"
+#include "common/ToolWindows.h"
 #include "editor/AliasManager.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/BitmapEx.h"
@@ -333,6 +336,47 @@ TEST_F(CharaTool, ZoomStepsSurviveClosingTheWindow) {
   Form = std::make_unique<TFormChara>();
   Form->show();
   EXPECT_EQ(Form->FramePSD()->ZoomIndex(), 3);
+}
+
+// Without saved bounds the preview first opens clear of the tool's window,
+// which is kept above others: it covers neither the character list nor the
+// editor, wherever the tool is, and lies in the work area.
+TEST_F(CharaTool, ThePreviewFirstOpensClearOfTheToolWindow) {
+  const fs::path bounds = PathFromUtf8(GetAppFolder("Dress") + "PreviewWindow.ini");
+  // A double click beside the set-up's thumbnail, a click first as a user's starts.
+  const auto editSetUp = [](TFormChara& form) {
+    TCharaListView* list = form.FramePSD()->ListView();
+    const QRect row = list->ItemRect(0);
+    const QPoint at(row.left() + row.height() + 20, row.center().y());
+    QTest::mouseClick(list->Viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->Viewport(), Qt::LeftButton, {}, at);
+    return form.FramePSD()->FormPreview();
+  };
+  // What a double click on the expression does.
+  const auto editExpression = [](TFormChara& form) {
+    EXPECT_TRUE(ClickToolButton(form.ToolBar(), QStringLiteral("表情")));
+    form.FrameFace()->ListView()->SetItemIndex(0);
+    form.FrameFace()->EditSelected();
+    return form.FrameFace()->FormPreview();
+  };
+  const struct {
+    QPoint tool;
+    std::function<TFormPSDPreview*(TFormChara&)> edit;
+  } cases[] = {{{0, 0}, editSetUp}, {{200, 80}, editSetUp}, {{0, 0}, editExpression}, {{320, 120}, editExpression}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tool.x()) + "," + std::to_string(c.tool.y()));
+    fs::remove(bounds);
+    Form = std::make_unique<TFormChara>();
+    Form->show();
+    Form->move(c.tool);
+    TFormPSDPreview* preview = c.edit(*Form);
+    ASSERT_TRUE(preview->isVisible());
+    const QRect shown = preview->frameGeometry(), tool = Form->frameGeometry();
+    EXPECT_FALSE(shown.intersects(tool)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                         << shown.height();
+    EXPECT_TRUE(preview->screen()->availableGeometry().contains(shown));
+    ReleaseMouse();
+  }
 }
 
 // ---- one character's settings, saving, the chosen row ---------------------------

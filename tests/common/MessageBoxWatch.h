@@ -21,7 +21,8 @@ struct TSeenBox {
   QPointer<QWidget> Parent;           // the box's parent widget; null when it had none
   QPointer<QWindow> TransientParent;  // the window the window manager keeps it above
   bool StaysOnTop = false;
-  QRect Geometry;  // where it opened
+  QRect Geometry;           // where it opened
+  std::string ParentClass;  // the class of its parent widget, known after that is gone
 };
 
 class TMessageBoxWatch {
@@ -48,7 +49,8 @@ class TMessageBoxWatch {
       QWindow* handle = box->windowHandle();
       seen_.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->parentWidget(),
                        handle ? handle->transientParent() : nullptr,
-                       box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), box->geometry()});
+                       box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), box->geometry(),
+                       box->parentWidget() ? box->parentWidget()->metaObject()->className() : ""});
       box->done(QMessageBox::Ok);
     }
   }

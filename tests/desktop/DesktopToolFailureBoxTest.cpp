@@ -17,14 +17,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/tools/ToolRegistry.h"
 #include "character/CharaList.h"
 #include "character/FaceList.h"
+#include "character/PsdBuilder.h"
 #include "character/ui/CharaForm.h"
 #include "character/ui/CharaPSDFrame.h"
 #include "character/ui/ListViewFace.h"
 #include "character/ui/ListViewFaceFrame.h"
+#include "character/ui/PSDPreviewForm.h"
 #include "common/FailureBoxes.h"
 #include "common/FullDisk.h"
 #include "common/MessageBoxWatch.h"
@@ -33,8 +36,10 @@
 #include "common/TempDir.h"
 #include "common/ToolWindows.h"
 #include "common/Unprivileged.h"
+#include "common/WaitUntil.h"
 #include "common/WatchBatches.h"
 #include "common/WaveBytes.h"
+#include "desktop/DesktopStart.h"
 #include "dialogue/ui/FormSerif.h"
 #include "dialogue/ui/FrameSerifCharaList.h"
 #include "dialogue/ui/FrameSerifProject.h"
@@ -300,6 +305,60 @@ TEST(ToolFailureBoxes, AWindowFileThatCannotBeSavedAtCloseIsToldOnTheClosingTool
     EXPECT_FALSE(tool->isVisible());
     ExpectOwnedBy(boxes.Seen()[0], tool, FileErrorText("ファイルを書き込めません", PathFromUtf8(file)));
     delete tool;
+  }
+}
+
+// The program with a tool named as its main window, or with the bar when none
+// is: closing that window, when the files its close saves can no longer be
+// written, tells so in boxes on the windows they belong to before the program
+// ends.
+TEST(ToolFailureBoxes, TheMainWindowsCloseToldWhatItCouldNotSaveBeforeTheProgramEnds) {
+  const struct {
+    const char* arg;
+    std::function<void(QWidget* main)> use;  // what the user has open
+    std::function<std::string()> file;       // a file the close saves
+    const char* window;                      // the class of the window its box belongs to
+  } cases[] = {
+      {"Explorer", nullptr, [] { return GetExplorerFolder() + "ExplorerWindow.ini"; }, "p2::TFormExplorer"},
+      {"PSD", nullptr, [] { return GetAppFolder("Dress") + "DressWindow.ini"; }, "p2::TFormChara"},
+      {"PSD",
+       [](QWidget* main) {
+         // A character's set-up in the editor: its preview is open.
+         auto* chara = qobject_cast<TFormChara*>(main);
+         ASSERT_NE(chara, nullptr);
+         chara->DropFiles({p2test::SaveSmallPsd((fs::path(GetAppFolder()) / "chara.psd").string())});
+         chara->FramePSD()->ViewChange(true);
+         ASSERT_TRUE(chara->FramePSD()->FormPreview()->isVisible());
+       },
+       [] { return GetAppFolder("Dress") + "PreviewWindow.ini"; }, "p2::TFormPSDPreview"},
+      {"", nullptr, [] { return GetAppFolder("ToolBar") + "ToolBarWindow.ini"; }, "p2::TFormToolBar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.arg) + " " + c.window);
+    TDesktopTools tools;
+    QPointer<QWidget> main = StartDesktop(*qApp, tools.Manager, c.arg);
+    ASSERT_FALSE(main.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    if (c.use) c.use(main);
+    ASSERT_FALSE(HasFatalFailure());
+    p2test::TMessageBoxWatch boxes;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].Text;
+
+    const std::string file = c.file();
+    Block(file);
+    // Closed as on the window manager's close; the program ends with that window.
+    QTimer::singleShot(0, main, [&] { main->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(p2test::kWaitLimit);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(main.isNull());
+    const std::string said = FileErrorText("ファイルを書き込めません", PathFromUtf8(file));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_NE(boxes.Seen()[0].Text.find(said), std::string::npos) << boxes.Seen()[0].Text;
+    EXPECT_EQ(boxes.Seen()[0].ParentClass, c.window);
   }
 }
 

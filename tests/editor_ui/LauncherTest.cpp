@@ -133,41 +133,55 @@ TEST_F(TLauncherFixture, TheBarHidesWhileAToolRunsAndComesBackWhereItWas) {
   EXPECT_EQ(again.pos(), placed);
 }
 
-// The bar's position file with a folder in its place: reading it and each
-// save of the position are shown in a box on the bar, and the bar works on.
-TEST_F(TLauncherFixture, APositionFileThatCannotBeReadOrSavedIsShownOnTheBar) {
+// The bar's position file with a folder in its place: that it cannot be read
+// and that it is not written over are each shown once in a box on the bar,
+// however often a tool starts from the bar (which saves the position) and the
+// bar comes back (which reads it); the bar works on.
+TEST_F(TLauncherFixture, APositionFileThatCannotBeReadIsToldOnceOnTheBar) {
   auto* bar = new TFormToolBar(nullptr, &manager);
   QPointer<TFormToolBar> guard = bar;
   const std::string file = GetAppFolder("ToolBar") + "ToolBarWindow.ini";
   std::filesystem::remove(file);
   std::filesystem::create_directories(file);
   p2test::TMessageBoxWatch boxes;
-  const auto said = [&](size_t box, const std::string& what) {
-    return boxes.Seen()[box].Text.find(FileErrorText(what, file)) != std::string::npos;
+  const auto told = [&](const std::string& what) {
+    int count = 0;
+    for (const p2test::TSeenBox& box : boxes.Seen())
+      if (box.Text.find(FileErrorText(what, file)) != std::string::npos) ++count;
+    return count;
+  };
+  // The boxes of what was just reported open now, each on its own.
+  const auto showBoxes = [] {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
   };
   bar->show();
   ASSERT_TRUE(boxes.WaitForBoxes(1));
-  EXPECT_TRUE(said(0, "ファイルを読み込めません")) << boxes.Seen()[0].Text;
-  EXPECT_EQ(boxes.Seen()[0].Parent.data(), bar);
+  EXPECT_EQ(told("ファイルを読み込めません"), 1) << boxes.Seen()[0].Text;
 
-  // 音楽 saves the position, then starts the music tool.
   TToolbarCaptions* captions = bar->ToolCaptions();
-  QTest::mouseClick(captions->Items(7), Qt::LeftButton);
-  ASSERT_TRUE(boxes.WaitForBoxes(2));
-  EXPECT_TRUE(said(1, "ファイルを書き込めません")) << boxes.Seen()[1].Text;
-  EXPECT_EQ(boxes.Seen()[1].Parent.data(), bar);
-  ASSERT_NE(manager.Entries(3).Instance, nullptr);
-  EXPECT_TRUE(manager.Entries(3).Instance->isVisible());
-  manager.Entries(3).Instance->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(bar->isVisible());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // 音楽 saves the position, then starts the music tool.
+    QTest::mouseClick(captions->Items(7), Qt::LeftButton);
+    showBoxes();
+    ASSERT_NE(manager.Entries(3).Instance, nullptr);
+    EXPECT_TRUE(manager.Entries(3).Instance->isVisible());
+    manager.Entries(3).Instance->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    showBoxes();
+    EXPECT_TRUE(bar->isVisible());
+  }
+  for (const p2test::TSeenBox& box : boxes.Seen()) EXPECT_EQ(box.Parent.data(), bar) << box.Text;
 
   // Exit saves it once more, and the bar closes all the same.
   QTest::mouseClick(captions->Items(0), Qt::LeftButton);
+  showBoxes();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull());
-  ASSERT_TRUE(boxes.WaitForBoxes(3));
-  EXPECT_TRUE(said(2, "ファイルを書き込めません")) << boxes.Seen()[2].Text;
+  EXPECT_EQ(told("ファイルを読み込めません"), 1);
+  EXPECT_EQ(told("ファイルを書き込めません"), 1);
+  EXPECT_EQ(boxes.Seen().size(), 2u);
   EXPECT_TRUE(std::filesystem::is_directory(file));
   std::filesystem::remove(file);
 }

@@ -317,8 +317,9 @@ TEST_F(FormExplorerTest, AClickedRowFillsTheGridAndAFileThatGoesEmptiesIt) {
 namespace {
 
 // The history file cannot be written (a folder stands in its place): what the
-// user does to the history stays in it, is reported each time, and every row
-// keeps working; a folder gone from the disk leaves no row behind.
+// user does to the history stays in it, the failure is reported once while it
+// repeats, and every row keeps working; a folder gone from the disk leaves no
+// row behind.
 TEST_F(FormExplorerTest, AHistoryThatCannotBeSavedKeepsEveryChangeAndEveryRowWorks) {
   MakePictures();
   const fs::path gone = home / "gone", other = home / "other";
@@ -357,7 +358,7 @@ TEST_F(FormExplorerTest, AHistoryThatCannotBeSavedKeepsEveryChangeAndEveryRowWor
   EXPECT_EQ(Hist().ListBox()->ItemIndex(), 1);
   EXPECT_EQ(Page().Folder(), (home / "Pictures").string() + "/");
   ExpectRowsShowTheHistory();
-  EXPECT_EQ(ErrorsNaming(histFile), 5u) << "two additions, the move, the kind and the deletion";
+  EXPECT_EQ(ErrorsNaming(histFile), 1u) << "two additions, the move, the kind and the deletion";
   ClickEveryRow();
 }
 

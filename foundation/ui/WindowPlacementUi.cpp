@@ -1,8 +1,10 @@
-#include "music/ui/MusicPreviewWindows.h"
+#include "foundation/ui/WindowPlacementUi.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include "foundation/WindowPlacement.h"
 
 namespace p2 {
 
@@ -33,6 +35,12 @@ bool WorkAreaOf(const QWidget& window, TRect& area) {
 TRect ToolRectOf(const QWidget& page) {
   const QWidget* tool = page.window();
   return tool->isVisible() ? OuterRectOf(*tool) : TRect{};
+}
+
+void PlacePreviewClearOfTool(QWidget& preview, const QWidget& page) {
+  TRect work;
+  if (!WorkAreaOf(preview, work)) return;
+  SetOuterRect(preview, PlacePreviewClearOf(work, OuterRectOf(preview), ToolRectOf(page)));
 }
 
 }  // namespace p2
