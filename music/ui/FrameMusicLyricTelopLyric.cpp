@@ -75,10 +75,10 @@ void TFrameMusicLyricTelopLyric::PlaceFreshPreview() {
   SetOuterRect(*FPreview, PlacePreviewClearOf(work, OuterRectOf(*FPreview), ToolRectOf(*this)));
 }
 
-void TFrameMusicLyricTelopLyric::PreviewHide() {
+void TFrameMusicLyricTelopLyric::PreviewHide(QWidget* owner) {
   if (!FPreview) return;
   // A position that cannot be saved is reported; the preview hides all the same.
-  FPreview->PositionSave();
+  FPreview->PositionSave(owner);
   FPreview->hide();
 }
 
