@@ -12,6 +12,8 @@
 
 #include "MusicUiTestSupport.h"
 #include "common/MessageBoxWatch.h"
+#include "common/Unprivileged.h"
+#include "common/UnreadableFile.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/ListViewEditPlugin.h"
@@ -279,6 +281,40 @@ TEST_F(MusicTool, ACaptionDocumentThatCannotBeSavedAtCloseIsShownOnTheWindow) {
   form.reset();
   QApplication::processEvents();
   EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+// A caption document that could not be read when its page showed is not
+// saved over at the close either: the refusal is shown in a box on the
+// window, and the file is kept.
+TEST_F(MusicTool, ACaptionDocumentNotReadIsRefusedAtCloseInABoxOnTheWindow) {
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
+  const std::filesystem::path file =
+      PathFromUtf8(MusicProjectFile(fixture.ProjectsFolder, *form->Projects().GetProjects(0), kLyricTelopFileName));
+  TMusicLyricTelop document;
+  document.Filename = PathToUtf8(file);
+  document.Base.Lyric = "歌詞";
+  document.SaveToFile();
+  const std::string bytes = ReadFileBytes(file);
+  p2test::TUnreadableFile unreadable(file, p2test::TUnreadable::NoPermission, fixture.Folder / "away");
+  {
+    p2test::TUnprivileged unprivileged;
+    DoubleClickRow(0);
+    form->PageButton(3)->trigger();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], FileErrorText("ファイルを読み込めません", file, unreadable.Reason()));
+    SetUiErrorReporter(nullptr);
+    p2test::TMessageBoxWatch boxes;
+    form->close();
+    ASSERT_TRUE(boxes.WaitForBoxes());
+    const std::string refused = FileErrorText("ファイルを書き込めません", file, "読み込めなかったため上書きしません");
+    EXPECT_NE(boxes.Seen()[0].Text.find(refused), std::string::npos) << boxes.Seen()[0].Text;
+    EXPECT_EQ(boxes.Seen()[0].Parent.data(), form.get());
+    form.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+  }
+  unreadable.Restore();
+  EXPECT_EQ(ReadFileBytes(file), bytes);
 }
 
 // A caption page that goes without its window being closed (the editor
