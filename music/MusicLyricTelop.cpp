@@ -60,10 +60,16 @@ bool TMusicLyricTelop::LoadFromFile() {
 }
 
 bool TMusicLyricTelop::SaveToFile() {
-  FUnread.CheckSave(PathFromUtf8(Filename));
+  const fs::path file = PathFromUtf8(Filename);
+  FUnread.CheckSave(file);
   TStrings lines;
   SaveToStrings(lines);
-  SaveLinesUtf8(PathFromUtf8(Filename), lines);
+  // Counted as the reader counts the file: a document it would refuse is not
+  // written, and the file there stays as it was.
+  const std::string bytes = kUtf8Bom + JoinLinesCrLf(lines);
+  if (bytes.size() > kMaxDocumentBytes)
+    throw std::runtime_error(FileErrorText("ファイルを書き込めません", file, "大きすぎます"));
+  WriteFileAtomic(file, bytes);
   return true;
 }
 

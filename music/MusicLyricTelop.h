@@ -39,7 +39,8 @@ class TMusicLyricTelop : public TRTTIPersistentIni {
   // ReadError, and saving over it is refused.
   bool LoadFromFile() override;
   // UTF-8 with a signature, CR LF; throws std::runtime_error when it cannot be
-  // written or could not be read by the last load.
+  // written, would be too large for LoadFromFile to read again, or could not
+  // be read by the last load.
   bool SaveToFile() override;
   void LoadFromStrings(const TStrings& src);
   void SaveToStrings(TStrings& dest) const;

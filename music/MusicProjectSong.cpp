@@ -1,9 +1,11 @@
 #include "music/MusicProjectSong.h"
 
-#include <fstream>
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
@@ -36,12 +38,15 @@ void ReadMusicFile(const fs::path& file, TSongData& song) {
 }
 
 bool IsSongCacheFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(kUtf8Bom, 0) == 0) line.erase(0, kUtf8Bom.size());
-    line = Trim(line);
+  const std::optional<std::string> bytes = ReadFileBytesIfAny(file);
+  if (!bytes) return false;
+  std::string_view text = *bytes;
+  if (text.rfind(kUtf8Bom, 0) == 0) text.remove_prefix(kUtf8Bom.size());
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = Trim(std::string(text.substr(start, end - start)));
     if (!line.empty()) return line == "[Info]";
+    start = end + 1;
   }
   return false;
 }
@@ -63,16 +68,36 @@ void HoldSong(const fs::path& cache, const TSongData* song) {
   gHeldSongs[PathToUtf8(cache)] = std::move(lines);
 }
 
-// Empty when written; otherwise why not, for the user.
-std::string WriteSongCache(const TSongData& song, const fs::path& cache) {
-  const std::string head = "曲のキャッシュファイルを書き込めませんでした: " + PathToUtf8(cache) + "\n";
+// What lies under the name of a song's cache file.
+enum class TCacheFile { None, Song, Other, Unreadable };
+
+// `readError` receives why a file that is there cannot be read.
+TCacheFile CacheFileOf(const fs::path& cache, std::string& readError) {
   std::error_code error;
-  if (fs::exists(cache, error) && !IsSongCacheFile(cache))
-    return head + "同じ名前の別のファイルがあるため、上書きしません。曲はこのプログラムを閉じるまで使えます。";
+  const fs::file_status status = fs::status(cache, error);
+  if (!fs::exists(status)) return TCacheFile::None;
+  // Never opened: a pipe would wait for a writer.
+  if (!fs::is_regular_file(status) && !fs::is_directory(status)) return TCacheFile::Other;
+  try {
+    return IsSongCacheFile(cache) ? TCacheFile::Song : TCacheFile::Other;
+  } catch (const std::exception& e) {
+    readError = e.what();
+    return TCacheFile::Unreadable;
+  }
+}
+
+// Empty when written; otherwise why not, for the user. Only a song cache is
+// written over: anything else of that name stays as it is.
+std::string WriteSongCache(const TSongData& song, const fs::path& cache, TCacheFile there,
+                           const std::string& readError) {
+  const std::string kept = "曲はこのプログラムを閉じるまで使えます。";
+  if (there == TCacheFile::Unreadable) return readError + "\n" + kept;
+  const std::string head = "曲のキャッシュファイルを書き込めませんでした: " + PathToUtf8(cache) + "\n";
+  if (there == TCacheFile::Other) return head + "同じ名前の別のファイルがあるため、上書きしません。" + kept;
   try {
     song.SaveToFile(cache);
   } catch (const std::exception& e) {
-    return head + "曲はこのプログラムを閉じるまで使えます。\n" + e.what();
+    return head + kept + "\n" + e.what();
   }
   return {};
 }
@@ -87,8 +112,9 @@ std::string LoadProjectSong(const TMusicProjectItem& project, TSongData& song, b
   const fs::path music = PathFromUtf8(project.MusicFileName);
   const fs::path cache = PathFromUtf8(project.MusicIniFile());
   std::error_code error;
-  const bool haveCache = fs::is_regular_file(cache, error) && IsSongCacheFile(cache);
-  if (haveCache && (!reload || !fs::exists(music, error))) {
+  std::string readError;
+  const TCacheFile there = CacheFileOf(cache, readError);
+  if (there == TCacheFile::Song && (!reload || !fs::exists(music, error))) {
     song.LoadFromFile(cache);
     HoldSong(cache, nullptr);
     return {};
@@ -100,7 +126,7 @@ std::string LoadProjectSong(const TMusicProjectItem& project, TSongData& song, b
     if (MusicFormatOf(music) == TMusicFormat::None) return e.what();
     return "音楽ファイルを読み込めませんでした: " + PathToUtf8(music.filename()) + "\n" + e.what();
   }
-  const std::string problem = WriteSongCache(song, cache);
+  const std::string problem = WriteSongCache(song, cache, there, readError);
   HoldSong(cache, problem.empty() ? nullptr : &song);
   if (cacheProblem) *cacheProblem = problem;
   return {};
@@ -119,8 +145,9 @@ void LoadProjectCacheSong(const TMusicProjectItem& project, TSongData& song) {
     }
   }
   const fs::path file = PathFromUtf8(cache);
-  std::error_code error;
-  if (fs::is_regular_file(file, error) && IsSongCacheFile(file)) song.LoadFromFile(file);
+  // One that cannot be read was told when the song was opened.
+  std::string readError;
+  if (CacheFileOf(file, readError) == TCacheFile::Song) song.LoadFromFile(file);
 }
 
 }  // namespace p2

@@ -204,7 +204,8 @@ void TFormMusic::showEvent(QShowEvent* event) {
 }
 
 void TFormMusic::closeEvent(QCloseEvent* event) {
-  FFrameLyricTelop->HidePreviews();
+  // Saved while the window is still there: a failure is shown in a box on it.
+  FFrameLyricTelop->SaveAtClose(this);
   RunGuarded(this, [this] {
     ToolFormOpenFlags.Music = false;
     SaveFormBounds(FBound, *this);

@@ -150,8 +150,8 @@ void TFormMusicPreview::MouseDownTick() {
   View();
 }
 
-void TFormMusicPreview::PositionSave() {
-  FBoundSave.Run(this, [this] { SaveFormBounds(FBound, *this); });
+void TFormMusicPreview::PositionSave(QWidget* owner) {
+  FBoundSave.Run(owner ? owner : this, [this] { SaveFormBounds(FBound, *this); });
 }
 
 void TFormMusicPreview::showEvent(QShowEvent* event) {

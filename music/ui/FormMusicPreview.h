@@ -48,8 +48,9 @@ class TFormMusicPreview : public QWidget {
   // Shows the frame at the current position.
   void View();
   // Stores the window's bounds in its file. A failure is shown in a box on
-  // this window, once while it repeats, as is one of reading them on show.
-  void PositionSave();
+  // `owner`'s window (this one's when none), once while it repeats, as is
+  // one of reading them on show.
+  void PositionSave(QWidget* owner = nullptr);
   // The file that keeps the window's bounds once it has been shown and hidden.
   const std::string& BoundsFile() const { return FBound.Filename; }
 

@@ -50,11 +50,28 @@ TFrameMusicLyricTelop::TFrameMusicLyricTelop(QWidget* parent, const std::string&
 }
 
 TFrameMusicLyricTelop::~TFrameMusicLyricTelop() {
-  RunGuarded([this] {
-    FLyricTelop.Base.Lyric = FLyric->Lyric();
-    if (!FLyricTelop.Filename.empty()) FLyricTelop.SaveToFile();
-  });
+  // A window that was closed saved all of it then, where its box could show.
+  if (FSavedAtClose) return;
+  RunGuarded([this] { SaveLyricTelop(); });
   HidePreviews();
+}
+
+void TFrameMusicLyricTelop::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FSavedAtClose = false;
+}
+
+void TFrameMusicLyricTelop::SaveAtClose(QWidget* tool) {
+  // Told once, now: not again by a delayed save or when the page goes.
+  FSavedAtClose = true;
+  HidePreviews(tool);
+  FSync->TimerDelay().stop();
+  RunGuarded(tool, [this] { SaveLyricTelop(); });
+}
+
+void TFrameMusicLyricTelop::SaveLyricTelop() {
+  FLyricTelop.Base.Lyric = FLyric->Lyric();
+  if (!FLyricTelop.Filename.empty()) FLyricTelop.SaveToFile();
 }
 
 void TFrameMusicLyricTelop::ShowItem(const std::string& projectsFolder, const TMusicProjectItem& project) {
@@ -85,9 +102,9 @@ void TFrameMusicLyricTelop::ApplyLyricText() {
   if (!FLyricTelop.Filename.empty()) FLyricTelop.SaveToFile();
 }
 
-void TFrameMusicLyricTelop::HidePreviews() {
-  FLyric->PreviewHide();
-  FSync->PreviewHide();
+void TFrameMusicLyricTelop::HidePreviews(QWidget* owner) {
+  FLyric->PreviewHide(owner);
+  FSync->PreviewHide(owner);
 }
 
 void TFrameMusicLyricTelop::PageChanged(int index) {

@@ -36,7 +36,15 @@ class TFrameMusicLyricTelop : public QWidget {
   // The lyric text merged into the document, timed and saved.
   void ApplyLyricText();
   void PageChanged(int index);
-  void HidePreviews();
+  // Saves where the previews are and hides them; a failure is shown on
+  // `owner`'s window, the preview's when none.
+  void HidePreviews(QWidget* owner = nullptr);
+  // The close of the tool's window `tool`, while it is there to show a
+  // failure in a box on it: the previews hide, saving where they are, and the
+  // document is saved with the lyric as typed, what the sync page would save
+  // later included. Until the page is shown again, it saves nothing more when
+  // it goes.
+  void SaveAtClose(QWidget* tool);
 
   TMusicLyricTelop& LyricTelop() { return FLyricTelop; }
   TSongData& Song() { return FSong; }
@@ -45,7 +53,12 @@ class TFrameMusicLyricTelop : public QWidget {
   TFrameMusicLyricTelopSync* SyncPage() const { return FSync; }
   TFrameMusicLyricTelopSend* SendPage() const { return FSend; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void SaveLyricTelop();
+
   TSongData FSong;
   TMusicLyricTelop FLyricTelop;
   TMusicLyricTelopLayout FLayout;
@@ -56,6 +69,7 @@ class TFrameMusicLyricTelop : public QWidget {
   TFrameMusicLyricTelopSync* FSync = nullptr;
   QWidget* FStyle = nullptr;
   TFrameMusicLyricTelopSend* FSend = nullptr;
+  bool FSavedAtClose = false;  // by the last close of the window, since the page was shown
 };
 
 }  // namespace p2

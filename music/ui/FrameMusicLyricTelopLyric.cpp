@@ -68,10 +68,10 @@ void TFrameMusicLyricTelopLyric::PreviewShow() {
   PreviewCaretLine();
 }
 
-void TFrameMusicLyricTelopLyric::PreviewHide() {
+void TFrameMusicLyricTelopLyric::PreviewHide(QWidget* owner) {
   if (!FPreview) return;
   // A position that cannot be saved is reported; the preview hides all the same.
-  FPreview->PositionSave();
+  FPreview->PositionSave(owner);
   FPreview->hide();
 }
 

@@ -34,7 +34,9 @@ class TFrameMusicLyricTelopLyric : public QWidget {
   QTimer& TimerSave() { return FTimerSave; }
 
   void PreviewShow();
-  void PreviewHide();
+  // Saves where the preview is and hides it; a failure is shown on `owner`'s
+  // window, the preview's when none.
+  void PreviewHide(QWidget* owner = nullptr);
   // Lays out and renders the caret's line as the sample.
   void PreviewCaretLine();
 

@@ -253,14 +253,14 @@ void TFrameMusicLyricTelopSync::PlaceFreshPreviews(bool rollSaved, bool previewS
   if (!previewSaved) SetOuterRect(*FPreview, placed.Preview);
 }
 
-void TFrameMusicLyricTelopSync::PreviewHide() {
+void TFrameMusicLyricTelopSync::PreviewHide(QWidget* owner) {
   // A position that cannot be saved is reported; the window hides all the same.
   if (FRoll) {
-    FRoll->PositionSave();
+    FRoll->PositionSave(owner);
     FRoll->hide();
   }
   if (FPreview) {
-    FPreview->PositionSave();
+    FPreview->PositionSave(owner);
     FPreview->hide();
   }
 }

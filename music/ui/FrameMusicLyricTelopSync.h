@@ -46,7 +46,9 @@ class TFrameMusicLyricTelopSync : public QWidget {
   // Times the caption on the chosen track and refills the group list.
   void MakeLyricSync();
   void PreviewShow();
-  void PreviewHide();
+  // Saves where the previews are and hides them; a failure is shown on
+  // `owner`'s window, the preview's when none.
+  void PreviewHide(QWidget* owner = nullptr);
   // Scrolls the piano roll back to the song's start (another song is shown).
   void ViewFromStart();
 

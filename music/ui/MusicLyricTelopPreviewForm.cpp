@@ -142,8 +142,8 @@ void TFormMusicLyricTelopPreview::View() {
   Repaint();
 }
 
-void TFormMusicLyricTelopPreview::PositionSave() {
-  FBoundSave.Run(this, [this] { SaveFormBounds(FBound, *this); });
+void TFormMusicLyricTelopPreview::PositionSave(QWidget* owner) {
+  FBoundSave.Run(owner ? owner : this, [this] { SaveFormBounds(FBound, *this); });
 }
 
 void TFormMusicLyricTelopPreview::Repaint() {

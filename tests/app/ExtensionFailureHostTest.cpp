@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -199,6 +200,67 @@ TEST_F(TDataFolder, ScenesThatCannotBeSavedWhenTheEditorUnloadsAreShownOrWritten
       fs::remove(scenes);
       fs::create_directory(scenes);
       failure = "ファイルを書き込めません: " + scenes.string();
+      if (!editorWindowLeft) editor.window->close();
+      testing::internal::CaptureStderr();
+      editor.host.UnloadGenericPlugins();
+      diagnostics = testing::internal::GetCapturedStderr();
+      if (editorWindowLeft) {
+        ASSERT_EQ(boxes.Seen().size(), 1u) << diagnostics;
+        EXPECT_NE(boxes.Seen()[0].Text.find(failure), std::string::npos) << boxes.Seen()[0].Text;
+      }
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const std::string neverShown = "表示できなかったエラー: " + failure;
+    const size_t written = diagnostics.find(neverShown);
+    EXPECT_EQ(written != std::string::npos, !editorWindowLeft) << diagnostics;
+    if (written != std::string::npos) {
+      EXPECT_EQ(diagnostics.find(neverShown, written + 1), std::string::npos);
+    }
+    EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 1u : 0u);
+  }
+}
+
+// The editor unloading the extension while the music tool shows a song's
+// caption document, no longer savable, with the lyric just typed: the tool
+// goes without a close, its caption page saves the document as it goes, and
+// the failure is shown in the window left, or, with none, written out as
+// never shown; once either way.
+TEST_F(TDataFolder, CaptionsThatCannotBeSavedWhenTheEditorUnloadsAreShownOrWrittenOutOnce) {
+  const fs::path song = Dir / "sakura.ust";
+  std::ofstream(song, std::ios::binary)
+      << "[#SETTING]\r\nTempo=120\r\n[#0000]\r\nLength=480\r\nLyric=さ\r\nNoteNum=60\r\n[#TRACKEND]\r\n";
+  const fs::path project = Data / "Music" / "20260101000000000";
+  const fs::path captions = project / "LyricTelopData.lyrictelop";
+  for (const bool editorWindowLeft : {false, true}) {
+    SCOPED_TRACE(editorWindowLeft ? "editor window left" : "editor window closed");
+    fs::remove_all(Data);
+    fs::create_directories(project);
+    std::ofstream(Data / "Music" / "MusicfProject.Ini", std::ios::binary)
+        << "[0]\r\nProjectName=sakura\r\nFolderName=" << project.filename().string()
+        << "\r\nMusicFileName=" << song.string() << "\r\n";
+    const std::string failure = "ファイルを書き込めません: " + captions.string();
+    std::string diagnostics;
+    p2test::TMessageBoxWatch boxes;
+    {
+      TExtensionInStandIn editor;
+      QTest::mouseClick(editor.Button(1004), Qt::LeftButton);
+      QWidget* music = p2test::WindowOfClass("p2::TFormMusic");
+      ASSERT_NE(music, nullptr);
+      QListWidget* projects = nullptr;
+      for (QListWidget* list : music->findChildren<QListWidget*>())
+        if (list->isVisible()) projects = list;
+      ASSERT_NE(projects, nullptr);
+      p2test::DoubleClickListRow(projects, 0);
+      ASSERT_TRUE(p2test::ClickToolButton(music->findChild<QToolBar*>("ToolBar1", Qt::FindDirectChildrenOnly),
+                                          QStringLiteral("歌詞")));
+      auto* lyric = music->findChild<QPlainTextEdit*>();
+      ASSERT_NE(lyric, nullptr);
+      QTest::mouseClick(lyric->viewport(), Qt::LeftButton);
+      QTest::keyClicks(lyric, QStringLiteral("sakura saita"));
+      ASSERT_TRUE(fs::is_regular_file(captions));
+      fs::remove(captions);
+      fs::create_directory(captions);
       if (!editorWindowLeft) editor.window->close();
       testing::internal::CaptureStderr();
       editor.host.UnloadGenericPlugins();

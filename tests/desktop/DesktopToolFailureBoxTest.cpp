@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "common/MessageBoxWatch.h"
 #include "common/PlacingWindowManager.h"
 #include "common/ProcessEventsUntil.h"
+#include "common/SongBytes.h"
 #include "common/TempDir.h"
 #include "common/ToolWindows.h"
 #include "common/Unprivileged.h"
@@ -52,7 +54,13 @@
 #include "foundation/FolderWatch.h"
 #include "foundation/ui/ToolBarPanelManager.h"
 #include "foundation/ui/UiErrorBoundary.h"
+#include "music/MusicLyricTelop.h"
 #include "music/MusicProject.h"
+#include "music/ui/FormMusic.h"
+#include "music/ui/FrameMusicLyricTelop.h"
+#include "music/ui/FrameMusicLyricTelopLyric.h"
+#include "music/ui/FrameMusicProject.h"
+#include "music/ui/MusicLyricTelopMemo.h"
 
 using namespace p2;
 namespace fs = std::filesystem;
@@ -359,6 +367,90 @@ TEST(ToolFailureBoxes, TheMainWindowsCloseToldWhatItCouldNotSaveBeforeTheProgram
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_NE(boxes.Seen()[0].Text.find(said), std::string::npos) << boxes.Seen()[0].Text;
     EXPECT_EQ(boxes.Seen()[0].ParentClass, c.window);
+  }
+}
+
+// The music tool as the program's main window, closed with the lyric just
+// typed when a file it saves at its close can no longer be written: the box is
+// on the tool's window while the typed lyric is still on its page, the
+// program then ends, and the failure is told once.
+TEST(ToolFailureBoxes, AFileTheMusicToolSavesWhenItEndsTheProgramIsToldOnItsWindow) {
+  const struct {
+    const char* what;
+    int captionPage;   // shown at the close
+    const char* file;  // in the project folder, else in the music data folder
+    bool inProjectFolder;
+    bool readOnlyFolder;  // the folder, as an unprivileged user; else a folder stands in the file's place
+  } cases[] = {
+      {"caption document", TFrameMusicLyricTelop::pgLyric, kLyricTelopFileName, true, false},
+      {"caption document in a read-only folder", TFrameMusicLyricTelop::pgLyric, kLyricTelopFileName, true, true},
+      {"caption document from the sync page", TFrameMusicLyricTelop::pgSync, kLyricTelopFileName, true, false},
+      {"song preview's window file", TFrameMusicLyricTelop::pgLyric, "PreviewWindow.ini", false, false},
+      {"piano roll's window file", TFrameMusicLyricTelop::pgSync, "LyricTelopPreviewWindow.ini", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDesktopTools tools;
+    p2test::TempDir songs;
+    std::ofstream(songs / "sakura.ust", std::ios::binary) << p2test::UstWithLyric("さ");
+    TMusicProjectList projects(GetAppFolder(kMusicFolder), kMusicProjectFile);
+    projects.AddProjectFromFile(PathToUtf8(songs / "sakura.ust"));
+    projects.SaveToFile();
+    const fs::path folder =
+        PathFromUtf8(c.inProjectFolder ? projects.GetAbsoluteFolderByIndex(0) : GetAppFolder(kMusicFolder));
+    const fs::path file = folder / c.file;
+
+    QPointer<TFormMusic> music = qobject_cast<TFormMusic*>(StartDesktop(*qApp, tools.Manager, "music"));
+    ASSERT_FALSE(music.isNull());
+    music->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(music));
+    p2test::DoubleClickListRow(music->FrameProject()->ListBox(), 0);
+    ASSERT_TRUE(p2test::ClickToolButton(music->ToolBar(), QStringLiteral("歌詞")));
+    TFrameMusicLyricTelopLyric* page = music->FrameLyricTelop()->LyricPage();
+    QTest::mouseClick(page->Memo()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(page->Memo(), QStringLiteral("sakura saita"));
+    ASSERT_EQ(page->Lyric(), "sakura saita");
+    if (c.captionPage == TFrameMusicLyricTelop::pgSync) {
+      auto* captionBar = music->FrameLyricTelop()->findChild<QToolBar*>("ToolBar1");
+      ASSERT_TRUE(p2test::ClickToolButton(captionBar, QStringLiteral("同期")));
+    }
+    if (c.readOnlyFolder)
+      fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    else
+      Block(file.string());
+
+    p2test::TMessageBoxWatch boxes;
+    // Kept until its box is looked at; the tool closes as on the window manager's close.
+    music->setAttribute(Qt::WA_DeleteOnClose, false);
+    testing::internal::CaptureStderr();
+    bool boxShown = false;
+    {
+      std::optional<p2test::TUnprivileged> unprivileged;
+      if (c.readOnlyFolder) unprivileged.emplace();
+      QTimer::singleShot(0, music, [&] { music->close(); });
+      boxShown = boxes.WaitForBoxes();
+    }
+    const std::string failure = FileErrorText("ファイルを書き込めません", file);
+    if (boxShown) {
+      EXPECT_FALSE(music->isVisible());
+      ExpectOwnedBy(boxes.Seen()[0], music, failure);
+      EXPECT_EQ(page->Lyric(), "sakura saita");
+    }
+    // The window goes, and with it the program.
+    delete music.data();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    const int ended = QApplication::exec();
+    const std::string written = testing::internal::GetCapturedStderr();
+    if (c.readOnlyFolder) fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(boxShown) << written;
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    const size_t told = written.find(failure);
+    ASSERT_NE(told, std::string::npos) << written;
+    EXPECT_EQ(written.find(failure, told + 1), std::string::npos) << written;
   }
 }
 

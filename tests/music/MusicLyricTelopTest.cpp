@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/ErrorOf.h"
 #include "common/TempDir.h"
 #include "common/Unprivileged.h"
 #include "foundation/FileUtils.h"
@@ -453,6 +454,34 @@ TEST(LyricTelopFile, ADocumentThatCannotBeReadIsNotSavedOver) {
     EXPECT_TRUE(doc.LoadFromFile());
     EXPECT_EQ(doc.ReadError(), "");
     EXPECT_NO_THROW(doc.SaveToFile());
+  }
+}
+
+// What the tool saves it can open again: its reader takes a document of up
+// to 64 MB, counted as the file's bytes with the signature and the line ends.
+// A document of just that size is saved; one byte more is refused at save,
+// naming the file, and the file there is kept as it was.
+TEST(LyricTelopFile, ADocumentLargerThanItsReaderTakesIsRefusedAtSave) {
+  constexpr uintmax_t kReadableBytes = uintmax_t{64} << 20;
+  p2test::TempDir dir;
+  const fs::path file = dir / kLyricTelopFileName;
+  TMusicLyricTelop doc;
+  doc.Filename = PathToUtf8(file);
+  doc.SaveToFile();
+  const uintmax_t empty = fs::file_size(file);
+  const std::string before = ReadFileBytes(file);
+  for (const uintmax_t bytes : {kReadableBytes, kReadableBytes + 1}) {
+    SCOPED_TRACE(bytes);
+    doc.Base.Lyric.assign(size_t(bytes - empty), 'a');
+    if (bytes > kReadableBytes) {
+      EXPECT_EQ(p2test::ErrorOf([&] { doc.SaveToFile(); }),
+                FileErrorText("ファイルを書き込めません", file, "大きすぎます"));
+      EXPECT_TRUE(ReadFileBytes(file) == before);
+    } else {
+      EXPECT_NO_THROW(doc.SaveToFile());
+      EXPECT_EQ(fs::file_size(file), bytes);
+      WriteFileAtomic(file, before);
+    }
   }
 }
 

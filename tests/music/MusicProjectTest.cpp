@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/TempDir.h"
+#include "common/Unprivileged.h"
+#include "common/UnreadableFile.h"
 #include "foundation/FileUtils.h"
 #include "music/MusicAliasSyncPage.h"
 #include "music/MusicLipSyncPage.h"
@@ -146,6 +148,39 @@ TEST_F(MusicProjects, UnwritableCacheDoesNotBreakOpening) {
     EXPECT_EQ(song.Notes().Count(), 3);
   }
   EXPECT_TRUE(fs::is_directory(dir / "sakura.ini"));
+}
+
+// A song cache that is there but cannot be read is told as a file that
+// cannot be read, and why; it is left as it is, and the song is read from its
+// music file and kept for the pages.
+TEST_F(MusicProjects, ACacheThatCannotBeReadIsToldAndKeptAndTheSongStillOpens) {
+  TMusicProjectItem project;
+  project.MusicFileName = WriteUst("sakura.ust");
+  const fs::path cache = dir / "sakura.ini";
+  TSongData song;
+  ASSERT_EQ(LoadProjectSong(project, song), "");
+  const std::string cached = ReadFileBytes(cache);
+  // The music file changed since: what is read shows where it came from.
+  WriteFileAtomic(dir / "sakura.ust", "[#SETTING]\r\nTempo=140\r\n[#0000]\r\nLength=480\r\nLyric=あ\r\nNoteNum=60\r\n");
+  for (const p2test::TUnreadable how : {p2test::TUnreadable::Folder, p2test::TUnreadable::NoPermission})
+    for (const bool reload : {false, true}) {
+      SCOPED_TRACE(std::string(p2test::UnreadableName(how)) + (reload ? ", reloaded" : ""));
+      p2test::TUnreadableFile unreadable(cache, how, dir / "away");
+      std::string problem;
+      TSongData page;
+      {
+        p2test::TUnprivileged unprivileged;
+        ASSERT_EQ(LoadProjectSong(project, song, reload, &problem), "");
+        LoadProjectCacheSong(project, page);
+      }
+      EXPECT_EQ(problem.rfind(FileErrorText("ファイルを読み込めません", cache, unreadable.Reason()) + "\n", 0), 0u)
+          << problem;
+      ASSERT_EQ(song.Notes().Count(), 1);
+      ASSERT_EQ(page.Notes().Count(), 1);
+      EXPECT_EQ(page.Notes().GetNotes(0).Lyric, "あ");
+      unreadable.Restore();
+      EXPECT_EQ(ReadFileBytes(cache), cached);
+    }
 }
 
 TEST_F(MusicProjects, SmfIsReadAsMidiAndBrokenMusicIsAnError) {

@@ -4,12 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
 #include "MusicUiTestSupport.h"
+#include "common/MessageBoxWatch.h"
+#include "common/Unprivileged.h"
+#include "common/UnreadableFile.h"
 #include "editor/AviUtl2EditAccess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/ListViewEditPlugin.h"
@@ -246,6 +250,103 @@ TEST_F(MusicTool, TheSongPreviewOpensClearOfTheToolWindow) {
   EXPECT_FALSE(roll.intersects(tool)) << shown(roll) << " under " << shown(tool);
   EXPECT_FALSE(roll.intersects(preview)) << shown(roll) << " and " << shown(preview);
   form->FrameLyricTelop()->HidePreviews();
+}
+
+// Closing the window saves the caption document while the window is still
+// there, what the sync page was about to save included: a save that fails is
+// shown in a box on it, once, and the window goes all the same.
+TEST_F(MusicTool, ACaptionDocumentThatCannotBeSavedAtCloseIsShownOnTheWindow) {
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
+  DoubleClickRow(0);
+  form->PageButton(3)->trigger();
+  TFrameMusicLyricTelop* captions = form->FrameLyricTelop();
+  captions->LyricPage()->SetLyric("さくら");
+  captions->PanelManager()->Activate(TFrameMusicLyricTelop::pgSync);
+  TFrameMusicLyricTelopSync* sync = captions->SyncPage();
+  ASSERT_EQ(sync->TrackBox()->count(), 1);
+  emit sync->TrackBox()->activated(0);
+  ASSERT_TRUE(sync->TimerDelay().isActive());
+  const std::filesystem::path file = PathFromUtf8(captions->LyricTelop().Filename);
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  SetUiErrorReporter(nullptr);
+  p2test::TMessageBoxWatch boxes;
+  form->close();
+  ASSERT_TRUE(boxes.WaitForBoxes());
+  EXPECT_NE(boxes.Seen()[0].Text.find(FileErrorText("ファイルを書き込めません", file)), std::string::npos)
+      << boxes.Seen()[0].Text;
+  EXPECT_EQ(boxes.Seen()[0].Parent.data(), form.get());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(sync->TimerDelay().isActive());
+  form.reset();
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+// A caption document that could not be read when its page showed is not
+// saved over at the close either: the refusal is shown in a box on the
+// window, and the file is kept.
+TEST_F(MusicTool, ACaptionDocumentNotReadIsRefusedAtCloseInABoxOnTheWindow) {
+  form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
+  const std::filesystem::path file =
+      PathFromUtf8(MusicProjectFile(fixture.ProjectsFolder, *form->Projects().GetProjects(0), kLyricTelopFileName));
+  TMusicLyricTelop document;
+  document.Filename = PathToUtf8(file);
+  document.Base.Lyric = "歌詞";
+  document.SaveToFile();
+  const std::string bytes = ReadFileBytes(file);
+  p2test::TUnreadableFile unreadable(file, p2test::TUnreadable::NoPermission, fixture.Folder / "away");
+  {
+    p2test::TUnprivileged unprivileged;
+    DoubleClickRow(0);
+    form->PageButton(3)->trigger();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], FileErrorText("ファイルを読み込めません", file, unreadable.Reason()));
+    SetUiErrorReporter(nullptr);
+    p2test::TMessageBoxWatch boxes;
+    form->close();
+    ASSERT_TRUE(boxes.WaitForBoxes());
+    const std::string refused = FileErrorText("ファイルを書き込めません", file, "読み込めなかったため上書きしません");
+    EXPECT_NE(boxes.Seen()[0].Text.find(refused), std::string::npos) << boxes.Seen()[0].Text;
+    EXPECT_EQ(boxes.Seen()[0].Parent.data(), form.get());
+    form.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+  }
+  unreadable.Restore();
+  EXPECT_EQ(ReadFileBytes(file), bytes);
+}
+
+// A caption page that goes without its window being closed (the editor
+// unloading the tool) saves the lyric as typed; so does one shown again
+// after a close.
+TEST_F(MusicTool, TheLyricIsSavedWhenThePageGoesWithoutAClose) {
+  for (const bool closedBefore : {false, true}) {
+    SCOPED_TRACE(closedBefore ? "closed and shown again" : "never closed");
+    if (!form) {
+      form = std::make_unique<TFormMusic>(nullptr, fixture.ProjectsFolder);
+      form->show();
+    }
+    if (form->FrameProject()->ListBox()->count() == 0)
+      form->DropFilesReceived({PathToUtf8(fixture.Folder / "sakura.ust")});
+    DoubleClickRow(0);
+    form->PageButton(3)->trigger();
+    TFrameMusicLyricTelop* captions = form->FrameLyricTelop();
+    const std::string file = captions->LyricTelop().Filename;
+    if (closedBefore) {
+      captions->LyricPage()->SetLyric("閉じる前");
+      form->close();
+      form->show();
+      QApplication::processEvents();
+    }
+    captions->LyricPage()->SetLyric("さくら\nさいた");
+    form.reset();
+    TMusicLyricTelop saved;
+    saved.Filename = file;
+    ASSERT_TRUE(saved.LoadFromFile());
+    EXPECT_EQ(saved.Base.Lyric, "さくら\nさいた");
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MusicTool, ClosingClearsTheFlagAndSavesTheBounds) {
