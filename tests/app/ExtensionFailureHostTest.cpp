@@ -175,6 +175,30 @@ TEST_F(TDataFolder, AFailureWaitingWhenTheExtensionIsUnloadedIsShownOrWrittenOut
   }
 }
 
+// Unloads the extension, the editor's window closed first unless it is left;
+// returns what was written out meanwhile.
+std::string UnloadWithWindowLeftOrClosed(TExtensionInStandIn& editor, bool editorWindowLeft) {
+  if (!editorWindowLeft) editor.window->close();
+  testing::internal::CaptureStderr();
+  editor.host.UnloadGenericPlugins();
+  return testing::internal::GetCapturedStderr();
+}
+
+// Once the unload is over: `failure` was shown in a box in the window left,
+// or, with none, written out once as never shown.
+void ExpectShownOrWrittenOutOnce(const p2test::TMessageBoxWatch& boxes, const std::string& diagnostics,
+                                 const std::string& failure, bool editorWindowLeft) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const std::string neverShown = "表示できなかったエラー: " + failure;
+  const size_t written = diagnostics.find(neverShown);
+  EXPECT_EQ(written != std::string::npos, !editorWindowLeft) << diagnostics;
+  if (written != std::string::npos) {
+    EXPECT_EQ(diagnostics.find(neverShown, written + 1), std::string::npos);
+  }
+  EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 1u : 0u);
+}
+
 // The editor unloading the extension while the dialogue tool watches, its
 // open project's scenes no longer savable: the tool's close saves them, and
 // the failure is shown in the window left, or, with none, written out as
@@ -200,24 +224,13 @@ TEST_F(TDataFolder, ScenesThatCannotBeSavedWhenTheEditorUnloadsAreShownOrWritten
       fs::remove(scenes);
       fs::create_directory(scenes);
       failure = "ファイルを書き込めません: " + scenes.string();
-      if (!editorWindowLeft) editor.window->close();
-      testing::internal::CaptureStderr();
-      editor.host.UnloadGenericPlugins();
-      diagnostics = testing::internal::GetCapturedStderr();
+      diagnostics = UnloadWithWindowLeftOrClosed(editor, editorWindowLeft);
       if (editorWindowLeft) {
         ASSERT_EQ(boxes.Seen().size(), 1u) << diagnostics;
         EXPECT_NE(boxes.Seen()[0].Text.find(failure), std::string::npos) << boxes.Seen()[0].Text;
       }
     }
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    const std::string neverShown = "表示できなかったエラー: " + failure;
-    const size_t written = diagnostics.find(neverShown);
-    EXPECT_EQ(written != std::string::npos, !editorWindowLeft) << diagnostics;
-    if (written != std::string::npos) {
-      EXPECT_EQ(diagnostics.find(neverShown, written + 1), std::string::npos);
-    }
-    EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 1u : 0u);
+    ExpectShownOrWrittenOutOnce(boxes, diagnostics, failure, editorWindowLeft);
   }
 }
 
@@ -261,24 +274,13 @@ TEST_F(TDataFolder, CaptionsThatCannotBeSavedWhenTheEditorUnloadsAreShownOrWritt
       ASSERT_TRUE(fs::is_regular_file(captions));
       fs::remove(captions);
       fs::create_directory(captions);
-      if (!editorWindowLeft) editor.window->close();
-      testing::internal::CaptureStderr();
-      editor.host.UnloadGenericPlugins();
-      diagnostics = testing::internal::GetCapturedStderr();
+      diagnostics = UnloadWithWindowLeftOrClosed(editor, editorWindowLeft);
       if (editorWindowLeft) {
         ASSERT_EQ(boxes.Seen().size(), 1u) << diagnostics;
         EXPECT_NE(boxes.Seen()[0].Text.find(failure), std::string::npos) << boxes.Seen()[0].Text;
       }
     }
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    const std::string neverShown = "表示できなかったエラー: " + failure;
-    const size_t written = diagnostics.find(neverShown);
-    EXPECT_EQ(written != std::string::npos, !editorWindowLeft) << diagnostics;
-    if (written != std::string::npos) {
-      EXPECT_EQ(diagnostics.find(neverShown, written + 1), std::string::npos);
-    }
-    EXPECT_EQ(boxes.Seen().size(), editorWindowLeft ? 1u : 0u);
+    ExpectShownOrWrittenOutOnce(boxes, diagnostics, failure, editorWindowLeft);
   }
 }
 

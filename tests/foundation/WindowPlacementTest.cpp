@@ -4,15 +4,14 @@
 
 #include <algorithm>
 
+#include "common/Rects.h"
+
 using namespace p2;
 
 namespace {
 
-TRect At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
-
-bool Inside(const TRect& r, const TRect& work) {
-  return r.Left >= work.Left && r.Top >= work.Top && r.Right <= work.Right && r.Bottom <= work.Bottom;
-}
+using p2test::At;
+using p2test::Inside;
 
 // A preview opened alone (the song preview of the lyric page), on screens as users have
 // them, the tool's window (421 x 553 inside a frame) where they leave it.

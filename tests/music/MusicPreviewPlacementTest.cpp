@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Rects.h"
 #include "foundation/WindowPlacement.h"
 
 using namespace p2;
 
 namespace {
 
-TRect At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
-
-bool Inside(const TRect& r, const TRect& work) {
-  return r.Left >= work.Left && r.Top >= work.Top && r.Right <= work.Right && r.Bottom <= work.Bottom;
-}
+using p2test::At;
+using p2test::Inside;
 
 TEST(PreviewPlacement, FreshWindowsNeverCoverEachOther) {
   const TRect designed = At(63, 347, 632, 475);  // both windows open here by themselves
