@@ -1,5 +1,6 @@
-// Settings, item lists, section files and texts of other programs whose one
-// value or line is a megabyte long: read in memory in proportion to the file.
+// Settings, item lists, section files, texts of other programs and pictures
+// whose one value, line or text is a megabyte long: read in memory in
+// proportion to the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +9,12 @@
 
 #include "common/AllKindsSettings.h"
 #include "common/HeapUse.h"
+#include "common/PictureBytes.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtils.h"
+#include "foundation/GifCodec.h"
+#include "foundation/ImageLoader.h"
+#include "foundation/PngCodec.h"
 #include "foundation/RTTIPersistent.h"
 #include "foundation/SectionFileManager.h"
 #include "foundation/TextEncodingUtils.h"
@@ -21,6 +26,36 @@ namespace {
 // the file, whatever the length of its one long field.
 constexpr size_t kPeakPerFileByte = 8;
 constexpr size_t kLongField = size_t{1} << 20;
+
+// A 2 x 2 GIF whose comment, before its image, is `text`.
+std::string GifWithComment(const std::string& text) {
+  const std::string gif = EncodeGif(Bitmap(2, 2));
+  std::string comment = "\x21\xfe";
+  for (size_t at = 0; at < text.size(); at += 255) {
+    const std::string block = text.substr(at, 255);
+    comment += static_cast<char>(block.size()) + block;
+  }
+  comment += '\0';
+  const size_t header = 13 + 3 * 256;  // screen descriptor and its table of 256 colours
+  return gif.substr(0, header) + comment + gif.substr(header);
+}
+
+// A 2 x 2 PNG whose text chunk, after its header, is `text`.
+std::string PngWithText(const std::string& text) {
+  const std::string png = EncodePng(Bitmap(2, 2));
+  const size_t header = 8 + 25;  // signature and IHDR chunk
+  std::string chunk;
+  p2test::PutPngChunk(chunk, "tEXt", "Comment" + std::string(1, '\0') + text);
+  return png.substr(0, header) + chunk + png.substr(header);
+}
+
+// A picture file decoded whole, of the size written.
+void ExpectTwoByTwo(const std::filesystem::path& file) {
+  Bitmap picture;
+  ASSERT_TRUE(LoadPictureFile(file, picture));
+  EXPECT_EQ(picture.Width(), 2);
+  EXPECT_EQ(picture.Height(), 2);
+}
 
 TEST(LongFields, OneLongValueOrLineTakesMemoryInProportionToTheFile) {
   struct TCase {
@@ -57,6 +92,8 @@ TEST(LongFields, OneLongValueOrLineTakesMemoryInProportionToTheFile) {
       {"utf8.txt", kana, [&](const std::filesystem::path& file) { EXPECT_EQ(LoadTextAutoEncoding(file), kana); }},
       {"cp932.txt", std::string(kLongField, '\x82') + "\xa0",
        [](const std::filesystem::path& file) { EXPECT_GE(LoadTextAutoEncoding(file).size(), kLongField); }},
+      {"comment.gif", GifWithComment(field), ExpectTwoByTwo},
+      {"text.png", PngWithText(field), ExpectTwoByTwo},
   };
   p2test::TempDir dir;
   for (const TCase& c : cases) {
